@@ -1,0 +1,32 @@
+# Two entry points, both doing the whole set-up on a fresh Debian 12 machine:
+#   make run   installs what is missing, builds the release tree and starts the game
+#   make test  installs what is missing, builds the sanitizer tree and runs every test
+# `make bench` builds the release tree and runs the benchmarks.
+
+PACKAGES := $(shell cat tools/debian-packages.txt)
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench deps build-release build-asan clean
+
+deps:
+	@tools/install-deps.sh $(PACKAGES)
+
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+run: build-release
+	./build/release/app/roadcrew $(ARGS)
+
+test: build-asan
+	ctest --preset asan -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,9 @@
+#pragma once
+
+// Linear RGBA, each channel 0..1.
+struct Color
+{
+    float r = 1, g = 1, b = 1, a = 1;
+
+    friend bool operator==(const Color&, const Color&) = default;
+};

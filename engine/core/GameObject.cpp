@@ -1,0 +1,137 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+GameObject::GameObject(::Scene& scene, std::string name, GameObject* parent)
+    : name(std::move(name)), scene(&scene), parent(parent)
+{
+}
+
+GameObject::~GameObject() { EndLife(); }
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const GameObject* o = this; o; o = o->parent)
+        if (!o->active_self)
+            return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value)
+{
+    if (active_self == value)
+        return;
+    active_self = value;
+    Engine::Current().RefreshSubtree(*this);
+}
+
+GameObject& GameObject::Child(size_t index) const
+{
+    if (index >= children.size())
+        throw EngineError(Path() + " has no child " + std::to_string(index) + " (it has " +
+                          std::to_string(children.size()) + ")");
+    return *children[index];
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const
+{
+    const GameObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty())
+            continue;
+        auto it = std::find_if(at->children.begin(), at->children.end(),
+                               [&](const auto& child) { return child->name == part; });
+        if (it == at->children.end())
+            return nullptr;
+        at = it->get();
+    }
+    return const_cast<GameObject*>(at);
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const
+{
+    for (const GameObject* o = this; o; o = o->parent)
+        if (o == &ancestor)
+            return true;
+    return false;
+}
+
+GameObject& GameObject::CreateChild(std::string child_name)
+{
+    children.push_back(std::unique_ptr<GameObject>(new GameObject(*scene, std::move(child_name), this)));
+    return *children.back();
+}
+
+std::string GameObject::Path() const
+{
+    std::string path;
+    for (const GameObject* o = this; o; o = o->parent)
+        path.insert(0, "/" + o->name);
+    return path;
+}
+
+Component& GameObject::AddComponent(const ClassInfo& type)
+{
+    std::unique_ptr<Component> component = type.Create();
+    component->owner = this;
+    component->class_info = &type;
+    Component& added = *component;
+    components.push_back(std::move(component));
+    Engine::Current().Refresh(added);
+    return added;
+}
+
+void GameObject::SetParent(GameObject* new_parent, bool keep_world)
+{
+    if (new_parent == parent)
+        return;
+    if (new_parent && new_parent->IsChildOf(*this))
+        throw EngineError("cannot move " + Path() + " under " + new_parent->Path() + ", which lies below it");
+    const ::Transform::WorldPlacement placement = transform.World();
+    Attach(Detach(), new_parent);
+    if (keep_world)
+        transform.SetWorld(placement);
+    Engine::Current().RefreshSubtree(*this);
+}
+
+std::unique_ptr<GameObject> GameObject::Detach()
+{
+    auto& list = parent ? parent->children : scene->roots;
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& o) { return o.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list.erase(it);
+    return self;
+}
+
+void GameObject::Attach(std::unique_ptr<GameObject> self, GameObject* new_parent)
+{
+    parent = new_parent;
+    if (new_parent) {
+        if (&new_parent->Scene() != scene)
+            MoveToScene(new_parent->Scene());
+        new_parent->children.push_back(std::move(self));
+    } else {
+        scene->roots.push_back(std::move(self));
+    }
+}
+
+void GameObject::MoveToScene(::Scene& target)
+{
+    scene = &target;
+    for (auto& child : children)
+        child->MoveToScene(target);
+}
+
+void GameObject::KeepAcrossLoads()
+{
+    GameObject* root = this;
+    while (root->parent)
+        root = root->parent;
+    root->keep_across_loads = true;
+}

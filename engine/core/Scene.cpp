@@ -1,0 +1,166 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+Scene::Scene(std::string name, int build_index) : name(std::move(name)), build_index(build_index) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::CreateObject(std::string object_name)
+{
+    roots.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(object_name), nullptr)));
+    return *roots.back();
+}
+
+namespace {
+
+// Depth first over active objects; `match` returns true to stop.
+template <class Match>
+bool WalkActive(GameObject& object, Match& match)
+{
+    if (!object.ActiveSelf())
+        return false;
+    if (match(object))
+        return true;
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (WalkActive(object.Child(i), match))
+            return true;
+    return false;
+}
+
+void WalkAll(GameObject& object, const std::function<void(GameObject&)>& visit)
+{
+    visit(object);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        WalkAll(object.Child(i), visit);
+}
+
+} // namespace
+
+GameObject* Scene::Find(std::string_view object_name) const
+{
+    GameObject* found = nullptr;
+    auto match = [&](GameObject& o) { return o.Name() == object_name ? (found = &o, true) : false; };
+    for (const auto& root : roots)
+        if (WalkActive(*root, match))
+            break;
+    return found;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const
+{
+    GameObject* found = nullptr;
+    auto match = [&](GameObject& o) { return o.Tag() == tag ? (found = &o, true) : false; };
+    for (const auto& root : roots)
+        if (WalkActive(*root, match))
+            break;
+    return found;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> found;
+    auto match = [&](GameObject& o) {
+        if (o.Tag() == tag)
+            found.push_back(&o);
+        return false;
+    };
+    for (const auto& root : roots)
+        WalkActive(*root, match);
+    return found;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const
+{
+    while (path.starts_with('/'))
+        path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view top = path.substr(0, slash);
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root->Name() == top; });
+    if (top.empty() || it == roots.end())
+        return nullptr;
+    return slash == std::string_view::npos ? it->get() : (*it)->FindChild(path.substr(slash + 1));
+}
+
+void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const
+{
+    for (const auto& root : roots)
+        WalkAll(*root, visit);
+}
+
+namespace {
+
+struct CloneMap
+{
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
+    std::unordered_map<const Component*, Component*> component_index;
+};
+
+void CopyTree(const GameObject& from, GameObject& to, CloneMap& map)
+{
+    map.objects[&from] = &to;
+    to.SetTag(from.Tag());
+    to.SetLayer(from.Layer());
+    to.SetActive(from.ActiveSelf());
+    to.Transform().SetLocalPosition(from.Transform().LocalPosition());
+    to.Transform().SetLocalRotation(from.Transform().LocalRotation());
+    to.Transform().SetLocalScale(from.Transform().LocalScale());
+    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+        const Component& original = from.ComponentAt(i);
+        Component& copy = to.AddComponent(original.Class());
+        copy.SetEnabled(original.Enabled());
+        map.components.emplace_back(&original, &copy);
+        map.component_index[&original] = &copy;
+    }
+    for (size_t i = 0; i < from.ChildCount(); ++i) {
+        const GameObject& child = from.Child(i);
+        CopyTree(child, to.CreateChild(child.Name()), map);
+    }
+}
+
+// References into the copied tree point at the copies; others stay as they are.
+void Repoint(FieldValue& value, const CloneMap& map)
+{
+    if (auto* o = std::get_if<ObjectRef>(&value.value)) {
+        if (auto it = map.objects.find(o->object); it != map.objects.end())
+            o->object = it->second;
+    } else if (auto* c = std::get_if<ComponentRef>(&value.value)) {
+        if (auto it = map.component_index.find(c->component); it != map.component_index.end())
+            c->component = it->second;
+    } else if (auto* list = std::get_if<FieldList>(&value.value)) {
+        for (FieldValue& entry : *list)
+            Repoint(entry, map);
+    }
+}
+
+} // namespace
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent)
+{
+    Engine::HookHold hold; // the copy wakes once it is whole
+    const std::string clone_name = original.Name() + "(Clone)";
+    GameObject& root = parent ? parent->CreateChild(clone_name) : CreateObject(clone_name);
+    CloneMap map;
+    CopyTree(original, root, map);
+    for (const auto& [from, to] : map.components) {
+        for (const FieldInfo& field : from->Class().Fields()) {
+            FieldValue value = field.get(*from);
+            Repoint(value, map);
+            field.set(*to, value);
+        }
+    }
+    return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation)
+{
+    Engine::HookHold hold;
+    GameObject& root = Instantiate(original);
+    root.Transform().SetPosition(position);
+    root.Transform().SetRotation(rotation);
+    return root;
+}

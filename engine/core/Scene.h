@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The objects of one loaded scene.
+//
+// Look-ups by name or tag see active objects only and walk the scene in one fixed
+// order: the root objects in the order they were made (objects kept from an
+// earlier scene first), each followed depth first by its children in order. The
+// first match in that order is the one returned.
+class Scene
+{
+public:
+    explicit Scene(std::string name = "", int build_index = -1);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& Name() const { return name; }
+    int BuildIndex() const { return build_index; }
+
+    GameObject& CreateObject(std::string object_name);
+    size_t RootCount() const { return roots.size(); }
+    GameObject& Root(size_t index) const { return *roots.at(index); }
+
+    GameObject* Find(std::string_view object_name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // "/Root/Child/..." from the scene's roots, inactive objects included.
+    GameObject* FindPath(std::string_view path) const;
+
+    // Copies `original` with its children, components and their field values; the
+    // copy's root is named "Name(Clone)" and references inside the copied tree
+    // point at the copies. Hooks of the copy run once it is complete.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
+
+    // Every object in look-up order, inactive ones too. The visitor must not
+    // change the hierarchy.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    std::string name;
+    int build_index;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};

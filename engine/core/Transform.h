@@ -1,0 +1,76 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+class GameObject;
+
+// Placement of a GameObject: position, rotation and scale local to its parent, and
+// the world placement derived from the parent chain on demand.
+//
+// Euler angles are in degrees and applied z first, then x, then y (a rotation of
+// Ry * Rx * Rz); read back, each angle lies in 0 <= angle < 360. The loader arm's
+// degrees and the printing machine's trail orientation are written against this.
+class Transform
+{
+public:
+    explicit Transform(GameObject& owner) : owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 LocalPosition() const { return local_position; }
+    void SetLocalPosition(glm::vec3 p) { local_position = p; }
+    glm::quat LocalRotation() const { return local_rotation; }
+    void SetLocalRotation(glm::quat q) { local_rotation = glm::normalize(q); }
+    glm::vec3 LocalScale() const { return local_scale; }
+    void SetLocalScale(glm::vec3 s) { local_scale = s; }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 world);
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    // World scale ignoring shear, as a product of the scales up the chain.
+    glm::vec3 LossyScale() const;
+
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+
+    // Unit axes of this object in world space: +z forward, +x right, +y up.
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    void Translate(glm::vec3 world_offset) { SetPosition(Position() + world_offset); }
+    // Turns by Euler degrees about the object's own axes.
+    void Rotate(glm::vec3 degrees) { SetLocalRotation(local_rotation * FromEuler(degrees)); }
+
+    // Keeping the world placement fixed when the parent changes: the parent is
+    // already switched, `world` holds the placement from before.
+    struct WorldPlacement
+    {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    WorldPlacement World() const { return {Position(), Rotation(), LossyScale()}; }
+    void SetWorld(const WorldPlacement& world);
+
+    // Euler conversions with this engine's conventions.
+    static glm::quat FromEuler(glm::vec3 degrees);
+    static glm::vec3 ToEuler(glm::quat rotation);
+
+private:
+    const Transform* ParentTransform() const;
+
+    GameObject& owner;
+    glm::vec3 local_position{0};
+    glm::quat local_rotation{1, 0, 0, 0};
+    glm::vec3 local_scale{1};
+};

@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/core/Routine.h"
+#include "engine/reflect/FieldValue.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Component;
+class ClassInfo;
+
+struct FieldInfo
+{
+    std::string name;
+    FieldType type;
+    std::function<FieldValue(const Component&)> get;
+    std::function<void(Component&, const FieldValue&)> set; // throws EngineError on a wrong value
+};
+
+struct MethodInfo
+{
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    bool routine = false; // returns a Routine: calling it by name starts it
+    const ClassInfo* owner = nullptr;
+    std::function<Routine(Component&, const MethodArg&)> invoke;
+
+    std::string FullName() const;
+    // Checks (and widens int to float) the argument, then calls. A routine method
+    // returns its routine, not started; the caller hands it to the runner.
+    Routine Call(Component& target, const MethodArg& arg) const;
+};
+
+// What one component class exposes by name: its scene-data fields and its
+// callable methods, declared once in the class's static Bind. Built the first time
+// the class is used, never changed afterwards, so pointers into it stay valid.
+class ClassInfo
+{
+public:
+    const std::string& Name() const { return name; }
+    const std::vector<FieldInfo>& Fields() const { return fields; }
+    const std::vector<MethodInfo>& Methods() const { return methods; }
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const MethodInfo* FindMethod(std::string_view method) const;
+    // As FindMethod, but an unknown name is an EngineError naming class and method.
+    const MethodInfo& Method(std::string_view method) const;
+
+    std::unique_ptr<Component> Create() const;
+
+private:
+    template <class T>
+    friend class Binder;
+    template <class T>
+    friend const ClassInfo& ClassOf();
+
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+};
+
+// Every component class that has been used or registered, by name; the scene
+// loader creates components through it.
+class ClassRegistry
+{
+public:
+    static const ClassInfo* Find(std::string_view name);
+    static void Add(const ClassInfo& info);
+};
+
+std::string_view ArgKindName(ArgKind kind);
+std::string_view ArgName(const MethodArg& arg);
