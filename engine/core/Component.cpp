@@ -89,7 +89,8 @@ void Component::Call(const MethodInfo& method, const MethodArg& arg)
     Routine routine = method.Call(*this, arg);
     if (method.routine) {
         Engine& engine = Engine::Current();
-        engine.Routines().Start(*this, method, std::move(routine), engine.Clock().game_time);
+        engine.Routines().Start(*this, method, std::move(routine), engine.Clock().game_time,
+                                 engine.Clock().frame);
     }
 }
 

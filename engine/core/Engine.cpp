@@ -67,7 +67,7 @@ void Engine::RunFrame(float unscaled_seconds)
     RunUpdates();
     if (clock.scale > 0)
         scheduler.Dispatch(clock.game_time);
-    routines.ResumeDue(clock.game_time);
+    routines.ResumeDue(clock.game_time, clock.frame);
     RunLateUpdates();
     RunDestroys();
     ApplySceneLoad();
@@ -177,6 +177,8 @@ void Engine::Refresh(Component& c)
     }
     // Awake may have changed activity; decide on what holds now.
     const bool active = owner.ActiveInHierarchy() && !c.dying && !owner.dying;
+    if (!active)
+        routines.StopAll(c); // even a disabled component's routines end with its object
     const bool want = active && c.enabled;
     if (want == c.on)
         return;
@@ -191,8 +193,6 @@ void Engine::Refresh(Component& c)
         live[c.live_index] = nullptr;
         c.live_index = -1;
         ++live_holes;
-        if (!active)
-            routines.StopAll(c);
         RunGuarded(c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }

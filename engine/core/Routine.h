@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -14,8 +15,9 @@
 //
 // A Routine is created suspended; the component's StartRoutine hands it to the
 // engine, which runs it at once up to its first wait, then resumes it once per
-// frame, after the scheduled calls, when its wait is over. Seconds count scaled
-// game time; NextFrame and WaitUntil are checked every frame, paused or not.
+// frame, after the scheduled calls, when its wait is over; a wait always lasts
+// into a later frame. Seconds count scaled game time; NextFrame and WaitUntil are
+// checked every frame, paused or not.
 class Routine
 {
 public:
@@ -31,7 +33,9 @@ public:
         Wait wait = Wait::NextFrame;
         double wake_time = 0;
         std::function<bool()> until;
-        double now = 0; // game time of the current resume, set by the runner
+        double now = 0;     // game time of the current resume, set by the runner
+        uint64_t frame = 0; // frame of the current resume, set by the runner
+        uint64_t waited_from = 0; // frame it suspended in: every wait lasts into a later frame
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(CoHandle::from_promise(*this)); }
@@ -78,6 +82,7 @@ struct Seconds
         auto& p = h.promise();
         p.wait = Routine::Wait::Seconds;
         p.wake_time = p.now + seconds;
+        p.waited_from = p.frame;
     }
     void await_resume() const noexcept {}
 };
@@ -85,7 +90,11 @@ struct Seconds
 struct NextFrame
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::CoHandle h) const noexcept { h.promise().wait = Routine::Wait::NextFrame; }
+    void await_suspend(Routine::CoHandle h) const noexcept
+    {
+        h.promise().wait = Routine::Wait::NextFrame;
+        h.promise().waited_from = h.promise().frame;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -101,6 +110,7 @@ struct WaitUntil
         auto& p = h.promise();
         p.wait = Routine::Wait::Until;
         p.until = std::move(condition);
+        p.waited_from = p.frame;
     }
     void await_resume() const noexcept {}
 };

@@ -15,14 +15,15 @@ RoutineRunner::~RoutineRunner()
             s.handle.destroy();
 }
 
-void RoutineRunner::Start(Component& owner, const MethodInfo& method, Routine routine, double now)
+void RoutineRunner::Start(Component& owner, const MethodInfo& method, Routine routine, double now,
+                          uint64_t frame)
 {
     Routine::CoHandle handle = routine.Release();
     if (!handle)
         return;
     slots.push_back({&owner, &method, handle});
     ++owner.routine_count;
-    Resume(slots.size() - 1, now);
+    Resume(slots.size() - 1, now, frame);
 }
 
 void RoutineRunner::Kill(Slot& s)
@@ -40,12 +41,13 @@ void RoutineRunner::Kill(Slot& s)
     has_dead = true;
 }
 
-void RoutineRunner::Resume(size_t index, double now)
+void RoutineRunner::Resume(size_t index, double now, uint64_t frame)
 {
     ++busy;
     Routine::CoHandle handle = slots[index].handle;
     auto& promise = handle.promise();
     promise.now = now;
+    promise.frame = frame;
     slots[index].running = true;
     handle.resume();
     Slot& s = slots[index]; // the list may have grown while it ran
@@ -94,7 +96,7 @@ size_t RoutineRunner::RunningCount() const
     return std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.handle && !s.stop; });
 }
 
-void RoutineRunner::ResumeDue(double now)
+void RoutineRunner::ResumeDue(double now, uint64_t frame)
 {
     ++busy;
     const size_t count = slots.size();
@@ -103,6 +105,8 @@ void RoutineRunner::ResumeDue(double now)
         if (!s.handle || s.stop)
             continue;
         auto& promise = s.handle.promise();
+        if (promise.waited_from >= frame)
+            continue;
         bool due = true;
         if (promise.wait == Routine::Wait::Seconds) {
             due = now + kTimeEpsilon >= promise.wake_time;
@@ -118,7 +122,7 @@ void RoutineRunner::ResumeDue(double now)
                 Kill(slots[i]);
         }
         if (due)
-            Resume(i, now);
+            Resume(i, now, frame);
     }
     --busy;
     Sweep();

@@ -2,6 +2,7 @@
 #include "engine/core/Routine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +25,11 @@ public:
     ~RoutineRunner();
 
     // Runs the routine's first part now; keeps it if it waits.
-    void Start(Component& owner, const MethodInfo& method, Routine routine, double now);
+    void Start(Component& owner, const MethodInfo& method, Routine routine, double now, uint64_t frame);
     void Stop(Component& owner, std::string_view method);
     void StopAll(Component& owner);
     bool IsRunning(const Component& owner, std::string_view method) const;
-    void ResumeDue(double now);
+    void ResumeDue(double now, uint64_t frame);
     size_t RunningCount() const;
 
 private:
@@ -41,7 +42,7 @@ private:
         bool stop = false;
     };
 
-    void Resume(size_t index, double now);
+    void Resume(size_t index, double now, uint64_t frame);
     void Kill(Slot& slot);
     void Sweep();
 

@@ -45,9 +45,11 @@ glm::vec3 Transform::ToEuler(glm::quat rotation)
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: only y - z (or y + z) is defined; put it all in y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0;
+        // Gimbal lock: only y - z (or y + z) is defined; put it all in z, so
+        // (-270, 0, 90) reads back as (90, 0, 90). With y = 0, R[0][0] = cos z
+        // and R[0][1] = -sin z.
+        y = 0;
+        z = std::atan2(-m[1][0], m[0][0]);
     }
     const glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
     return {NormalizeDegrees(d.x), NormalizeDegrees(d.y), NormalizeDegrees(d.z)};

@@ -293,9 +293,7 @@ public:
         requires std::derived_from<T, C>
     Binder& Field(std::string name, M C::*member)
     {
-        FieldInfo field;
-        field.name = std::move(name);
-        field.type = FieldCodec<M>::Type();
+        FieldInfo field{std::move(name), FieldCodec<M>::Type(), {}, {}};
         field.get = [member](const Component& c) {
             return FieldCodec<M>::To(static_cast<const T&>(c).*member);
         };
