@@ -21,12 +21,11 @@ public:
     float angle = 0;
     void Tick() { ++ticks; }
     void Later() {}
+    // Counts in its own frame: the figure is the resume, not a cache miss on the component.
     Routine Loop()
     {
-        for (;;) {
-            ++ticks;
+        for (int laps = 0;; ++laps)
             co_await NextFrame();
-        }
     }
 
 protected:
@@ -79,7 +78,7 @@ void RoutineResume(benchmark::State& state)
         engine.Routines().ResumeDue(0, frame++);
     state.counters["s_per_resume"] = PerItem(static_cast<double>(state.iterations() * count));
 }
-BENCHMARK(RoutineResume)->Arg(10'000);
+BENCHMARK(RoutineResume)->Arg(1000)->Arg(10'000);
 
 } // namespace
 

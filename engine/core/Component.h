@@ -99,6 +99,6 @@ private:
     bool dying = false;      // being destroyed: no more OnEnable
     bool held = false;       // queued while hooks are held
     int live_index = -1;     // slot in the engine's update list
-    std::vector<uint32_t> invoke_slots; // scheduler slots of this component's pending calls
-    int routine_count = 0;
+    std::vector<uint32_t> invoke_slots;  // scheduler slots of this component's pending calls
+    std::vector<uint32_t> routine_slots; // runner slots of this component's routines
 };

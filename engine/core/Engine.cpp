@@ -308,9 +308,26 @@ void Engine::DestroyTree(std::vector<Handle<GameObject>> tops)
         if (Component* c = h.Get(); c && c->awoken)
             RunGuarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
 
-    for (const auto& top : tops)
-        if (GameObject* t = top.Get())
-            t->Detach().reset();
+    // Roots leave their scene's list in one pass, so a scene's worth of objects
+    // costs one sweep rather than one search each.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::vector<::Scene*> scenes;
+    for (const auto& top : tops) {
+        GameObject* t = top.Get();
+        if (!t)
+            continue;
+        if (t->parent)
+            freed.push_back(t->Detach());
+        else if (std::find(scenes.begin(), scenes.end(), t->scene) == scenes.end())
+            scenes.push_back(t->scene);
+    }
+    for (::Scene* s : scenes) {
+        auto& roots = s->roots;
+        auto gone = std::stable_partition(roots.begin(), roots.end(), [](const auto& r) { return !r->dying; });
+        std::move(gone, roots.end(), std::back_inserter(freed));
+        roots.erase(gone, roots.end());
+    }
+    freed.clear();
 }
 
 void Engine::DestroyNow(Component& component)

@@ -1,7 +1,8 @@
 #pragma once
+#include "engine/core/RoutineFrames.h"
+
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -21,28 +22,30 @@
 class Routine
 {
 public:
-    enum class Wait
+    enum class Wait : uint8_t
     {
         NextFrame,
         Seconds,
         Until
     };
 
+    // Kept small: the runner walks thousands of these a frame. The runner knows
+    // the time and frame of each resume, so a wait records only what it is.
     struct promise_type
     {
         Wait wait = Wait::NextFrame;
-        double wake_time = 0;
-        std::function<bool()> until;
-        double now = 0;     // game time of the current resume, set by the runner
-        uint64_t frame = 0; // frame of the current resume, set by the runner
-        uint64_t waited_from = 0; // frame it suspended in: every wait lasts into a later frame
-        std::exception_ptr error;
+        float seconds = 0;                            // a Seconds wait's length
+        const std::function<bool()>* until = nullptr; // lives in the suspended WaitUntil
+
+        static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) { FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(CoHandle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        // Out to the resume, where the runner logs it; the routine is then over.
+        void unhandled_exception() { throw; }
     };
     using CoHandle = std::coroutine_handle<promise_type>;
 
@@ -79,10 +82,8 @@ struct Seconds
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::CoHandle h) const noexcept
     {
-        auto& p = h.promise();
-        p.wait = Routine::Wait::Seconds;
-        p.wake_time = p.now + seconds;
-        p.waited_from = p.frame;
+        h.promise().wait = Routine::Wait::Seconds;
+        h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -90,11 +91,7 @@ struct Seconds
 struct NextFrame
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::CoHandle h) const noexcept
-    {
-        h.promise().wait = Routine::Wait::NextFrame;
-        h.promise().waited_from = h.promise().frame;
-    }
+    void await_suspend(Routine::CoHandle h) const noexcept { h.promise().wait = Routine::Wait::NextFrame; }
     void await_resume() const noexcept {}
 };
 
@@ -105,12 +102,10 @@ struct WaitUntil
     std::function<bool()> condition;
 
     bool await_ready() const { return condition(); }
-    void await_suspend(Routine::CoHandle h)
+    void await_suspend(Routine::CoHandle h) const noexcept
     {
-        auto& p = h.promise();
-        p.wait = Routine::Wait::Until;
-        p.until = std::move(condition);
-        p.waited_from = p.frame;
+        h.promise().wait = Routine::Wait::Until;
+        h.promise().until = &condition;
     }
     void await_resume() const noexcept {}
 };

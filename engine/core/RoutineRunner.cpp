@@ -2,8 +2,6 @@
 
 #include "engine/core/Guard.h"
 
-#include <algorithm>
-
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
 } // namespace
@@ -21,117 +19,127 @@ void RoutineRunner::Start(Component& owner, const MethodInfo& method, Routine ro
     Routine::CoHandle handle = routine.Release();
     if (!handle)
         return;
-    slots.push_back({&owner, &method, handle});
-    ++owner.routine_count;
-    Resume(slots.size() - 1, now, frame);
+    uint32_t index;
+    if (!free_slots.empty()) {
+        index = free_slots.back();
+        free_slots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& s = slots[index];
+    s = Slot{};
+    s.handle = handle;
+    s.owner = &owner;
+    s.method = &method;
+    s.owner_index = static_cast<uint32_t>(owner.routine_slots.size());
+    owner.routine_slots.push_back(index);
+    Resume(index, now, frame);
 }
 
-void RoutineRunner::Kill(Slot& s)
+inline void RoutineRunner::Resume(uint32_t index, double now, uint64_t frame)
 {
-    if (s.running) {
-        s.stop = true; // freed when it next suspends
-        return;
-    }
-    if (s.handle) {
-        s.handle.destroy();
-        s.handle = {};
-        --s.owner->routine_count;
-    }
-    s.owner = nullptr;
-    has_dead = true;
-}
-
-void RoutineRunner::Resume(size_t index, double now, uint64_t frame)
-{
-    ++busy;
-    Routine::CoHandle handle = slots[index].handle;
-    auto& promise = handle.promise();
-    promise.now = now;
-    promise.frame = frame;
+    const Routine::CoHandle handle = slots[index].handle;
     slots[index].running = true;
-    handle.resume();
+    bool failed = false;
+    try {
+        handle.resume();
+    } catch (const std::exception& e) {
+        Failed(index, e);
+        failed = true;
+    }
     Slot& s = slots[index]; // the list may have grown while it ran
     s.running = false;
-    if (promise.error) {
-        Component& owner = *s.owner;
-        const std::string& name = s.method->name;
-        RunGuarded(owner, name, [&] { std::rethrow_exception(promise.error); });
-        s.stop = true;
+    if (failed || s.stop || handle.done()) {
+        Free(index);
+        return;
     }
-    if (handle.done() || s.stop)
-        Kill(slots[index]);
-    --busy;
-    Sweep();
+    // It suspended just now, in this frame.
+    const auto& promise = handle.promise();
+    s.wait = promise.wait;
+    if (s.wait == Routine::Wait::Seconds)
+        s.wake_time = now + promise.seconds;
+    s.waited_from = frame;
+}
+
+void RoutineRunner::Failed(uint32_t index, const std::exception& error)
+{
+    LogFailure(*slots[index].owner, slots[index].method->name, error);
+}
+
+void RoutineRunner::Kill(uint32_t index)
+{
+    if (slots[index].running)
+        slots[index].stop = true; // freed when it next suspends
+    else
+        Free(index);
+}
+
+void RoutineRunner::Free(uint32_t index)
+{
+    Slot& s = slots[index];
+    auto& own = s.owner->routine_slots;
+    const uint32_t moved = own.back(); // swap the last into the freed place
+    own[s.owner_index] = moved;
+    slots[moved].owner_index = s.owner_index;
+    own.pop_back();
+
+    const Routine::CoHandle handle = s.handle;
+    s = Slot{};
+    free_slots.push_back(index);
+    handle.destroy();
 }
 
 void RoutineRunner::Stop(Component& owner, std::string_view method)
 {
-    if (owner.routine_count == 0)
-        return;
-    for (Slot& s : slots)
-        if (s.owner == &owner && s.handle && s.method->name == method)
-            Kill(s);
-    Sweep();
+    const std::vector<uint32_t> own = owner.routine_slots;
+    for (uint32_t index : own)
+        if (slots[index].method->name == method)
+            Kill(index);
 }
 
 void RoutineRunner::StopAll(Component& owner)
 {
-    if (owner.routine_count == 0)
-        return;
-    for (Slot& s : slots)
-        if (s.owner == &owner && s.handle)
-            Kill(s);
-    Sweep();
+    const std::vector<uint32_t> own = owner.routine_slots;
+    for (uint32_t index : own)
+        Kill(index);
 }
 
 bool RoutineRunner::IsRunning(const Component& owner, std::string_view method) const
 {
-    return std::any_of(slots.begin(), slots.end(), [&](const Slot& s) {
-        return s.owner == &owner && s.handle && !s.stop && s.method->name == method;
-    });
+    for (uint32_t index : owner.routine_slots)
+        if (!slots[index].stop && slots[index].method->name == method)
+            return true;
+    return false;
 }
 
-size_t RoutineRunner::RunningCount() const
+bool RoutineRunner::ConditionHolds(uint32_t index)
 {
-    return std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.handle && !s.stop; });
+    bool holds = false;
+    bool failed = true;
+    Slot& s = slots[index];
+    RunGuarded(*s.owner, s.method->name, [&] {
+        holds = (*s.handle.promise().until)();
+        failed = false;
+    });
+    if (failed)
+        Kill(index);
+    return holds;
 }
 
 void RoutineRunner::ResumeDue(double now, uint64_t frame)
 {
-    ++busy;
-    const size_t count = slots.size();
-    for (size_t i = 0; i < count; ++i) {
-        Slot& s = slots[i];
-        if (!s.handle || s.stop)
-            continue;
-        auto& promise = s.handle.promise();
-        if (promise.waited_from >= frame)
+    const auto count = static_cast<uint32_t>(slots.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const Slot& s = slots[i];
+        if (!s.handle || s.running || s.waited_from >= frame)
             continue;
         bool due = true;
-        if (promise.wait == Routine::Wait::Seconds) {
-            due = now + kTimeEpsilon >= promise.wake_time;
-        } else if (promise.wait == Routine::Wait::Until) {
-            bool failed = true;
-            due = false;
-            Component& owner = *s.owner;
-            RunGuarded(owner, s.method->name, [&] {
-                due = promise.until();
-                failed = false;
-            });
-            if (failed)
-                Kill(slots[i]);
-        }
+        if (s.wait == Routine::Wait::Seconds)
+            due = now + kTimeEpsilon >= s.wake_time;
+        else if (s.wait == Routine::Wait::Until)
+            due = ConditionHolds(i);
         if (due)
             Resume(i, now, frame);
     }
-    --busy;
-    Sweep();
-}
-
-void RoutineRunner::Sweep()
-{
-    if (busy > 0 || !has_dead)
-        return;
-    std::erase_if(slots, [](const Slot& s) { return !s.handle; });
-    has_dead = false;
 }

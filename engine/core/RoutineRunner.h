@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -11,11 +12,15 @@ struct MethodInfo;
 
 // Owns every running routine of the run and resumes them once per frame.
 //
-// Design: one flat list of slots, walked by index with the count taken first, so
-// routines started during the walk wait for the next frame and a slot is never
-// held across a resume (the list may grow under it). A routine cannot be freed
-// while its own body runs: stopping it then only marks it, and it is freed as soon
-// as it suspends. Dead slots are swept after each frame's walk.
+// Design: routines live in slots that keep their index for life; freed slots go
+// on a free list and are reused. Each component keeps the indices of its own
+// slots (each slot knows its place there), so stopping a component's routines is
+// O(its routines), whatever else runs. A slot copies its routine's wait after
+// every resume, so the walk decides what is due without touching coroutine
+// frames. The walk goes by index with the count taken first and holds no slot
+// across a resume (the list may grow under it); a routine started during the walk
+// has waited in this frame and is skipped. A routine cannot be freed while its own
+// body runs: stopping it then only marks it, and it is freed when it suspends.
 class RoutineRunner
 {
 public:
@@ -30,23 +35,28 @@ public:
     void StopAll(Component& owner);
     bool IsRunning(const Component& owner, std::string_view method) const;
     void ResumeDue(double now, uint64_t frame);
-    size_t RunningCount() const;
+    size_t RunningCount() const { return slots.size() - free_slots.size(); }
 
 private:
     struct Slot
     {
-        Component* owner = nullptr;
-        const MethodInfo* method = nullptr;
-        Routine::CoHandle handle;
+        Routine::CoHandle handle; // empty: the slot is free
+        Routine::Wait wait = Routine::Wait::NextFrame;
         bool running = false;
         bool stop = false;
+        uint32_t owner_index = 0; // position in the owner's list of slots
+        uint64_t waited_from = 0;
+        double wake_time = 0;
+        Component* owner = nullptr;
+        const MethodInfo* method = nullptr;
     };
 
-    void Resume(size_t index, double now, uint64_t frame);
-    void Kill(Slot& slot);
-    void Sweep();
+    void Resume(uint32_t index, double now, uint64_t frame);
+    [[gnu::cold, gnu::noinline]] void Failed(uint32_t index, const std::exception& error);
+    bool ConditionHolds(uint32_t index);
+    void Kill(uint32_t index);
+    void Free(uint32_t index);
 
     std::vector<Slot> slots;
-    int busy = 0; // walks and resumes in progress: no sweeping under them
-    bool has_dead = false;
+    std::vector<uint32_t> free_slots;
 };

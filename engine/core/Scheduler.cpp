@@ -27,6 +27,7 @@ void Scheduler::Schedule(Component& target, const MethodInfo& method, double due
     s.period = period;
     s.ticks = 0;
     s.fired_in_pass = 0;
+    s.owner_index = static_cast<uint32_t>(target.invoke_slots.size());
     target.invoke_slots.push_back(index);
     Push({due, next_sequence++, index, s.generation});
 }
@@ -41,7 +42,10 @@ void Scheduler::Release(uint32_t index)
 {
     Slot& s = slots[index];
     auto& own = s.target->invoke_slots;
-    own.erase(std::find(own.begin(), own.end(), index));
+    const uint32_t moved = own.back(); // swap the last into the released place
+    own[s.owner_index] = moved;
+    slots[moved].owner_index = s.owner_index;
+    own.pop_back();
     s.target = nullptr;
     s.method = nullptr;
     ++s.generation;

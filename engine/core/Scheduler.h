@@ -10,9 +10,10 @@ struct MethodInfo;
 // Calls by method name, due at a game time.
 //
 // Design: pending calls live in slots; a binary heap orders (due time, sequence)
-// and refers to slots by index and generation, so cancelling is O(calls of that
-// component) and a cancelled call is simply skipped when it comes to the top.
-// Each component keeps the indices of its own slots.
+// and refers to slots by index and generation, so a cancelled call is simply
+// skipped when it comes to the top. Each component keeps the indices of its own
+// slots (each slot knows its place there), so releasing one is O(1) and
+// cancelling by name is O(calls of that component).
 //
 // Dispatch runs every call due by `now`, earliest first, ties in the order they
 // were scheduled. A repeating call catches up: it runs as often as its period fits
@@ -42,6 +43,7 @@ private:
         double period = 0; // 0: once
         uint64_t ticks = 0; // repeats fired so far
         uint32_t generation = 0;
+        uint32_t owner_index = 0; // position in the target's list of slots
         uint64_t pass = 0; // last dispatch pass that fired it
         int fired_in_pass = 0;
     };
