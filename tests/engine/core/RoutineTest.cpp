@@ -182,3 +182,53 @@ TEST(Routine, StartingNeedsARoutineMethodAndAnActiveObject)
     EXPECT_TRUE(w.journal.empty());
     EXPECT_TRUE(t.log.HasErrorContaining("Worker.Walk: routine not started, /Probe is inactive"));
 }
+
+class Chain final : public Component
+{
+public:
+    static void Bind(Binder<Chain>& b)
+    {
+        b.Method("Spawner", &Chain::Spawner);
+        b.Method("Spawned", &Chain::Spawned);
+    }
+    std::vector<uint64_t> spawned_frames;
+
+    Routine Spawner()
+    {
+        co_await NextFrame();
+        StartRoutine("Spawned");
+    }
+    Routine Spawned()
+    {
+        spawned_frames.push_back(Time::FrameCount());
+        co_await NextFrame();
+        spawned_frames.push_back(Time::FrameCount());
+    }
+};
+
+TEST(Routine, RoutineStartedFromARoutineWaitsForTheNextFrame)
+{
+    TestScene t;
+    Chain& c = t.Add<Chain>();
+    c.StartRoutine("Spawner");
+    t.Run(0.1f);
+    EXPECT_THAT(c.spawned_frames, ElementsAre(1u, 2u));
+}
+
+TEST(Routine, StoppingOneComponentsRoutinesLeavesOthersRunning)
+{
+    TestScene t;
+    Worker& a = t.Add<Worker>("A");
+    Worker& b = t.Add<Worker>("B");
+    a.StartRoutine("Frames");
+    b.StartRoutine("Frames");
+    a.StartRoutine("Walk");
+    a.StopAllRoutines();
+    a.StartRoutine("UntilFlag"); // reuses a freed slot
+    t.Run(0.05f);
+    EXPECT_EQ(b.journal.size(), 4u);
+    EXPECT_TRUE(b.IsRoutineRunning("Frames"));
+    EXPECT_FALSE(a.IsRoutineRunning("Frames"));
+    EXPECT_TRUE(a.IsRoutineRunning("UntilFlag"));
+    EXPECT_EQ(t.engine.Routines().RunningCount(), 2u);
+}

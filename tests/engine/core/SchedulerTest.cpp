@@ -164,6 +164,28 @@ TEST(Scheduler, DestroyedTargetsLoseTheirCalls)
     EXPECT_EQ(t.engine.Calls().PendingCount(), 0u);
 }
 
+TEST(Scheduler, CallThatDestroysItsObjectOrLoadsASceneDuringDispatchIsSafe)
+{
+    TestScene t;
+    Clock& clock = t.Add<Clock>();
+    Clock& bystander = t.Add<Clock>("Bystander");
+    clock.InvokeRepeating("Tick", 0, 0.01f);
+    bystander.InvokeRepeating("Tick", 0, 0.01f);
+    int ticks = 0;
+    clock.on_tick = [&](Clock& self) {
+        ++ticks;
+        Engine::Current().Destroy(self.Owner());
+        t.engine.LoadScene("Next", 2, nullptr);
+    };
+    Handle<Clock> watched = clock;
+    t.Step(0.03f);
+    EXPECT_EQ(ticks, 4) << "the frame's due calls still run; destroy and load wait for its end";
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(t.Scene().Name(), "Next");
+    EXPECT_EQ(t.engine.Calls().PendingCount(), 0u);
+    t.Step();
+}
+
 TEST(Scheduler, ScheduledCallsContinueOnAnInactiveObject)
 {
     TestScene t;
