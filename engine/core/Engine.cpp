@@ -64,11 +64,11 @@ void Engine::RunFrame(float unscaled_seconds)
     RunInput();
     RunStarts();
     RunFixedSteps();
-    RunUpdates();
+    RunLive(&Component::Update, "Update");
     if (clock.scale > 0)
         scheduler.Dispatch(clock.game_time);
     routines.ResumeDue(clock.game_time, clock.frame);
-    RunLateUpdates();
+    RunLive(&Component::LateUpdate, "LateUpdate");
     RunDestroys();
     ApplySceneLoad();
     CompactLive();
@@ -129,23 +129,13 @@ void Engine::RunFixedSteps()
         clock.fixed_accumulator = std::min(clock.fixed_accumulator, step);
 }
 
-void Engine::RunUpdates()
+void Engine::RunLive(void (Component::*hook)(), std::string_view name)
 {
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live[i];
         if (c && c->started)
-            RunGuarded(*c, "Update", [c] { c->Update(); });
-    }
-}
-
-void Engine::RunLateUpdates()
-{
-    const size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->started)
-            RunGuarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+            RunGuarded(*c, name, [c, hook] { (c->*hook)(); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Component;
@@ -84,8 +85,8 @@ private:
     void RunInput();
     void RunStarts();
     void RunFixedSteps();
-    void RunUpdates();
-    void RunLateUpdates();
+    // Update or LateUpdate of every live, started component.
+    void RunLive(void (Component::*hook)(), std::string_view name);
     void RunDestroys();
     void ApplySceneLoad();
     void DestroyNow(GameObject& object);

@@ -8,9 +8,10 @@ constexpr double kTimeEpsilon = 1e-9;
 
 RoutineRunner::~RoutineRunner()
 {
-    for (Slot& s : slots)
+    slots.ForEach([](const Slot& s) {
         if (s.handle)
             s.handle.destroy();
+    });
 }
 
 void RoutineRunner::Start(Component& owner, const MethodInfo& method, Routine routine, double now,
@@ -19,21 +20,11 @@ void RoutineRunner::Start(Component& owner, const MethodInfo& method, Routine ro
     Routine::CoHandle handle = routine.Release();
     if (!handle)
         return;
-    uint32_t index;
-    if (!free_slots.empty()) {
-        index = free_slots.back();
-        free_slots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const uint32_t index = slots.Take(owner.routine_slots);
     Slot& s = slots[index];
-    s = Slot{};
     s.handle = handle;
     s.owner = &owner;
     s.method = &method;
-    s.owner_index = static_cast<uint32_t>(owner.routine_slots.size());
-    owner.routine_slots.push_back(index);
     Resume(index, now, frame);
 }
 
@@ -78,15 +69,9 @@ void RoutineRunner::Kill(uint32_t index)
 void RoutineRunner::Free(uint32_t index)
 {
     Slot& s = slots[index];
-    auto& own = s.owner->routine_slots;
-    const uint32_t moved = own.back(); // swap the last into the freed place
-    own[s.owner_index] = moved;
-    slots[moved].owner_index = s.owner_index;
-    own.pop_back();
-
+    slots.Give(index, s.owner->routine_slots);
     const Routine::CoHandle handle = s.handle;
     s = Slot{};
-    free_slots.push_back(index);
     handle.destroy();
 }
 
@@ -129,7 +114,7 @@ bool RoutineRunner::ConditionHolds(uint32_t index)
 
 void RoutineRunner::ResumeDue(double now, uint64_t frame)
 {
-    const auto count = static_cast<uint32_t>(slots.size());
+    const uint32_t count = slots.Count();
     for (uint32_t i = 0; i < count; ++i) {
         const Slot& s = slots[i];
         if (!s.handle || s.running || s.waited_from >= frame)

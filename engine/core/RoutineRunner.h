@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/core/SlotList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,9 @@ struct MethodInfo;
 
 // Owns every running routine of the run and resumes them once per frame.
 //
-// Design: routines live in slots that keep their index for life; freed slots go
-// on a free list and are reused. Each component keeps the indices of its own
-// slots (each slot knows its place there), so stopping a component's routines is
-// O(its routines), whatever else runs. A slot copies its routine's wait after
+// Design: routines live in slots that keep their index for life, freed ones
+// reused. Each component keeps the indices of its own slots, so stopping a
+// component's routines is O(its routines), whatever else runs. A slot copies its routine's wait after
 // every resume, so the walk decides what is due without touching coroutine
 // frames. The walk goes by index with the count taken first and holds no slot
 // across a resume (the list may grow under it); a routine started during the walk
@@ -35,7 +35,7 @@ public:
     void StopAll(Component& owner);
     bool IsRunning(const Component& owner, std::string_view method) const;
     void ResumeDue(double now, uint64_t frame);
-    size_t RunningCount() const { return slots.size() - free_slots.size(); }
+    size_t RunningCount() const { return slots.LiveCount(); }
 
 private:
     struct Slot
@@ -57,6 +57,5 @@ private:
     void Kill(uint32_t index);
     void Free(uint32_t index);
 
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free_slots;
+    SlotList<Slot> slots;
 };

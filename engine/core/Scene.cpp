@@ -40,24 +40,25 @@ void WalkAll(GameObject& object, const std::function<void(GameObject&)>& visit)
 
 } // namespace
 
-GameObject* Scene::Find(std::string_view object_name) const
+template <class Match>
+GameObject* Scene::FindFirst(Match&& match) const
 {
     GameObject* found = nullptr;
-    auto match = [&](GameObject& o) { return o.Name() == object_name ? (found = &o, true) : false; };
+    auto stop_at = [&](GameObject& o) { return match(o) ? (found = &o, true) : false; };
     for (const auto& root : roots)
-        if (WalkActive(*root, match))
+        if (WalkActive(*root, stop_at))
             break;
     return found;
 }
 
+GameObject* Scene::Find(std::string_view object_name) const
+{
+    return FindFirst([&](const GameObject& o) { return o.Name() == object_name; });
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const
 {
-    GameObject* found = nullptr;
-    auto match = [&](GameObject& o) { return o.Tag() == tag ? (found = &o, true) : false; };
-    for (const auto& root : roots)
-        if (WalkActive(*root, match))
-            break;
-    return found;
+    return FindFirst([&](const GameObject& o) { return o.Tag() == tag; });
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const

@@ -49,6 +49,9 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    template <class Match>
+    GameObject* FindFirst(Match&& match) const;
+
     std::string name;
     int build_index;
     std::vector<std::unique_ptr<GameObject>> roots;

@@ -12,14 +12,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 void Scheduler::Schedule(Component& target, const MethodInfo& method, double due, double period)
 {
-    uint32_t index;
-    if (!free_slots.empty()) {
-        index = free_slots.back();
-        free_slots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const uint32_t index = slots.Take(target.invoke_slots);
     Slot& s = slots[index];
     s.target = &target;
     s.method = &method;
@@ -27,8 +20,6 @@ void Scheduler::Schedule(Component& target, const MethodInfo& method, double due
     s.period = period;
     s.ticks = 0;
     s.fired_in_pass = 0;
-    s.owner_index = static_cast<uint32_t>(target.invoke_slots.size());
-    target.invoke_slots.push_back(index);
     Push({due, next_sequence++, index, s.generation});
 }
 
@@ -41,15 +32,10 @@ void Scheduler::Push(Entry entry)
 void Scheduler::Release(uint32_t index)
 {
     Slot& s = slots[index];
-    auto& own = s.target->invoke_slots;
-    const uint32_t moved = own.back(); // swap the last into the released place
-    own[s.owner_index] = moved;
-    slots[moved].owner_index = s.owner_index;
-    own.pop_back();
+    slots.Give(index, s.target->invoke_slots);
     s.target = nullptr;
     s.method = nullptr;
     ++s.generation;
-    free_slots.push_back(index);
     ++stale;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/SlotList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,8 +14,8 @@ struct MethodInfo;
 // Design: pending calls live in slots; a binary heap orders (due time, sequence)
 // and refers to slots by index and generation, so a cancelled call is simply
 // skipped when it comes to the top. Each component keeps the indices of its own
-// slots (each slot knows its place there), so releasing one is O(1) and
-// cancelling by name is O(calls of that component).
+// slots, so releasing one is O(1) and cancelling by name is O(calls of that
+// component).
 //
 // Dispatch runs every call due by `now`, earliest first, ties in the order they
 // were scheduled. A repeating call catches up: it runs as often as its period fits
@@ -32,7 +34,7 @@ public:
     void CancelAll(Component& target);
     bool IsPending(const Component& target, std::string_view method) const;
     void Dispatch(double now);
-    size_t PendingCount() const { return slots.size() - free_slots.size(); }
+    size_t PendingCount() const { return slots.LiveCount(); }
 
 private:
     struct Slot
@@ -66,8 +68,7 @@ private:
     void Push(Entry entry);
     void DropStale();
 
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free_slots;
+    SlotList<Slot> slots;
     std::vector<Entry> heap;
     std::vector<Entry> deferred;
     uint64_t next_sequence = 0;
