@@ -16,7 +16,8 @@
 //      bar routines that wait a frame or for a condition)
 //   7. LateUpdate (the camera rig follows what moved)
 //   8. deferred destroys
-//   9. a requested scene load takes effect
+//   9. background work (a scene loading in slices)
+//  10. a requested scene load takes effect
 //
 // Hooks may enable, disable, create and destroy anything. Lists are walked by
 // index with their count taken first and no element held across a hook: work a
@@ -70,6 +71,9 @@ void Engine::RunFrame(float unscaled_seconds)
     routines.ResumeDue(clock.game_time, clock.frame);
     RunLive(&Component::LateUpdate, "LateUpdate");
     RunDestroys();
+    auto tasks = frame_tasks; // a task may add or remove tasks
+    for (auto& [id, task] : tasks)
+        task();
     ApplySceneLoad();
     CompactLive();
 }
@@ -78,8 +82,19 @@ void Engine::PostInput(std::function<void()> event) { input_events.push_back(std
 
 int Engine::AddFixedStep(FixedStep step)
 {
-    fixed_steps.emplace_back(next_fixed_step_id, std::move(step));
-    return next_fixed_step_id++;
+    fixed_steps.emplace_back(next_id, std::move(step));
+    return next_id++;
+}
+
+int Engine::AddFrameTask(FrameTask task)
+{
+    frame_tasks.emplace_back(next_id, std::move(task));
+    return next_id++;
+}
+
+void Engine::RemoveFrameTask(int id)
+{
+    std::erase_if(frame_tasks, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Engine::RemoveFixedStep(int id)
@@ -152,6 +167,8 @@ void Engine::CompactLive()
 void Engine::Refresh(Component& c)
 {
     GameObject& owner = c.Owner();
+    if (owner.Scene().IsDormant())
+        return;
     const bool dying = c.dying || owner.dying;
     if (hold_depth > 0 && !dying) {
         if (!c.held) {

@@ -46,6 +46,12 @@ public:
     int AddFixedStep(FixedStep step);
     void RemoveFixedStep(int id);
 
+    // Background work, once a frame after the deferred destroys (a scene loading
+    // in slices).
+    using FrameTask = std::function<void()>;
+    int AddFrameTask(FrameTask task);
+    void RemoveFrameTask(int id);
+
     // Removed at the end of the frame, or of the first frame `delay` seconds of
     // game time later: OnDisable, then OnDestroy, then handles read empty.
     void Destroy(GameObject& object, float delay = 0);
@@ -106,7 +112,8 @@ private:
     std::vector<Handle<Component>> pending_starts;
     std::vector<std::function<void()>> input_events;
     std::vector<std::pair<int, FixedStep>> fixed_steps;
-    int next_fixed_step_id = 1;
+    std::vector<std::pair<int, FrameTask>> frame_tasks;
+    int next_id = 1;
 
     struct PendingDestroy
     {

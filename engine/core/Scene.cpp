@@ -9,6 +9,26 @@ Scene::Scene(std::string name, int build_index) : name(std::move(name)), build_i
 
 Scene::~Scene() = default;
 
+std::unique_ptr<Scene> Scene::Dormant(std::string name)
+{
+    auto scene = std::make_unique<Scene>(std::move(name));
+    scene->dormant = true;
+    return scene;
+}
+
+void Scene::Adopt(Scene& other)
+{
+    std::vector<std::unique_ptr<GameObject>> moving = std::move(other.roots);
+    other.roots.clear();
+    Engine::HookHold hold; // the whole set is in place before any of it wakes
+    for (auto& root : moving) {
+        root->MoveToScene(*this);
+        roots.push_back(std::move(root));
+        if (!dormant)
+            Engine::Current().RefreshSubtree(*roots.back());
+    }
+}
+
 GameObject& Scene::CreateObject(std::string object_name)
 {
     roots.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(object_name), nullptr)));

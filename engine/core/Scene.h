@@ -18,12 +18,20 @@ class Scene
 {
 public:
     explicit Scene(std::string name = "", int build_index = -1);
+    // A dormant scene's objects get no hooks: scenes being loaded in the
+    // background and the templates that Instantiate copies.
+    static std::unique_ptr<Scene> Dormant(std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
     const std::string& Name() const { return name; }
     int BuildIndex() const { return build_index; }
+    bool IsDormant() const { return dormant; }
+
+    // Moves every root of `other` (a dormant scene) to the end of this scene's
+    // roots; they wake as objects of this scene do.
+    void Adopt(Scene& other);
 
     GameObject& CreateObject(std::string object_name);
     size_t RootCount() const { return roots.size(); }
@@ -54,5 +62,6 @@ private:
 
     std::string name;
     int build_index;
+    bool dormant = false;
     std::vector<std::unique_ptr<GameObject>> roots;
 };

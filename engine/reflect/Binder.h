@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Handle.h"
+#include "engine/reflect/CallList.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/TypeName.h"
 
@@ -193,6 +194,17 @@ struct FieldCodec<std::shared_ptr<A>>
         if (asset && !cast)
             throw EngineError("expects a " + TypeNameOf<A>() + " asset");
         out = std::move(cast);
+    }
+};
+
+template <>
+struct FieldCodec<CallList>
+{
+    static FieldType Type() { return {FieldKind::Calls}; }
+    static FieldValue To(const CallList& calls) { return {calls.Specs()}; }
+    static void From(const FieldValue& f, CallList& out)
+    {
+        out = CallList::Resolve(binder_detail::Expect<CallSpecs>(f, "a list of calls"));
     }
 };
 

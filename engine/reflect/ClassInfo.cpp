@@ -34,6 +34,8 @@ std::optional<MethodArg> Fit(const MethodArg& arg, ArgKind kind)
 
 } // namespace
 
+bool MethodInfo::Accepts(const MethodArg& given) const { return Fit(given, arg).has_value(); }
+
 Routine MethodInfo::Call(Component& target, const MethodArg& arg) const
 {
     const std::optional<MethodArg> fitted = Fit(arg, this->arg);

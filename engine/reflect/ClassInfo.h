@@ -28,6 +28,7 @@ struct MethodInfo
     std::function<Routine(Component&, const MethodArg&)> invoke;
 
     std::string FullName() const;
+    bool Accepts(const MethodArg& arg) const; // as it is, or an int for a float
     // Checks (and widens int to float) the argument, then calls. A routine method
     // returns its routine, not started; the caller hands it to the runner.
     Routine Call(Component& target, const MethodArg& arg) const;

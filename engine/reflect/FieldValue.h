@@ -27,13 +27,30 @@ struct ComponentRef
     Component* component = nullptr;
 };
 
+// The argument of a method called by name: none, or one int, float, bool or
+// string (enums travel as int).
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+// One call of a UI event as scene data spells it: a method of the first component
+// of a class on a target object, with a fixed argument or, when `dynamic`, the
+// event's own value (a slider's new value).
+struct CallSpec
+{
+    ObjectRef target;
+    std::string component;
+    std::string method;
+    MethodArg arg;
+    bool dynamic = false;
+};
+using CallSpecs = std::vector<CallSpec>;
+
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 
 struct FieldValue
 {
     using Variant = std::variant<std::monostate, int, float, bool, std::string, glm::vec2, glm::vec3, glm::vec4,
-                                 Color, ObjectRef, ComponentRef, std::shared_ptr<Asset>, FieldList>;
+                                 Color, ObjectRef, ComponentRef, std::shared_ptr<Asset>, CallSpecs, FieldList>;
     Variant value;
 };
 
@@ -51,6 +68,7 @@ enum class FieldKind
     Object,
     Component,
     Asset,
+    Calls,
     Array
 };
 
@@ -65,10 +83,6 @@ struct FieldType
     FieldKind element = FieldKind::Int; // for arrays: what each entry holds
     std::string target;                 // for component and asset references: the class name
 };
-
-// The argument of a method called by name: none, or one int, float, bool or
-// string (enums travel as int).
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
 
 enum class ArgKind
 {

@@ -1,0 +1,242 @@
+#include "engine/io/FieldJson.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/GameObject.h"
+
+#include <cstdio>
+
+using nlohmann::json;
+
+namespace {
+
+std::string Describe(const json& j)
+{
+    std::string text = j.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+[[noreturn]] void Refuse(const char* expected, const json& j)
+{
+    throw EngineError(std::string("expects ") + expected + ", not " + Describe(j));
+}
+
+template <int N>
+glm::vec<N, float> VectorFrom(const json& j)
+{
+    if (!j.is_array() || j.size() != N)
+        Refuse(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
+    glm::vec<N, float> v;
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number())
+            Refuse("numbers", j);
+        v[i] = j[i].get<float>();
+    }
+    return v;
+}
+
+Color ColorFrom(const json& j)
+{
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        unsigned r, g, b, a = 255;
+        char tail;
+        const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &tail) == 3) ||
+                        (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x%c", &r, &g, &b, &a, &tail) == 4);
+        if (!ok)
+            Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
+        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
+    for (const json& c : j)
+        if (!c.is_number())
+            Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+GameObject* ObjectFrom(const json& j, const FieldResolver& resolve)
+{
+    if (j.is_null())
+        return nullptr;
+    if (!j.is_string())
+        Refuse("a path", j);
+    const std::string& path = j.get_ref<const std::string&>();
+    GameObject* found = resolve.object(path);
+    if (!found)
+        throw EngineError("no object at path \"" + path + "\"");
+    return found;
+}
+
+CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
+{
+    if (!j.is_array())
+        Refuse("a list of calls", j);
+    CallSpecs specs;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& c = j[i];
+        const std::string where = "call " + std::to_string(i) + " ";
+        if (!c.is_object())
+            throw EngineError(where + "expects {\"target\", \"component\", \"method\"}, not " + Describe(c));
+        for (const auto& [key, value] : c.items())
+            if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "dynamic")
+                throw EngineError(where + "has an unknown key \"" + key + "\"");
+        CallSpec spec;
+        try {
+            spec.target.object = ObjectFrom(c.value("target", json()), resolve);
+            if (!spec.target.object)
+                throw EngineError("has no target");
+            if (!c.contains("component") || !c["component"].is_string() || !c.contains("method") ||
+                !c["method"].is_string())
+                throw EngineError("needs \"component\" and \"method\" names");
+            spec.component = c["component"].get<std::string>();
+            spec.method = c["method"].get<std::string>();
+            spec.arg = ArgFromJson(c.value("argument", json()));
+            const json dynamic = c.value("dynamic", json(false));
+            if (!dynamic.is_boolean())
+                Refuse("\"dynamic\": true or false", dynamic);
+            spec.dynamic = dynamic.get<bool>();
+        } catch (const EngineError& e) {
+            throw EngineError(where + e.what());
+        }
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+FieldValue ScalarFrom(const json& j, FieldKind kind, const std::string& target, const FieldResolver& resolve)
+{
+    switch (kind) {
+    case FieldKind::Int:
+    case FieldKind::Enum:
+        if (!j.is_number_integer())
+            Refuse("a whole number", j);
+        return {j.get<int>()};
+    case FieldKind::Float:
+        if (!j.is_number())
+            Refuse("a number", j);
+        return {j.get<float>()};
+    case FieldKind::Bool:
+        if (!j.is_boolean())
+            Refuse("true or false", j);
+        return {j.get<bool>()};
+    case FieldKind::String:
+        if (!j.is_string())
+            Refuse("a string", j);
+        return {j.get<std::string>()};
+    case FieldKind::Vec2:
+        return {VectorFrom<2>(j)};
+    case FieldKind::Vec3:
+        return {VectorFrom<3>(j)};
+    case FieldKind::Vec4:
+        return {VectorFrom<4>(j)};
+    case FieldKind::Color:
+        return {ColorFrom(j)};
+    case FieldKind::Object:
+    case FieldKind::Component:
+        return {ObjectRef{ObjectFrom(j, resolve)}};
+    case FieldKind::Asset:
+        if (j.is_null())
+            return {};
+        if (!j.is_string())
+            Refuse("an asset name", j);
+        return {resolve.asset(target, j.get<std::string>())};
+    case FieldKind::Calls:
+        return {CallsFrom(j, resolve)};
+    case FieldKind::Array:
+        break;
+    }
+    throw EngineError("lists of lists are not supported");
+}
+
+} // namespace
+
+FieldValue FieldFromJson(const json& j, const FieldType& type, const FieldResolver& resolve)
+{
+    if (type.kind != FieldKind::Array)
+        return ScalarFrom(j, type.kind, type.target, resolve);
+    if (!j.is_array())
+        Refuse("a list", j);
+    FieldList list;
+    for (size_t i = 0; i < j.size(); ++i) {
+        try {
+            list.push_back(ScalarFrom(j[i], type.element, type.target, resolve));
+        } catch (const EngineError& e) {
+            throw EngineError("entry " + std::to_string(i) + " " + e.what());
+        }
+    }
+    return {std::move(list)};
+}
+
+MethodArg ArgFromJson(const json& j)
+{
+    if (j.is_null())
+        return {};
+    if (j.is_number_integer())
+        return j.get<int>();
+    if (j.is_number())
+        return j.get<float>();
+    if (j.is_boolean())
+        return j.get<bool>();
+    if (j.is_string())
+        return j.get<std::string>();
+    Refuse("an argument (a number, true, false or a string)", j);
+}
+
+json ArgToJson(const MethodArg& arg)
+{
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                return nullptr;
+            else
+                return v;
+        },
+        arg);
+}
+
+json FieldToJson(const FieldValue& value)
+{
+    return std::visit(
+        [](const auto& v) -> json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<V, glm::vec2>) {
+                return {v.x, v.y};
+            } else if constexpr (std::is_same_v<V, glm::vec3>) {
+                return {v.x, v.y, v.z};
+            } else if constexpr (std::is_same_v<V, glm::vec4>) {
+                return {v.x, v.y, v.z, v.w};
+            } else if constexpr (std::is_same_v<V, Color>) {
+                return {v.r, v.g, v.b, v.a};
+            } else if constexpr (std::is_same_v<V, ObjectRef>) {
+                return v.object ? json(v.object->Path()) : json(nullptr);
+            } else if constexpr (std::is_same_v<V, ComponentRef>) {
+                return v.component ? json(v.component->Owner().Path()) : json(nullptr);
+            } else if constexpr (std::is_same_v<V, std::shared_ptr<Asset>>) {
+                return v ? json(v->Name()) : json(nullptr);
+            } else if constexpr (std::is_same_v<V, CallSpecs>) {
+                json calls = json::array();
+                for (const CallSpec& c : v) {
+                    json call = {{"target", c.target.object ? json(c.target.object->Path()) : json(nullptr)},
+                                 {"component", c.component},
+                                 {"method", c.method}};
+                    if (c.dynamic)
+                        call["dynamic"] = true;
+                    else if (!std::holds_alternative<std::monostate>(c.arg))
+                        call["argument"] = ArgToJson(c.arg);
+                    calls.push_back(std::move(call));
+                }
+                return calls;
+            } else if constexpr (std::is_same_v<V, FieldList>) {
+                json list = json::array();
+                for (const FieldValue& entry : v)
+                    list.push_back(FieldToJson(entry));
+                return list;
+            } else {
+                return v;
+            }
+        },
+        value.value);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/reflect/FieldValue.h"
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// Field values as scene files and state dumps write them:
+//   int, enum: 3          float: 2.5        bool: true       string: "Level Failed"
+//   vectors: [x, y, z]    colour: [r, g, b(, a)] or "#rrggbb(aa)"
+//   object or component: a path, "/Canvas/Timer" from the scene's roots or
+//                        "Child/Grandchild", "..", "../Sibling" from the object
+//   asset: its name       a list: [ ... ]       empty reference: null
+//   calls: [{"target": PATH, "component": "GameManager", "method": "ControlsHandling",
+//            "argument": "Pause"}]   ("dynamic": true passes the event's value)
+
+struct FieldResolver
+{
+    std::function<GameObject*(std::string_view path)> object;
+    // Throws EngineError when there is no such asset.
+    std::function<std::shared_ptr<Asset>(const std::string& type, const std::string& name)> asset;
+};
+
+// EngineError with the reason when the JSON does not fit the field's type.
+FieldValue FieldFromJson(const nlohmann::json& json, const FieldType& type, const FieldResolver& resolve);
+nlohmann::json FieldToJson(const FieldValue& value);
+MethodArg ArgFromJson(const nlohmann::json& json); // EngineError unless null, number, bool or string
+nlohmann::json ArgToJson(const MethodArg& arg);

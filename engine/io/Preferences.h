@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The player's stored preferences: typed integer, float and string keys, read with
+// a default when absent. Every write is durable at once: the whole store goes to
+// a temporary file that is flushed to disk and renamed over the old one, and the
+// folder is flushed, so a crash at any moment leaves the old state or the new one,
+// complete. A store file that cannot be used (empty, cut short, malformed, wrong
+// types) never stops the game: the defaults are used, one warning names the file,
+// and the bad file is kept beside it under another name.
+//
+// Process-wide, as the game's static accessors expect. Until Open is called the
+// store lives in memory only (tests, tools).
+class Preferences
+{
+public:
+    static constexpr const char* kFileName = "preferences.json";
+
+    using Value = std::variant<int, float, std::string>;
+
+    // Reads the store in `folder` (made if missing). Unwritable: warns and keeps
+    // working in memory.
+    static void Open(const std::filesystem::path& folder);
+    static void Close(); // back to an empty store in memory
+    static std::filesystem::path File();
+
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    static bool HasKey(std::string_view key);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    static const std::map<std::string, Value, std::less<>>& All();
+
+    // The default data folder: $XDG_DATA_HOME/roadcrew, else ~/.local/share/roadcrew.
+    static std::filesystem::path DefaultFolder();
+};

@@ -1,0 +1,175 @@
+#include "engine/io/SceneManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/Log.h"
+
+#include <fstream>
+
+using nlohmann::json;
+
+SceneManager* SceneManager::current = nullptr;
+
+struct SceneManager::Background
+{
+    int index;
+    std::shared_ptr<SceneLoad> status = std::make_shared<SceneLoad>();
+    std::shared_ptr<Scene> staging;
+    std::unique_ptr<SceneBuild> build;
+    SceneProblems problems;
+};
+
+namespace {
+
+void Report(const SceneProblems& problems)
+{
+    for (const std::string& p : problems.List())
+        Log::Error("{}", p);
+}
+
+} // namespace
+
+SceneManager::SceneManager(Engine& engine, std::filesystem::path assets_root)
+    : engine(engine), root(std::move(assets_root)), assets(root)
+{
+    if (current)
+        throw EngineError("a scene manager is already running");
+    const std::filesystem::path list = root / "scenes" / "build.json";
+    std::ifstream in(list);
+    if (!in)
+        throw EngineError(list.string() + ": the build list cannot be read");
+    try {
+        const json j = json::parse(in);
+        for (const json& entry : j.at("scenes")) {
+            Entry e{entry.at("name").get<std::string>(), entry.at("file").get<std::string>()};
+            if (IndexOf(e.name) >= 0)
+                throw EngineError("two scenes are named \"" + e.name + "\"");
+            build_list.push_back(std::move(e));
+        }
+    } catch (const std::exception& e) {
+        throw EngineError(list.string() + ": expects {\"scenes\": [{\"name\": ..., \"file\": ...}]}: " + e.what());
+    }
+    frame_task = engine.AddFrameTask([this] { AdvanceBackground(); });
+    current = this;
+}
+
+SceneManager::~SceneManager()
+{
+    engine.RemoveFrameTask(frame_task);
+    current = nullptr;
+}
+
+SceneManager& SceneManager::Current()
+{
+    if (!current)
+        throw EngineError("no scene manager is running");
+    return *current;
+}
+
+int SceneManager::IndexOf(std::string_view name) const
+{
+    for (size_t i = 0; i < build_list.size(); ++i)
+        if (build_list[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void SceneManager::LoadScene(int build_index) { Current().Load(build_index); }
+
+void SceneManager::LoadScene(std::string_view name)
+{
+    SceneManager& m = Current();
+    const int index = m.IndexOf(name);
+    if (index < 0) {
+        Log::Error("no scene named \"{}\" in the build list", name);
+        return;
+    }
+    m.Load(index);
+}
+
+std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(int build_index)
+{
+    return Current().LoadAsync(build_index);
+}
+
+void SceneManager::Load(int build_index)
+{
+    if (build_index < 0 || build_index >= static_cast<int>(build_list.size())) {
+        Log::Error("no scene with build index {} (the build list has {})", build_index, build_list.size());
+        return;
+    }
+    // Read now, so a scene that cannot be read leaves the current one running.
+    SceneProblems problems;
+    std::optional<SceneSpec> spec = SceneReader(root, problems).ReadScene(build_list[build_index].file);
+    Report(problems);
+    if (!spec)
+        return;
+    background.reset(); // a direct load wins over one in the background
+    auto read = std::make_shared<SceneSpec>(std::move(*spec));
+    engine.LoadScene(build_list[build_index].name, build_index, [this, read](Scene& scene) {
+        SceneProblems built;
+        SceneBuild(std::move(*read), scene, assets, built).Finish();
+        Report(built);
+    });
+}
+
+std::shared_ptr<const SceneLoad> SceneManager::LoadAsync(int build_index)
+{
+    auto status = std::make_shared<SceneLoad>();
+    if (build_index < 0 || build_index >= static_cast<int>(build_list.size())) {
+        Log::Error("no scene with build index {} (the build list has {})", build_index, build_list.size());
+        return status; // never completes
+    }
+    background = std::make_unique<Background>();
+    background->index = build_index;
+    background->status = status;
+    return status;
+}
+
+// One step a frame: first read the file, then build objects in slices into a
+// dormant scene, and when all is built hand it over as the next scene.
+void SceneManager::AdvanceBackground()
+{
+    if (!background)
+        return;
+    Background& b = *background;
+    const Entry& entry = build_list[b.index];
+    if (!b.build) {
+        std::optional<SceneSpec> spec = SceneReader(root, b.problems).ReadScene(entry.file);
+        if (!spec) {
+            Report(b.problems);
+            background.reset(); // its progress stays where it got to
+            return;
+        }
+        b.staging = Scene::Dormant(entry.name);
+        b.build = std::make_unique<SceneBuild>(std::move(*spec), *b.staging, assets, b.problems);
+        b.status->progress = 0.1f;
+        return;
+    }
+    const bool built = b.build->Step(kObjectsPerFrame);
+    b.status->progress = 0.1f + 0.8f * b.build->Progress();
+    if (!built)
+        return;
+    Report(b.problems);
+    engine.LoadScene(entry.name, b.index, [staging = b.staging, status = b.status](Scene& scene) {
+        scene.Adopt(*staging);
+        status->progress = 1;
+        status->done = true;
+    });
+    background.reset();
+}
+
+std::vector<std::string> SceneManager::CheckAll()
+{
+    SceneProblems problems;
+    for (const Entry& entry : build_list) {
+        SceneProblems found;
+        if (std::optional<SceneSpec> spec = SceneReader(root, found).ReadScene(entry.file)) {
+            auto scene = Scene::Dormant(entry.name);
+            SceneBuild(std::move(*spec), *scene, assets, found).Finish();
+        }
+        for (const std::string& p : found.List())
+            problems.Add(p);
+    }
+    return problems.List();
+}

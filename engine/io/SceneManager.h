@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/io/AssetRegistry.h"
+#include "engine/io/SceneLoader.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Engine;
+
+// The progress of a scene loading in the background: 0 when asked for, rising
+// over the frames that read the file and build its objects, 1 once the new scene
+// has replaced the old one.
+class SceneLoad
+{
+public:
+    float Progress() const { return progress; }
+    bool IsDone() const { return done; }
+
+private:
+    friend class SceneManager;
+    float progress = 0;
+    bool done = false;
+};
+
+// The scenes in build order (assets/scenes/build.json) and their loading. Loads
+// take effect at the end of the frame that asks for them; only objects marked to
+// survive loads are kept. One scene manager at a time, reached through the
+// static calls as game code spells them.
+class SceneManager
+{
+public:
+    static constexpr size_t kObjectsPerFrame = 64; // background building, per frame
+
+    struct Entry
+    {
+        std::string name;
+        std::string file;
+    };
+
+    // EngineError when the build list cannot be read.
+    SceneManager(Engine& engine, std::filesystem::path assets_root);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    static SceneManager& Current();
+
+    static void LoadScene(int build_index);
+    static void LoadScene(std::string_view name);
+    static std::shared_ptr<const SceneLoad> LoadSceneAsync(int build_index);
+
+    const std::vector<Entry>& BuildList() const { return build_list; }
+    int IndexOf(std::string_view name) const; // -1 when there is none
+    AssetRegistry& Assets() { return assets; }
+
+    // Reads and builds every scene of the build list apart from the running one,
+    // and returns every problem found.
+    std::vector<std::string> CheckAll();
+
+private:
+    struct Background;
+
+    void Load(int build_index);
+    std::shared_ptr<const SceneLoad> LoadAsync(int build_index);
+    void AdvanceBackground();
+
+    static SceneManager* current;
+
+    Engine& engine;
+    std::filesystem::path root;
+    AssetRegistry assets;
+    std::vector<Entry> build_list;
+    std::unique_ptr<Background> background;
+    int frame_task;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+class Engine;
+
+// A snapshot of the run as JSON, for scripts and bug reports: the scene, the
+// clocks, every object by path with its active flag and its components' bound
+// fields, the exposed process-wide values, the stored preferences, and any
+// section a subsystem adds (the ad stand-ins record their requests there).
+class StateDump
+{
+public:
+    static nlohmann::json Take(Engine& engine);
+    static void AddSection(std::string name, std::function<nlohmann::json()> section);
+};
