@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include "engine/io/Preferences.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+
+#ifndef ROADCREW_VERSION
+#define ROADCREW_VERSION "0.1.0"
+#endif
+#ifndef ROADCREW_ASSETS_DIR
+#define ROADCREW_ASSETS_DIR "assets"
+#endif
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options)
+{
+    CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
+    cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
+    std::string log_level = "info";
+    std::string data_dir, assets = ROADCREW_ASSETS_DIR;
+    cli.add_flag("--headless", options.headless, "Run without a window");
+    cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)");
+    cli.add_option("--seed", options.seed, "Seed of the random generator, for repeatable runs");
+    cli.add_option("--data-dir", data_dir, "Folder of the stored preferences (default $XDG_DATA_HOME/roadcrew)");
+    cli.add_option("--assets", assets, "Another assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--fixed-fps", options.fixed_fps, "Frames per second of game time when headless")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--quit-after", options.quit_after, "Quit after SECONDS of the run's time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", options.level, "Start in the level scene, playing level N (0 to 9)")
+        ->check(CLI::Range(0, 9));
+    cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
+    cli.add_option("--dump-state", options.dump_state, "Write the state of the run as JSON to FILE at the end");
+    cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            cli.exit(e); // --help or --version, on standard output
+            return 0;
+        }
+        std::cerr << "roadcrew: " << e.what() << "\n(see roadcrew --help)\n";
+        return 2;
+    }
+    options.data_dir = data_dir.empty() ? Preferences::DefaultFolder() : std::filesystem::path(data_dir);
+    options.assets = assets;
+    static const std::map<std::string, LogLevel> kLevels = {
+        {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+    options.log_level = kLevels.at(log_level);
+    return std::nullopt;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The options of `roadcrew`, as the command line sets them.
+struct Options
+{
+    bool headless = false;
+    std::string script; // a file, or "-" for standard input
+    std::optional<uint32_t> seed;
+    std::filesystem::path data_dir;
+    std::filesystem::path assets;
+    int fixed_fps = 60;
+    std::optional<double> quit_after; // seconds of the run's (unscaled) time
+    std::optional<int> level;
+    bool check_scenes = false;
+    std::string dump_state;
+    LogLevel log_level = LogLevel::Info;
+};
+
+// Fills `options`; returns an exit status when the program should stop here: 0
+// after --help or --version, 2 for an unknown option or a bad value (the message
+// is on standard error).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options);

@@ -1,0 +1,496 @@
+#include "app/ScriptRunner.h"
+
+#include "app/Session.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Input.h"
+#include "engine/core/StaticState.h"
+#include "engine/io/FieldJson.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/StateDump.h"
+#include "engine/reflect/ClassInfo.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+using nlohmann::json;
+
+struct ScriptRunner::Line
+{
+    int number;
+    std::string text;                // as written, without the comment
+    std::string command;
+    std::vector<std::string> args;   // quotes removed
+};
+
+namespace {
+
+// Splits on blanks; "double quoted" words keep their blanks.
+std::vector<std::string> Words(std::string_view text)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (text[i] == '"') {
+            const size_t end = text.find('"', i + 1);
+            word = std::string(text.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else {
+            const size_t end = text.find_first_of(" \t", i);
+            word = std::string(text.substr(i, end == std::string_view::npos ? end : end - i));
+            i = end == std::string_view::npos ? text.size() : end;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::string StripComment(const std::string& line)
+{
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '#' && !quoted)
+            return line.substr(0, i);
+    }
+    return line;
+}
+
+std::optional<double> Number(const std::string& text)
+{
+    double value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool Integral(const std::string& text)
+{
+    int value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// A script's value: an int if integral, a float if a number, true/false, or text.
+json Value(const std::string& text, bool quoted)
+{
+    if (!quoted) {
+        if (Integral(text))
+            return std::stoi(text);
+        if (auto n = Number(text))
+            return *n;
+        if (text == "true" || text == "false")
+            return text == "true";
+        if (text == "null")
+            return nullptr;
+        if (!text.empty() && (text[0] == '[' || text[0] == '{')) {
+            try {
+                return json::parse(text);
+            } catch (const json::parse_error&) {
+            }
+        }
+    }
+    return text;
+}
+
+bool Same(const json& found, const json& expected)
+{
+    if (found.is_number() && expected.is_number()) {
+        const double a = found.get<double>(), b = expected.get<double>();
+        return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));
+    }
+    if (found.is_array() && expected.is_array()) {
+        if (found.size() != expected.size())
+            return false;
+        for (size_t i = 0; i < found.size(); ++i)
+            if (!Same(found[i], expected[i]))
+                return false;
+        return true;
+    }
+    return found == expected;
+}
+
+// The first component of class `type`, in look-up order, that is enabled on an
+// active object.
+Component* FirstActive(Scene& scene, const ClassInfo& type)
+{
+    Component* found = nullptr;
+    scene.ForEachObject([&](GameObject& o) {
+        if (found || !o.ActiveInHierarchy())
+            return;
+        for (size_t i = 0; i < o.ComponentCount() && !found; ++i)
+            if (&o.ComponentAt(i).Class() == &type && o.ComponentAt(i).Enabled())
+                found = &o.ComponentAt(i);
+    });
+    return found;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Session& session, std::string script_name) : session(session), name(std::move(script_name))
+{
+    listener = Log::AddListener([this](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Info)
+            log.emplace_back(text);
+    });
+}
+
+ScriptRunner::~ScriptRunner() { Log::RemoveListener(listener); }
+
+bool ScriptRunner::Fail(const Line& line, const std::string& what)
+{
+    failure = name + ":" + std::to_string(line.number) + ": " + line.text + ": " + what;
+    return false;
+}
+
+void ScriptRunner::Frames(long count)
+{
+    for (long i = 0; i < count && !session.QuitRequested(); ++i)
+        session.Frame();
+}
+
+bool ScriptRunner::Run(std::istream& script)
+{
+    std::string text;
+    for (int number = 1; std::getline(script, text); ++number) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const std::string command_text = StripComment(text);
+        std::vector<std::string> words = Words(command_text);
+        if (words.empty())
+            continue;
+        Line line{number, command_text, words.front(), {words.begin() + 1, words.end()}};
+        while (!line.text.empty() && (line.text.back() == ' ' || line.text.back() == '\t'))
+            line.text.pop_back();
+        if (!Execute(line))
+            return false;
+        if (quit || session.QuitRequested())
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Execute(const Line& line)
+{
+    const auto& a = line.args;
+    const std::string& c = line.command;
+    auto need = [&](size_t count, const char* usage) {
+        if (a.size() == count)
+            return true;
+        Fail(line, std::string("expects ") + usage);
+        return false;
+    };
+    auto number = [&](const std::string& text, double& out) {
+        if (auto n = Number(text)) {
+            out = *n;
+            return true;
+        }
+        Fail(line, "\"" + text + "\" is not a number");
+        return false;
+    };
+    Scene& scene = session.GetEngine().Scene();
+    auto object_at = [&](const std::string& path, GameObject*& out) {
+        out = scene.FindPath(path);
+        if (!out)
+            return Fail(line, "no object at " + path + " in scene \"" + scene.Name() + "\"");
+        return true;
+    };
+    // A control the pointer can reach: active, with the control, interactable.
+    auto control_at = [&]<class Control>(const std::string& path, Control*& out) {
+        GameObject* o;
+        if (!object_at(path, o))
+            return false;
+        if (!o->ActiveInHierarchy())
+            return Fail(line, path + " is inactive");
+        out = o->GetComponent<Control>();
+        if (!out)
+            return Fail(line, path + " has no control that takes this input");
+        return true;
+    };
+    // Input reaches the game in the next frame's input phase, as a pointer's would.
+    auto post = [&](std::function<void()> event) {
+        session.GetEngine().PostInput(std::move(event));
+        Frames(1);
+        return true;
+    };
+    auto component_of = [&](const std::string& dotted, Component*& out, std::string& member) {
+        const auto dot = dotted.find('.');
+        if (dot == std::string::npos)
+            return Fail(line, "expects TYPE.NAME, not " + dotted);
+        const std::string type_name = dotted.substr(0, dot);
+        member = dotted.substr(dot + 1);
+        const ClassInfo* type = ClassRegistry::Find(type_name);
+        if (!type)
+            return Fail(line, "unknown component type \"" + type_name + "\"");
+        out = FirstActive(scene, *type);
+        if (!out)
+            return Fail(line, "no active " + type_name + " in scene \"" + scene.Name() + "\"");
+        return true;
+    };
+    auto expected_value = [&](size_t from) {
+        std::string text;
+        for (size_t i = from; i < a.size(); ++i)
+            text += (i > from ? " " : "") + a[i];
+        const bool quoted = line.text.find('"') != std::string::npos;
+        return Value(text, quoted);
+    };
+    auto window_has = [&](const std::string& text) {
+        for (size_t i = log_mark; i < log.size(); ++i)
+            if (log[i].find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    if (c == "wait") {
+        double seconds;
+        if (!need(1, "wait SECONDS") || !number(a[0], seconds))
+            return false;
+        Frames(std::lround(std::ceil(seconds / session.FrameSeconds() - 1e-6)));
+        return true;
+    }
+    if (c == "frames") {
+        double count;
+        if (!need(1, "frames COUNT") || !number(a[0], count))
+            return false;
+        Frames(std::lround(count));
+        return true;
+    }
+    if (c == "click" || c == "hold" || c == "release") {
+        PointerControl* control;
+        if (!need(1, "a control's PATH") || !control_at(a[0], control))
+            return false;
+        if (!control->Interactable())
+            return Fail(line, a[0] + " is not interactable");
+        Handle<Component> target = dynamic_cast<Component*>(control);
+        return post([target, control, c] {
+            if (!target)
+                return;
+            if (c != "release")
+                control->OnPointerDown();
+            if (c != "hold")
+                control->OnPointerUp();
+            if (c == "click")
+                control->OnPointerClick();
+        });
+    }
+    if (c == "slider") {
+        ValueControl* control;
+        double value;
+        if (!need(2, "slider PATH VALUE") || !number(a[1], value) || !control_at(a[0], control))
+            return false;
+        Handle<Component> target = dynamic_cast<Component*>(control);
+        return post([target, control, value] {
+            if (target)
+                control->SetValueFromInput(static_cast<float>(value));
+        });
+    }
+    if (c == "call") {
+        if (a.empty() || a.size() > 2)
+            return Fail(line, "expects call TYPE.METHOD [ARGUMENT]");
+        Component* component;
+        std::string method_name;
+        if (!component_of(a[0], component, method_name))
+            return false;
+        const MethodInfo* method = component->Class().FindMethod(method_name);
+        if (!method)
+            return Fail(line, component->Class().Name() + " has no method \"" + method_name + "\"");
+        MethodArg arg;
+        if (a.size() == 2)
+            arg = ArgFromJson(Value(a[1], line.text.find('"') != std::string::npos));
+        if (!method->Accepts(arg))
+            return Fail(line, method->FullName() + " takes " + std::string(ArgKindName(method->arg)) + ", not " +
+                                  std::string(ArgName(arg)));
+        Handle<Component> target = component;
+        return post([target, method, arg] {
+            if (Component* t = target.Get())
+                t->Call(*method, arg);
+        });
+    }
+    if (c == "set-pref") {
+        if (!need(2, "set-pref KEY VALUE"))
+            return false;
+        const json value = Value(a[1], line.text.find('"') != std::string::npos);
+        if (value.is_number_integer())
+            Preferences::SetInt(a[0], value.get<int>());
+        else if (value.is_number())
+            Preferences::SetFloat(a[0], value.get<float>());
+        else
+            Preferences::SetString(a[0], a[1]);
+        return true;
+    }
+    if (c == "tilt") {
+        double x;
+        if (!need(1, "tilt X") || !number(a[0], x))
+            return false;
+        glm::vec3 g = Input::Acceleration();
+        g.x = static_cast<float>(x);
+        Input::SetAcceleration(g);
+        return true;
+    }
+    if (c == "wheel") {
+        if (!need(1, "wheel VALUE or wheel release"))
+            return false;
+        if (a[0] == "release") {
+            Input::ReleaseWheel();
+            return true;
+        }
+        double v;
+        if (!number(a[0], v))
+            return false;
+        Input::HoldWheel(static_cast<float>(v));
+        return true;
+    }
+    if (c == "key") {
+        if (!need(2, "key NAME down|up"))
+            return false;
+        if (a[1] != "down" && a[1] != "up")
+            return Fail(line, "expects down or up, not " + a[1]);
+        Input::SetKey(a[0], a[1] == "down");
+        return true;
+    }
+    if (c == "until-log") {
+        if (a.empty())
+            return Fail(line, "expects until-log TEXT [SECONDS]");
+        double limit = 60;
+        size_t words = a.size();
+        if (a.size() >= 2 && Number(a.back()))
+            limit = *Number(a.back()), --words;
+        std::string text;
+        for (size_t i = 0; i < words; ++i)
+            text += (i ? " " : "") + a[i];
+        const double until = session.RunTime() + limit;
+        for (;;) {
+            for (size_t i = log_mark; i < log.size(); ++i) {
+                if (log[i].find(text) != std::string::npos) {
+                    log_mark = i + 1;
+                    return true;
+                }
+            }
+            log_mark = log.size();
+            if (session.RunTime() + 1e-9 >= until || session.QuitRequested())
+                return Fail(line, fmt::format("no line containing \"{}\" within {:g} s", text, limit));
+            session.Frame();
+        }
+    }
+    if (c == "expect-log" || c == "expect-no-log") {
+        if (a.empty())
+            return Fail(line, "expects " + c + " TEXT");
+        std::string text;
+        for (size_t i = 0; i < a.size(); ++i)
+            text += (i ? " " : "") + a[i];
+        const bool seen = window_has(text);
+        log_mark = log.size();
+        if (c == "expect-log" && !seen)
+            return Fail(line, "no line containing \"" + text + "\" since the last expectation");
+        if (c == "expect-no-log" && seen)
+            return Fail(line, "a line contains \"" + text + "\"");
+        return true;
+    }
+    if (c == "expect-scene") {
+        if (!need(1, "expect-scene NAME_OR_INDEX"))
+            return false;
+        const bool holds = Integral(a[0]) ? scene.BuildIndex() == std::stoi(a[0]) : scene.Name() == a[0];
+        if (!holds)
+            return Fail(line, "the scene is \"" + scene.Name() + "\" (build index " +
+                                  std::to_string(scene.BuildIndex()) + ")");
+        return true;
+    }
+    if (c == "expect-active") {
+        GameObject* o;
+        if (!need(2, "expect-active PATH true|false") || !object_at(a[0], o))
+            return false;
+        if (a[1] != "true" && a[1] != "false")
+            return Fail(line, "expects true or false, not " + a[1]);
+        if (o->ActiveInHierarchy() != (a[1] == "true"))
+            return Fail(line, a[0] + std::string(o->ActiveInHierarchy() ? " is active" : " is inactive"));
+        return true;
+    }
+    if (c == "expect-field") {
+        if (a.size() < 2)
+            return Fail(line, "expects expect-field TYPE.FIELD VALUE");
+        Component* component;
+        std::string field_name;
+        if (!component_of(a[0], component, field_name))
+            return false;
+        const FieldInfo* field = component->Class().FindField(field_name);
+        if (!field)
+            return Fail(line, component->Class().Name() + " has no field \"" + field_name + "\"");
+        const json found = FieldToJson(field->get(*component));
+        if (!Same(found, expected_value(1)))
+            return Fail(line, "it is " + found.dump());
+        return true;
+    }
+    if (c == "expect-static") {
+        if (a.size() < 2)
+            return Fail(line, "expects expect-static NAME VALUE");
+        const std::optional<FieldValue> value = StaticState::Read(a[0]);
+        if (!value)
+            return Fail(line, "no process-wide value is named " + a[0]);
+        const json found = FieldToJson(*value);
+        if (!Same(found, expected_value(1)))
+            return Fail(line, "it is " + found.dump());
+        return true;
+    }
+    if (c == "expect-pref") {
+        if (a.size() < 2)
+            return Fail(line, "expects expect-pref KEY VALUE");
+        const auto& all = Preferences::All();
+        auto it = all.find(a[0]);
+        if (it == all.end())
+            return Fail(line, "no preference is stored under " + a[0]);
+        json found;
+        std::visit([&](const auto& v) { found = v; }, it->second);
+        if (!Same(found, expected_value(1)))
+            return Fail(line, "it is " + found.dump());
+        return true;
+    }
+    if (c == "expect-text") {
+        if (a.empty())
+            return Fail(line, "expects expect-text TEXT");
+        std::string text;
+        for (size_t i = 0; i < a.size(); ++i)
+            text += (i ? " " : "") + a[i];
+        bool seen = false;
+        std::vector<std::string> shown;
+        scene.ForEachObject([&](GameObject& o) {
+            if (!o.ActiveInHierarchy())
+                return;
+            for (size_t i = 0; i < o.ComponentCount(); ++i)
+                if (auto* label = dynamic_cast<const TextDisplay*>(&o.ComponentAt(i)); label && o.ComponentAt(i).Enabled()) {
+                    seen = seen || label->DisplayedText() == text;
+                    shown.emplace_back(label->DisplayedText());
+                }
+        });
+        if (!seen) {
+            std::string list;
+            for (const std::string& s : shown)
+                list += (list.empty() ? "" : ", ") + ("\"" + s + "\"");
+            return Fail(line, "no active label shows it" + (list.empty() ? "" : " (they show " + list + ")"));
+        }
+        return true;
+    }
+    if (c == "dump-state") {
+        if (!need(1, "dump-state FILE"))
+            return false;
+        std::ofstream out(a[0]);
+        out << StateDump::Take(session.GetEngine()).dump(2) << "\n";
+        if (!out)
+            return Fail(line, "cannot write " + a[0]);
+        return true;
+    }
+    if (c == "quit") {
+        quit = true;
+        return true;
+    }
+    return Fail(line, "unknown command \"" + c + "\"");
+}

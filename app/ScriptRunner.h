@@ -1,0 +1,36 @@
+#pragma once
+#include <istream>
+#include <string>
+#include <vector>
+
+class Session;
+
+// Plays a script against a session: one command a line, `#` starts a comment.
+// The first failed expectation or bad command stops the run; Failure() then says
+// which line and what was found instead.
+class ScriptRunner
+{
+public:
+    ScriptRunner(Session& session, std::string script_name);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // True when every command ran and held (or `quit` or --quit-after ended it).
+    bool Run(std::istream& script);
+    const std::string& Failure() const { return failure; }
+
+private:
+    struct Line;
+    bool Execute(const Line& line);
+    void Frames(long count);
+    bool Fail(const Line& line, const std::string& what);
+
+    Session& session;
+    std::string name;
+    std::string failure;
+    std::vector<std::string> log; // game lines so far
+    size_t log_mark = 0;          // expectations look at lines from here on
+    int listener;
+    bool quit = false;
+};

@@ -1,0 +1,45 @@
+#include "app/Session.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/StaticState.h"
+#include "engine/io/Preferences.h"
+#include "game/GameComponents.h"
+
+#include <random>
+
+Session::Session(const Options& options)
+    : frame(1.0f / static_cast<float>(options.fixed_fps)), quit_after(options.quit_after)
+{
+    Preferences::Open(options.data_dir);
+    Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    RegisterGameComponents();
+    scenes = std::make_unique<SceneManager>(engine, options.assets);
+}
+
+Session::~Session()
+{
+    scenes.reset();
+    Preferences::Close();
+}
+
+void Session::Begin(const Options& options)
+{
+    if (!options.level) {
+        SceneManager::LoadScene(0);
+    } else {
+        // As level selection leaves it when the player confirms a level.
+        if (!StaticState::Write("DataStorage.current_level", FieldValue{*options.level}))
+            Log::Warning("--level: the play state is not built yet; the level scene starts without it");
+        SceneManager::LoadScene("Level");
+    }
+    Frame(); // the first scene takes effect at the end of this frame
+}
+
+void Session::Frame()
+{
+    engine.RunFrame(frame);
+    run_time += frame;
+}
+
+bool Session::QuitRequested() const { return quit_after && run_time + 1e-9 >= *quit_after; }

@@ -1,0 +1,34 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/io/SceneManager.h"
+
+#include <memory>
+
+// One run of the game without a window: the preferences, the engine, the scenes
+// and a fixed frame.
+class Session
+{
+public:
+    // EngineError when the assets cannot be used (the build list is unreadable).
+    explicit Session(const Options& options);
+    ~Session();
+
+    Engine& GetEngine() { return engine; }
+    SceneManager& Scenes() { return *scenes; }
+    float FrameSeconds() const { return frame; }
+    double RunTime() const { return run_time; }
+
+    // Enters the first scene: the splash screen, or the level scene for --level.
+    void Begin(const Options& options);
+    void Frame();
+    // --quit-after has run out.
+    bool QuitRequested() const;
+
+private:
+    Engine engine;
+    std::unique_ptr<SceneManager> scenes;
+    float frame;
+    double run_time = 0;
+    std::optional<double> quit_after;
+};
