@@ -139,13 +139,7 @@ Component* FirstActive(Scene& scene, const ClassInfo& type)
 
 ScriptRunner::ScriptRunner(Session& session, std::string script_name) : session(session), name(std::move(script_name))
 {
-    listener = Log::AddListener([this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Info)
-            log.emplace_back(text);
-    });
 }
-
-ScriptRunner::~ScriptRunner() { Log::RemoveListener(listener); }
 
 bool ScriptRunner::Fail(const Line& line, const std::string& what)
 {
@@ -244,6 +238,7 @@ bool ScriptRunner::Execute(const Line& line)
         const bool quoted = line.text.find('"') != std::string::npos;
         return Value(text, quoted);
     };
+    const std::vector<std::string>& log = session.GameLines();
     auto window_has = [&](const std::string& text) {
         for (size_t i = log_mark; i < log.size(); ++i)
             if (log[i].find(text) != std::string::npos)

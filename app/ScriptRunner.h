@@ -1,7 +1,6 @@
 #pragma once
 #include <istream>
 #include <string>
-#include <vector>
 
 class Session;
 
@@ -12,7 +11,6 @@ class ScriptRunner
 {
 public:
     ScriptRunner(Session& session, std::string script_name);
-    ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
@@ -29,8 +27,6 @@ private:
     Session& session;
     std::string name;
     std::string failure;
-    std::vector<std::string> log; // game lines so far
-    size_t log_mark = 0;          // expectations look at lines from here on
-    int listener;
+    size_t log_mark = 0; // expectations look at the session's game lines from here on
     bool quit = false;
 };

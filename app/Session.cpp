@@ -9,7 +9,11 @@
 #include <random>
 
 Session::Session(const Options& options)
-    : frame(1.0f / static_cast<float>(options.fixed_fps)), quit_after(options.quit_after)
+    : listener(Log::AddListener([this](LogLevel level, std::string_view text) {
+          if (level == LogLevel::Info)
+              game_lines.emplace_back(text);
+      })),
+      frame(1.0f / static_cast<float>(options.fixed_fps)), quit_after(options.quit_after)
 {
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
@@ -21,6 +25,7 @@ Session::~Session()
 {
     scenes.reset();
     Preferences::Close();
+    Log::RemoveListener(listener);
 }
 
 void Session::Begin(const Options& options)

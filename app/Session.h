@@ -4,6 +4,8 @@
 #include "engine/io/SceneManager.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // One run of the game without a window: the preferences, the engine, the scenes
 // and a fixed frame.
@@ -15,6 +17,8 @@ public:
     ~Session();
 
     Engine& GetEngine() { return engine; }
+    // Every game line of the run so far, from its very first frame.
+    const std::vector<std::string>& GameLines() const { return game_lines; }
     SceneManager& Scenes() { return *scenes; }
     float FrameSeconds() const { return frame; }
     double RunTime() const { return run_time; }
@@ -26,6 +30,8 @@ public:
     bool QuitRequested() const;
 
 private:
+    std::vector<std::string> game_lines;
+    int listener;
     Engine engine;
     std::unique_ptr<SceneManager> scenes;
     float frame;

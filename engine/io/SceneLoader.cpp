@@ -60,8 +60,8 @@ std::optional<json> SceneReader::ReadJson(const fs::path& path, const std::strin
     text << in.rdbuf();
     try {
         return json::parse(text.str(), [&](int depth, json::parse_event_t, json&) {
-            if (depth > LoadLimits::kMaxDepth)
-                throw EngineError("nested deeper than " + std::to_string(LoadLimits::kMaxDepth) + " levels");
+            if (depth > LoadLimits::kMaxJsonDepth)
+                throw EngineError("nested deeper than " + std::to_string(LoadLimits::kMaxJsonDepth) + " levels");
             return true;
         });
     } catch (const json::parse_error& e) {
@@ -93,6 +93,7 @@ std::optional<SceneSpec> SceneReader::ReadScene(const std::string& file)
         return std::nullopt;
     }
     object_count = 0;
+    limit_reported = false;
     for (const json& o : objects) {
         if (auto spec = ParseObject(o, shown, "/" + NameOf(o, "?"), 1))
             scene.roots.push_back(std::move(*spec));
@@ -193,16 +194,18 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
             return std::nullopt;
         }
         o = std::move(*base);
-        object_count += CountObjects(o) - 1;
     }
     o.file = o.file.empty() ? file : o.file;
     ReadObjectKeys(j, o, [&](const std::string& what) { Problem(file, path, what); });
 
-    if (++object_count > LoadLimits::kMaxObjects) {
-        if (object_count == LoadLimits::kMaxObjects + 1)
+    const size_t adding = CountObjects(o); // a prefab instance brings its whole tree
+    if (object_count + adding > LoadLimits::kMaxObjects) {
+        if (!limit_reported)
             Problem(file, path, "more than " + std::to_string(LoadLimits::kMaxObjects) + " objects");
+        limit_reported = true;
         return std::nullopt;
     }
+    object_count += adding;
 
     if (j.contains("overrides") && !ApplyOverrides(o, j["overrides"], file, path))
         return std::nullopt;

@@ -35,7 +35,8 @@ class Scene;
 struct LoadLimits
 {
     static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxJsonDepth = 256;
+    static constexpr int kMaxDepth = 64; // objects within objects
     static constexpr size_t kMaxObjects = 100'000;
 };
 
@@ -77,6 +78,7 @@ struct SceneSpec
     std::string file;
     std::vector<ObjectSpec> roots;
     size_t object_count = 0;
+    bool limit_reported = false;
 };
 
 // Reads scene and prefab files, expanding prefab instances.
@@ -102,6 +104,7 @@ private:
     std::map<std::string, std::optional<ObjectSpec>> prefabs;
     std::vector<std::string> expanding; // prefabs being read, outermost first: a cycle check
     size_t object_count = 0;
+    bool limit_reported = false;
 };
 
 // Builds a read scene into a scene, a slice at a time: first every object and

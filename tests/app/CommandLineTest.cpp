@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+std::optional<int> Parse(std::vector<const char*> args, Options& options)
+{
+    args.insert(args.begin(), "roadcrew");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const auto status = ParseCommandLine(static_cast<int>(args.size()), args.data(), options);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return status;
+}
+} // namespace
+
+TEST(CommandLine, OptionsAndTheirExitStatuses)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        std::optional<int> status;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--headless", "--script", "play.rcs", "--seed", "7", "--fixed-fps", "30"}, std::nullopt},
+        {{"--level", "9", "--quit-after", "2.5", "--log-level", "warning"}, std::nullopt},
+        {{"--check-scenes", "--dump-state", "out.json", "--data-dir", "/tmp/x"}, std::nullopt},
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--bogus"}, 2},
+        {{"--level", "10"}, 2},
+        {{"--level", "two"}, 2},
+        {{"--fixed-fps", "0"}, 2},
+        {{"--quit-after", "-1"}, 2},
+        {{"--log-level", "loud"}, 2},
+        {{"--seed", "-3"}, 2},
+        {{"--assets", "/no/such/folder"}, 2},
+        {{"stray"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.args)
+            line += std::string(a) + " ";
+        SCOPED_TRACE(line);
+        Options options;
+        EXPECT_EQ(Parse(c.args, options), c.status);
+    }
+}
+
+TEST(CommandLine, ValuesLandInTheOptions)
+{
+    Options options;
+    ASSERT_EQ(Parse({"--headless", "--script", "-", "--seed", "7", "--fixed-fps", "30", "--level", "4",
+                     "--quit-after", "2.5", "--log-level", "error", "--data-dir", "/tmp/prefs"},
+                    options),
+              std::nullopt);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.script, "-");
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.fixed_fps, 30);
+    EXPECT_EQ(options.level, 4);
+    EXPECT_EQ(options.quit_after, 2.5);
+    EXPECT_EQ(options.log_level, LogLevel::Error);
+    EXPECT_EQ(options.data_dir, "/tmp/prefs");
+
+    Options defaults;
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    ASSERT_EQ(Parse({}, defaults), std::nullopt);
+    EXPECT_EQ(defaults.data_dir, "/tmp/xdg/roadcrew");
+    EXPECT_EQ(defaults.fixed_fps, 60);
+}

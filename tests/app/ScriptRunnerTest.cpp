@@ -1,0 +1,189 @@
+#include "app/ScriptRunner.h"
+#include "app/Session.h"
+#include "engine/core/Controls.h"
+#include "engine/core/StaticState.h"
+#include "engine/reflect/CallList.h"
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+class TestButton final : public Component, public PointerControl, public TextDisplay
+{
+public:
+    static void Bind(Binder<TestButton>& b)
+    {
+        b.Field("label", &TestButton::label).Field("interactable", &TestButton::interactable);
+        b.Field("on_click", &TestButton::on_click);
+    }
+    std::string label;
+    bool interactable = true;
+    CallList on_click;
+
+    bool Interactable() const override { return interactable; }
+    void OnPointerClick() override { on_click.Invoke(); }
+    std::string_view DisplayedText() const override { return label; }
+};
+
+class TestSlider final : public Component, public ValueControl
+{
+public:
+    static void Bind(Binder<TestSlider>& b) { b.Field("value", &TestSlider::value).Field("on_change", &TestSlider::on_change); }
+    float value = 0;
+    CallList on_change;
+    void SetValueFromInput(float v) override
+    {
+        value = v;
+        on_change.Invoke(v);
+    }
+};
+
+class Greeter final : public Component
+{
+public:
+    static void Bind(Binder<Greeter>& b)
+    {
+        b.Field("count", &Greeter::count).Field("volume", &Greeter::volume);
+        b.Method("Greet", &Greeter::Greet).Method("Next", &Greeter::Next).Method("Volume", &Greeter::Volume);
+    }
+    int count = 0;
+    float volume = 0;
+    void Greet(std::string name)
+    {
+        ++count;
+        Log::Info("Hello {}", name);
+    }
+    void Next() { SceneManager::LoadScene(1); }
+    void Volume(float v) { volume = v; }
+
+protected:
+    void Start() override { Log::Info("Greeter ready"); }
+};
+
+int level_played = 0;
+
+struct ScriptFixture
+{
+    TempDir assets;
+    TempDir data;
+    LogCapture log;
+    std::unique_ptr<Session> session;
+
+    ScriptFixture()
+    {
+        (void)ClassOf<TestButton>();
+        (void)ClassOf<TestSlider>();
+        (void)ClassOf<Greeter>();
+        StaticState::Expose("Test.level", [] { return FieldValue{level_played}; });
+        assets.Write("scenes/build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"},
+            {"name": "Yard", "file": "yard.json"}]})");
+        assets.Write("scenes/menu.json", R"({"objects": [
+            {"name": "Logic", "components": [{"type": "Greeter"}]},
+            {"name": "Canvas", "children": [
+              {"name": "Play", "components": [{"type": "TestButton", "fields": {"label": "Play",
+                 "on_click": [{"target": "/Logic", "component": "Greeter", "method": "Greet", "argument": "crew"},
+                              {"target": "/Logic", "component": "Greeter", "method": "Next"}]}}]},
+              {"name": "Locked", "components": [{"type": "TestButton", "fields": {"interactable": false}}]},
+              {"name": "Hidden", "active": false, "components": [{"type": "TestButton"}]},
+              {"name": "Music", "components": [{"type": "TestSlider", "fields": {"on_change":
+                 [{"target": "/Logic", "component": "Greeter", "method": "Volume", "dynamic": true}]}}]}]}]})");
+        assets.Write("scenes/yard.json", R"({"objects": [{"name": "Yard"}]})");
+        Options options;
+        options.assets = assets.path;
+        options.data_dir = data.path;
+        session = std::make_unique<Session>(options);
+        session->Begin(options);
+    }
+
+    // Empty when the script held; otherwise the failure message.
+    std::string Run(const std::string& script)
+    {
+        ScriptRunner runner(*session, "test.rcs");
+        std::istringstream in(script);
+        return runner.Run(in) ? std::string() : runner.Failure();
+    }
+};
+
+} // namespace
+
+TEST(ScriptRunner, DrivesTheGameAndChecksWhatItSees)
+{
+    ScriptFixture f;
+    level_played = 3;
+    EXPECT_EQ(f.Run(R"(# the menu, then the yard
+expect-scene Menu
+expect-scene 0
+frames 1
+expect-log Greeter ready
+expect-text Play
+expect-active /Canvas/Hidden false
+call Greeter.Greet "the team"     # a comment after a command
+expect-log Hello the team
+expect-no-log Hello crew
+expect-field Greeter.count 1
+slider /Canvas/Music 0.75
+expect-field Greeter.volume 0.75
+set-pref Music 0.5
+set-pref Level 4
+set-pref Name "Road crew"
+expect-pref Level 4
+expect-pref Music 0.5
+expect-pref Name "Road crew"
+expect-static Test.level 3
+wait 0.5
+tilt 0.4
+key w down
+wheel -0.5
+click /Canvas/Play
+until-log Hello crew 1
+expect-scene Yard
+quit
+expect-scene Nowhere
+)"),
+              "");
+    EXPECT_EQ(f.session->GetEngine().Scene().Name(), "Yard");
+    // Begin, frames 1, one frame each for the call, the slider and the click, and the wait.
+    EXPECT_NEAR(f.session->RunTime(), 5 / 60.0 + 0.5, 1e-4);
+}
+
+TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
+{
+    struct Case
+    {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"wait 0.1\njump", "test.rcs:2: jump: unknown command \"jump\""},
+        {"expect-scene Yard", "test.rcs:1: expect-scene Yard: the scene is \"Menu\" (build index 0)"},
+        {"click /Canvas/Hidden", "test.rcs:1: click /Canvas/Hidden: /Canvas/Hidden is inactive"},
+        {"click /Canvas/Locked", "/Canvas/Locked is not interactable"},
+        {"click /Canvas/Nothing", "no object at /Canvas/Nothing in scene \"Menu\""},
+        {"slider /Canvas/Play 1", "/Canvas/Play has no control that takes this input"},
+        {"expect-log Hello", "no line containing \"Hello\" since the last expectation"},
+        {"frames 1\nexpect-log Greeter\nexpect-log Greeter", "test.rcs:3: expect-log Greeter: no line containing"},
+        {"frames 1\nexpect-no-log ready", "a line contains \"ready\""},
+        {"until-log never 0.5", "no line containing \"never\" within 0.5 s"},
+        {"call Greeter.Shout", "Greeter has no method \"Shout\""},
+        {"call Greeter.Greet 3", "Greeter.Greet takes a string, not an int"},
+        {"call Nobody.Greet", "unknown component type \"Nobody\""},
+        {"expect-field Greeter.count 2", "it is 0"},
+        {"expect-field Greeter.colour 2", "Greeter has no field \"colour\""},
+        {"expect-pref Level 1", "no preference is stored under Level"},
+        {"expect-static Nothing 1", "no process-wide value is named Nothing"},
+        {"expect-text Quit", "no active label shows it (they show \"Play\", \"\")"},
+        {"expect-active /Canvas/Play false", "/Canvas/Play is active"},
+        {"wait soon", "\"soon\" is not a number"},
+        {"key w sideways", "expects down or up, not sideways"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScriptFixture f;
+        EXPECT_THAT(f.Run(c.script), HasSubstr(c.failure));
+    }
+}
