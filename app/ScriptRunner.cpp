@@ -201,7 +201,7 @@ bool ScriptRunner::Execute(const Line& line)
     };
     // A control the pointer can reach: active, with the control, interactable.
     auto control_at = [&]<class Control>(const std::string& path, Control*& out) {
-        GameObject* o;
+        GameObject* o = nullptr;
         if (!object_at(path, o))
             return false;
         if (!o->ActiveInHierarchy())
@@ -261,7 +261,7 @@ bool ScriptRunner::Execute(const Line& line)
         return true;
     }
     if (c == "click" || c == "hold" || c == "release") {
-        PointerControl* control;
+        PointerControl* control = nullptr;
         if (!need(1, "a control's PATH") || !control_at(a[0], control))
             return false;
         if (!control->Interactable())
@@ -279,7 +279,7 @@ bool ScriptRunner::Execute(const Line& line)
         });
     }
     if (c == "slider") {
-        ValueControl* control;
+        ValueControl* control = nullptr;
         double value;
         if (!need(2, "slider PATH VALUE") || !number(a[1], value) || !control_at(a[0], control))
             return false;

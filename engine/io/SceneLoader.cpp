@@ -95,7 +95,9 @@ std::optional<SceneSpec> SceneReader::ReadScene(const std::string& file)
     object_count = 0;
     limit_reported = false;
     for (const json& o : objects) {
-        if (auto spec = ParseObject(o, shown, "/" + NameOf(o, "?"), 1))
+        std::string path(1, '/'); // not "/" + name: g++ 12 warns falsely about that concatenation here
+        path += NameOf(o, "?");
+        if (auto spec = ParseObject(o, shown, path, 1))
             scene.roots.push_back(std::move(*spec));
     }
     scene.object_count = object_count;
