@@ -401,7 +401,7 @@ bool ScriptRunner::Execute(const Line& line)
         return true;
     }
     if (c == "expect-active") {
-        GameObject* o;
+        GameObject* o = nullptr;
         if (!need(2, "expect-active PATH true|false") || !object_at(a[0], o))
             return false;
         if (a[1] != "true" && a[1] != "false")

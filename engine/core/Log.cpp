@@ -51,7 +51,7 @@ void Log::Info(std::string_view text)
     Notify(LogLevel::Info, text);
     if (State().echo && Writes(LogLevel::Info)) {
         const double time = Engine::Exists() ? Engine::Current().Clock().game_time : 0.0;
-        fmt::print(stdout, "[{:9.3f}] {}\n", time, text);
+        fmt::print(stdout, "[{:8.3f}] {}\n", time, text);
     }
 }
 

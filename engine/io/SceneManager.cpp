@@ -92,6 +92,10 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(int build_index)
     return Current().LoadAsync(build_index);
 }
 
+int SceneManager::ActiveSceneIndex() { return Current().engine.Scene().BuildIndex(); }
+
+const std::string& SceneManager::ActiveSceneName() { return Current().engine.Scene().Name(); }
+
 void SceneManager::Load(int build_index)
 {
     if (build_index < 0 || build_index >= static_cast<int>(build_list.size())) {

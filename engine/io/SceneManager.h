@@ -51,6 +51,9 @@ public:
     static void LoadScene(int build_index);
     static void LoadScene(std::string_view name);
     static std::shared_ptr<const SceneLoad> LoadSceneAsync(int build_index);
+    // The scene that is running now.
+    static int ActiveSceneIndex();
+    static const std::string& ActiveSceneName();
 
     const std::vector<Entry>& BuildList() const { return build_list; }
     int IndexOf(std::string_view name) const; // -1 when there is none

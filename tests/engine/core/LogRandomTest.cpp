@@ -14,7 +14,7 @@ TEST(Log, GameLinesGoToStandardOutputWithTheGameTime)
     Log::Info("Game Manager {}", 4);
     Log::Info("second line");
     std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[    1.500] Game Manager 4\n[    1.500] second line\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[   1.500] Game Manager 4\n[   1.500] second line\n");
 }
 
 TEST(Log, CaptureSeesGameLinesAndEngineErrorsApart)

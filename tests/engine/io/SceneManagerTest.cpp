@@ -51,8 +51,8 @@ TEST(SceneManager, LoadsByIndexAndNameAtTheEndOfTheFrame)
     SceneManager::LoadScene("Menu");
     EXPECT_EQ(f.t.Scene().BuildIndex(), -1) << "not before the frame ends";
     f.t.Step();
-    EXPECT_EQ(f.t.Scene().Name(), "Menu");
-    EXPECT_EQ(f.t.Scene().BuildIndex(), 0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);
     EXPECT_NE(f.t.Scene().FindPath("/Title"), nullptr);
 
     SceneManager::LoadScene(1);
