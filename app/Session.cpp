@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "game/GameComponents.h"
 
 #include <random>
@@ -17,6 +18,7 @@ Session::Session(const Options& options)
 {
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    RegisterPhysicsComponents();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
 }

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/io/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ private:
     std::vector<std::string> game_lines;
     int listener;
     Engine engine;
+    PhysicsWorld physics{engine};
     std::unique_ptr<SceneManager> scenes;
     float frame;
     double run_time = 0;

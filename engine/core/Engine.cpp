@@ -78,6 +78,14 @@ void Engine::RunFrame(float unscaled_seconds)
     CompactLive();
 }
 
+void Engine::SendTrigger(Component& to, Collider& other, bool enter)
+{
+    if (enter)
+        RunGuarded(to, "OnTriggerEnter", [&] { to.OnTriggerEnter(other); });
+    else
+        RunGuarded(to, "OnTriggerExit", [&] { to.OnTriggerExit(other); });
+}
+
 void Engine::PostInput(std::function<void()> event) { input_events.push_back(std::move(event)); }
 
 int Engine::AddFixedStep(FixedStep step)

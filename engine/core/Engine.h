@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class Collider;
 class Component;
 class GameObject;
 
@@ -64,6 +65,9 @@ public:
     using SceneBuilder = std::function<void(::Scene&)>;
     void LoadScene(std::string name, int build_index, SceneBuilder build);
     bool SceneLoadPending() const { return pending_scene.has_value(); }
+
+    // A trigger hook for one component, from the physics step.
+    void SendTrigger(Component& to, Collider& other, bool enter);
 
     // While held, activation hooks queue up and run, in order, when the last hold
     // ends: a tree is complete before any of it wakes.

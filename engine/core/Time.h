@@ -11,7 +11,7 @@ struct FrameClock
     double unscaled_time = 0;
     float scale = 1;
     uint64_t frame = 0;
-    float fixed_delta = 1.0f / 50.0f;
+    float fixed_delta = 1.0f / 60.0f; // physics steps at 60 Hz
     double fixed_accumulator = 0;
 
     void Advance(float unscaled_seconds);

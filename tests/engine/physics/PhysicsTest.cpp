@@ -1,0 +1,154 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Physics, AFastBodyCrossingAThinTriggerEntersAndLeavesOnceOnBothSides)
+{
+    PhysicsFixture f;
+    GameObject& gate = f.Box("Gate", {0, 0, 0}, {4, 4, 0.1f}, true);
+    TriggerLog& gate_log = gate.AddComponent<TriggerLog>();
+    GameObject& car = f.Box("Car", {0, 0, -10}, {1, 1, 2});
+    TriggerLog& car_log = car.AddComponent<TriggerLog>();
+    f.Body(car, 1000, false).SetVelocity({0, 0, 40});
+    f.Steps(60);
+    EXPECT_THAT(gate_log.events, ElementsAre("enter Car", "exit Car"));
+    EXPECT_THAT(car_log.events, ElementsAre("enter Gate", "exit Gate"));
+    EXPECT_GT(car.Transform().Position().z, 20);
+}
+
+TEST(Physics, StaticSceneryNeverEntersAStaticTriggerButABodyDoes)
+{
+    PhysicsFixture f;
+    f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& zone = f.Box("Zone", {0, 0, 0}, {3, 3, 3}, true);
+    TriggerLog& log = zone.AddComponent<TriggerLog>();
+    f.Steps(10);
+    EXPECT_THAT(log.events, IsEmpty());
+
+    GameObject& walker = f.Box("Walker", {10, 0.5f, 0}, {0.5f, 1, 0.5f});
+    f.Body(walker, 1, false, true);
+    for (int i = 0; i < 120; ++i) {
+        walker.Transform().Translate({-0.2f, 0, 0});
+        f.Steps(1);
+    }
+    EXPECT_THAT(log.events, ElementsAre("enter Walker", "exit Walker"));
+}
+
+TEST(Physics, RayCastsSeeSolidCollidersOnlyAndSkipTheIgnoreLayer)
+{
+    PhysicsFixture f;
+    GameObject& ground = f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    f.Box("Sensor", {0, 5, 0}, {2, 2, 2}, true);
+    GameObject& glass = f.Box("Glass", {0, 3, 0}, {2, 0.2f, 2});
+    glass.SetLayer(PhysicsWorld::kIgnoreRaycastLayer);
+
+    auto hit = Physics::Raycast({0, 10, 0}, {0, -2, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Owner(), &ground);
+    EXPECT_NEAR(hit->point.y, 0, 1e-3);
+    EXPECT_NEAR(hit->distance, 10, 1e-3);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-4);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 5));
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 1, 0}));
+
+    // A body's collider is hit as itself, where its body is now.
+    GameObject& crate = f.Box("Crate", {0, 2, 0}, {1, 1, 1});
+    f.Body(crate, 5, false);
+    hit = Physics::Raycast({0, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Owner(), &crate);
+    EXPECT_NEAR(hit->point.y, 2.5f, 1e-3);
+}
+
+TEST(Physics, ATeleportedBodyIsWhereItWasPutOnTheNextStep)
+{
+    PhysicsFixture f;
+    GameObject& crate = f.Box("Crate", {0, 5, 0}, {1, 1, 1});
+    f.Body(crate, 10);
+    f.Steps(30);
+    EXPECT_LT(crate.Transform().Position().y, 4.5f) << "it falls";
+    crate.Transform().SetPosition({20, 50, 3});
+    f.Steps(1);
+    const glm::vec3 p = crate.Transform().Position();
+    EXPECT_NEAR(p.x, 20, 1e-3);
+    EXPECT_NEAR(p.y, 50, 0.2f);
+    EXPECT_NEAR(p.z, 3, 1e-3);
+}
+
+TEST(Physics, CollidersAddedToAndBodiesAddedDuringPlayJoinAtTheNextStep)
+{
+    PhysicsFixture f;
+    f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& brick = f.Box("Brick", {0, 3, 0}, {0.5f, 0.25f, 0.25f});
+    f.Steps(30);
+    EXPECT_NEAR(brick.Transform().Position().y, 3, 1e-6) << "scenery until it has a body";
+    f.Body(brick, 2);
+    f.Steps(120);
+    EXPECT_NEAR(brick.Transform().Position().y, 0.125f, 0.05f) << "fell and rests on the ground";
+    EXPECT_EQ(brick.GetComponent<Collider>()->AttachedBody(), brick.GetComponent<RigidBody>());
+}
+
+TEST(Physics, DestroyingOrDeactivatingInsideATriggerHookIsSafe)
+{
+    PhysicsFixture f;
+    GameObject& zone = f.Box("Zone", {0, 0, 0}, {3, 3, 3}, true);
+    TriggerLog& zone_log = zone.AddComponent<TriggerLog>();
+    zone_log.on_enter = [](TriggerLog& self, Collider& other) {
+        Engine::Current().Destroy(other.Owner());
+        self.Owner().SetActive(false);
+    };
+    for (int i = 0; i < 3; ++i) {
+        GameObject& ball = f.Box("Ball", {0, 0, -3 - 2.0f * i}, {0.5f, 0.5f, 0.5f});
+        ball.AddComponent<TriggerLog>();
+        f.Body(ball, 1, false).SetVelocity({0, 0, 20});
+    }
+    f.Steps(60);
+    EXPECT_THAT(zone_log.events, ElementsAre("enter Ball")) << "the zone went inactive at the first";
+    EXPECT_EQ(f.world.ColliderCount(), 2u) << "two balls left, the zone switched off";
+}
+
+TEST(Physics, ShatteredPiecesDoNotCollideWithEachOther)
+{
+    PhysicsFixture f;
+    f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    // Two stacked pieces of one object fall through each other onto the ground.
+    GameObject& lower = f.Box("Lower", {0, 1, 0}, {1, 1, 1});
+    GameObject& upper = f.Box("Upper", {0, 1.5f, 0}, {1, 1, 1});
+    f.Body(lower, 1).no_collide_group = 7;
+    f.Body(upper, 1).no_collide_group = 7;
+    f.Steps(120);
+    EXPECT_NEAR(lower.Transform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(upper.Transform().Position().y, 0.5f, 0.05f);
+}
+
+namespace {
+std::vector<glm::vec3> Simulate()
+{
+    PhysicsFixture f;
+    f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& c = f.Box("Crate", {0.3f * i, 2.0f + 1.1f * i, 0.1f * i}, {1, 1, 1});
+        f.Body(c, 1 + i).SetAngularVelocity({0.1f * i, 0, 0});
+        crates.push_back(&c);
+    }
+    f.Steps(600);
+    std::vector<glm::vec3> positions;
+    for (GameObject* c : crates)
+        positions.push_back(c->Transform().Position());
+    return positions;
+}
+} // namespace
+
+TEST(Physics, TheSameInputsGiveBitIdenticalPositions)
+{
+    const std::vector<glm::vec3> first = Simulate();
+    const std::vector<glm::vec3> second = Simulate();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec3)), 0);
+}
