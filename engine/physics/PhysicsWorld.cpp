@@ -272,18 +272,24 @@ struct PhysicsWorld::Impl
         }
         RemoveBody(s);
         s.colliders = members;
-        s.compound = std::make_unique<btCompoundShape>();
         const Transform& t = b.Owner().Transform();
         const btTransform body_place = Rigid(t.Position(), t.Rotation());
-        for (Collider* c : members)
-            s.compound->addChildShape(body_place.inverse() * ColliderPlacement(*c), c->state->shape.get());
+        btCollisionShape* shape;
+        if (members.size() == 1 && &members[0]->Owner() == &b.Owner() && members[0]->center == glm::vec3(0)) {
+            shape = members[0]->state->shape.get(); // one centred collider: no compound needed (shatter pieces)
+        } else {
+            s.compound = std::make_unique<btCompoundShape>();
+            for (Collider* c : members)
+                s.compound->addChildShape(body_place.inverse() * ColliderPlacement(*c), c->state->shape.get());
+            shape = s.compound.get();
+        }
 
         const float mass = b.is_kinematic ? 0.0f : std::max(b.mass, 0.001f);
         btVector3 inertia(0, 0, 0);
-        if (mass > 0 && s.compound->getNumChildShapes() > 0)
-            s.compound->calculateLocalInertia(mass, inertia);
+        if (mass > 0 && !members.empty())
+            shape->calculateLocalInertia(mass, inertia);
         s.motion = std::make_unique<btDefaultMotionState>(body_place);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, s.motion.get(), s.compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, s.motion.get(), shape, inertia);
         info.m_linearDamping = b.linear_damping;
         info.m_angularDamping = b.angular_damping;
         s.body = std::make_unique<btRigidBody>(info);
@@ -436,6 +442,7 @@ struct PhysicsWorld::Impl
         }
     }
 
+    // Only what rides on bodies moved since Bullet's step updated the rest.
     void FollowBodies()
     {
         for (Collider* c : colliders) {
@@ -443,9 +450,9 @@ struct PhysicsWorld::Impl
             if (s.body) {
                 s.object->setWorldTransform(ColliderPlacement(*c));
                 s.object->setUserIndex(c->Owner().Layer());
+                world.updateSingleAabb(s.object.get());
             }
         }
-        world.updateAabbs();
         world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
     }
 
@@ -600,6 +607,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 {
     impl->Arrange();
     impl->PlaceBeforeStep();
+    impl->world.updateAabbs(); // scenery moved by code since the last step
     impl->FollowBodies();
     const float length = glm::length(direction);
     if (length <= 0)

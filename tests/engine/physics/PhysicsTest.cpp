@@ -1,4 +1,9 @@
+#include "engine/io/AssetRegistry.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -151,4 +156,76 @@ TEST(Physics, TheSameInputsGiveBitIdenticalPositions)
     const std::vector<glm::vec3> second = Simulate();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec3)), 0);
+}
+
+TEST(Physics, AColliderSwitchedOffInsideATriggerSendsNoExit)
+{
+    PhysicsFixture f;
+    GameObject& zone = f.Box("Zone", {0, 0, 0}, {3, 3, 3}, true);
+    TriggerLog& log = zone.AddComponent<TriggerLog>();
+    GameObject& brick = f.Box("Brick", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    f.Body(brick, 1, false);
+    GameObject& other = f.Box("Other", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    f.Body(other, 1, false);
+    f.Steps(2);
+    EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other")) << "in the order they were enabled";
+    brick.SetActive(false);
+    Engine::Current().Destroy(other);
+    f.Steps(5);
+    EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other"));
+    brick.SetActive(true);
+    f.Steps(2);
+    EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other", "enter Brick")) << "back in: a new enter";
+}
+
+TEST(Physics, AConvexMeshColliderRestsOnItsHull)
+{
+    PhysicsFixture f;
+    f.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject& piece = f.t.Object("Piece");
+    piece.Transform().SetPosition({0, 2, 0});
+    MeshCollider& mesh = piece.AddComponent<MeshCollider>();
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.3f, 0.3f})
+            for (float z : {-0.5f, 0.5f})
+                mesh.points.push_back({x, y, z});
+    f.Body(piece, 2);
+    f.Steps(180);
+    // Resting on its lowest face, give or take Bullet's collision margin.
+    EXPECT_NEAR(piece.Transform().Position().y, 0.3f, 0.06f);
+}
+
+TEST(Physics, PhysicsComponentsComeFromSceneFiles)
+{
+    PhysicsFixture f;
+    RegisterPhysicsComponents();
+    TempDir assets;
+    assets.Write("scenes/yard.json", R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},
+        {"name": "Truck", "position": [0, 0.9, 0], "components": [
+          {"type": "BoxCollider", "fields": {"size": [2.2, 1.2, 5], "center": [0, 0.9, 0]}},
+          {"type": "RigidBody", "fields": {"mass": 3000}},
+          {"type": "VehicleController", "fields": {"top_speed": 35, "throttle": 1}}],
+         "children": [{"name": "Parking", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "is_trigger": true}}]}]}]})");
+    SceneProblems problems;
+    AssetRegistry registry(assets.path);
+    auto spec = SceneReader(assets.path, problems).ReadScene("yard.json");
+    ASSERT_TRUE(spec);
+    SceneBuild(std::move(*spec), f.t.Scene(), registry, problems).Finish();
+    EXPECT_THAT(problems.List(), IsEmpty());
+    f.Steps(60 * 6);
+    VehicleController* truck = f.t.Scene().FindPath("/Truck")->GetComponent<VehicleController>();
+    EXPECT_GT(truck->Speed(), 30);
+    EXPECT_LE(truck->Speed(), 36);
+}
+
+TEST(Physics, ARayCastSeesSceneryWhereCodeHasJustMovedIt)
+{
+    PhysicsFixture f;
+    GameObject& wall = f.Box("Wall", {0, 0, 5}, {4, 4, 0.5f});
+    f.Steps(1);
+    wall.Transform().SetPosition({0, 0, 20});
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 19.75f, 1e-3);
 }
