@@ -16,15 +16,19 @@ class VehicleController;
 // Collision groups. A pair meets when each one's group is in the other's mask.
 namespace physics_group {
 constexpr int kStatic = 1 << 0;     // scenery: colliders with no rigid body
-constexpr int kBody = 1 << 1;       // rigid bodies (their compound shapes)
-constexpr int kDetector = 1 << 2;   // a body's solid collider, as triggers and rays see it
-constexpr int kSensor = 1 << 3;     // a trigger with no rigid body
-constexpr int kBodySensor = 1 << 4; // a trigger on a rigid body
-constexpr int kStaticMask = kBody | kBodySensor;
-constexpr int kBodyMask = kStatic | kBody;
+constexpr int kBody = 1 << 1;       // a body of one solid collider: seen by triggers and rays as it
+constexpr int kCompound = 1 << 2;   // a body of several: triggers and rays see its detectors instead
+constexpr int kDetector = 1 << 3;   // one solid collider of a compound body
+constexpr int kSensor = 1 << 4;     // a trigger with no rigid body
+constexpr int kBodySensor = 1 << 5; // a trigger on a rigid body
+constexpr int kStaticMask = kBody | kCompound | kBodySensor;
+constexpr int kBodyMask = kStatic | kBody | kCompound | kSensor | kBodySensor;
+constexpr int kCompoundMask = kStatic | kBody | kCompound;
 constexpr int kDetectorMask = kSensor | kBodySensor;
-constexpr int kSensorMask = kDetector | kBodySensor;
-constexpr int kBodySensorMask = kStatic | kDetector | kSensor | kBodySensor;
+constexpr int kSensorMask = kBody | kDetector | kBodySensor;
+constexpr int kBodySensorMask = kStatic | kBody | kDetector | kSensor | kBodySensor;
+constexpr int kRayMask = kStatic | kBody | kDetector;
+constexpr int kWheelMask = kStatic | kBody | kCompound;
 } // namespace physics_group
 
 struct ColliderState
@@ -32,8 +36,11 @@ struct ColliderState
     Collider* owner = nullptr;
     uint64_t order = 0; // when it was enlisted: the order of trigger events
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object; // scenery, detector or trigger ghost
-    RigidBody* body = nullptr;                 // the body it belongs to, as last arranged
+    // Scenery, detector or trigger ghost; none when it is its body's only solid
+    // collider, and the body stands for it.
+    std::unique_ptr<btCollisionObject> object;
+    RigidBody* body = nullptr; // the body it belongs to, as last arranged
+    bool arranged = false;
     glm::vec3 scale{1};
     std::vector<Handle<Collider>> inside; // a trigger's overlaps, by enlist order
 };

@@ -11,7 +11,7 @@ Collider::Collider() : state(std::make_unique<ColliderState>()) {}
 
 Collider::~Collider() = default;
 
-RigidBody* Collider::AttachedBody() const { return state->object ? state->body : nullptr; }
+RigidBody* Collider::AttachedBody() const { return state->arranged ? state->body : nullptr; }
 
 void Collider::OnEnable()
 {

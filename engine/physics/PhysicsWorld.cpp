@@ -103,7 +103,7 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback
             return false;
         return (proxy->m_collisionFilterGroup & filter) != 0;
     }
-    int filter = physics_group::kStatic | physics_group::kDetector;
+    int filter = physics_group::kRayMask;
     const btCollisionObject* skip_body;
 };
 
@@ -114,7 +114,7 @@ struct WheelRaycaster final : btVehicleRaycaster
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override
     {
         SolidRay ray(from, to, &chassis);
-        ray.filter = physics_group::kStatic | physics_group::kBody;
+        ray.filter = physics_group::kWheelMask;
         world.rayTest(from, to, ray);
         if (!ray.hasHit())
             return nullptr;
@@ -183,6 +183,7 @@ struct PhysicsWorld::Impl
             world.removeCollisionObject(s.object.get());
         s.object.reset();
         s.inside.clear();
+        s.arranged = false;
     }
 
     void RemoveBody(BodyState& s)
@@ -213,19 +214,23 @@ struct PhysicsWorld::Impl
         return nullptr;
     }
 
-    // Gives the collider the Bullet object its place calls for.
-    void ArrangeCollider(Collider& c)
+    // Gives the collider the Bullet object its place calls for; `alone` when it
+    // is its body's only solid collider, which the body itself then stands for.
+    void ArrangeCollider(Collider& c, RigidBody* body, bool alone)
     {
         ColliderState& s = *c.state;
-        RigidBody* body = BodyOf(c);
-        if (s.object && s.body == body)
+        const bool own_object = c.is_trigger || !body || !alone;
+        if (s.arranged && s.body == body && static_cast<bool>(s.object) == own_object)
             return;
         RemoveObject(s);
         s.body = body;
+        s.arranged = true;
         if (!s.shape)
             s.shape = MakeShape(c);
         s.scale = AbsScale(c);
         ApplyScale(*s.shape, c, s.scale);
+        if (!own_object)
+            return;
 
         int group, mask;
         if (c.is_trigger) {
@@ -255,13 +260,9 @@ struct PhysicsWorld::Impl
         world.addCollisionObject(s.object.get(), group, mask);
     }
 
-    void ArrangeBody(RigidBody& b)
+    void ArrangeBody(RigidBody& b, const std::vector<Collider*>& members)
     {
         BodyState& s = *b.state;
-        std::vector<Collider*> members;
-        for (Collider* c : colliders)
-            if (!c->is_trigger && c->state->body == &b)
-                members.push_back(c);
         if (s.body && members == s.colliders)
             return;
 
@@ -293,14 +294,18 @@ struct PhysicsWorld::Impl
         info.m_linearDamping = b.linear_damping;
         info.m_angularDamping = b.angular_damping;
         s.body = std::make_unique<btRigidBody>(info);
-        s.body->setUserPointer(&b);
+        // Alone, its collider is what triggers and rays see of it.
+        s.body->setUserPointer(members.size() == 1 ? members[0] : nullptr);
         s.body->setUserIndex(b.Owner().Layer());
         s.body->setUserIndex2(b.no_collide_group);
         if (b.is_kinematic) {
             s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             s.body->setActivationState(DISABLE_DEACTIVATION);
         }
-        world.addRigidBody(s.body.get(), physics_group::kBody, physics_group::kBodyMask);
+        if (members.size() == 1)
+            world.addRigidBody(s.body.get(), physics_group::kBody, physics_group::kBodyMask);
+        else
+            world.addRigidBody(s.body.get(), physics_group::kCompound, physics_group::kCompoundMask);
         s.body->setGravity(b.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
         if (!b.is_kinematic) {
             s.body->setLinearVelocity(velocity);
@@ -349,10 +354,17 @@ struct PhysicsWorld::Impl
         if (!dirty)
             return;
         dirty = false;
-        for (Collider* c : colliders)
-            ArrangeCollider(*c);
+        std::vector<RigidBody*> owner(colliders.size());
+        std::map<const RigidBody*, std::vector<Collider*>> members;
+        for (size_t i = 0; i < colliders.size(); ++i) {
+            owner[i] = BodyOf(*colliders[i]);
+            if (owner[i] && !colliders[i]->is_trigger)
+                members[owner[i]].push_back(colliders[i]);
+        }
+        for (size_t i = 0; i < colliders.size(); ++i)
+            ArrangeCollider(*colliders[i], owner[i], owner[i] && members[owner[i]].size() == 1);
         for (RigidBody* b : bodies)
-            ArrangeBody(*b);
+            ArrangeBody(*b, members[b]);
         for (VehicleController* v : vehicles)
             ArrangeVehicle(*v);
     }
@@ -442,18 +454,23 @@ struct PhysicsWorld::Impl
         }
     }
 
-    // Only what rides on bodies moved since Bullet's step updated the rest.
+    // Only what rides on bodies moved since Bullet's step updated the rest. The
+    // triggers' overlaps need one more broadphase pass, which is costly with
+    // hundreds of packed pieces: skipped when there are no triggers.
     void FollowBodies()
     {
+        bool triggers = false;
         for (Collider* c : colliders) {
             ColliderState& s = *c->state;
-            if (s.body) {
+            triggers = triggers || c->is_trigger;
+            if (s.body && s.object) {
                 s.object->setWorldTransform(ColliderPlacement(*c));
                 s.object->setUserIndex(c->Owner().Layer());
                 world.updateSingleAabb(s.object.get());
             }
         }
-        world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
+        if (triggers)
+            world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
     }
 
     struct Event
@@ -553,8 +570,10 @@ void PhysicsWorld::Dismiss(RigidBody& b)
     impl->RemoveBody(*b.state);
     std::erase(impl->bodies, &b);
     for (Collider* c : impl->colliders)
-        if (c->state->body == &b)
+        if (c->state->body == &b) {
             impl->RemoveObject(*c->state); // re-made as scenery or for another body
+            c->state->body = nullptr;
+        }
     impl->dirty = true;
 }
 

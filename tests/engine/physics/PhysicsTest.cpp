@@ -229,3 +229,29 @@ TEST(Physics, ARayCastSeesSceneryWhereCodeHasJustMovedIt)
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.z, 19.75f, 1e-3);
 }
+
+TEST(Physics, TriggersAndRaysTellTheCollidersOfOneBodyApart)
+{
+    PhysicsFixture f;
+    GameObject& zone = f.Box("Zone", {0, 0, 0}, {2, 2, 0.5f}, true);
+    TriggerLog& log = zone.AddComponent<TriggerLog>();
+    GameObject& truck = f.Box("Truck", {0, 0, -8}, {2, 1, 4});
+    truck.GetComponent<BoxCollider>()->center = {0, 3, 0}; // the body rides high, above the zone
+    GameObject& front = truck.CreateChild("ParkingFront");
+    front.Transform().SetLocalPosition({0, 0, 1.5f});
+    front.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    GameObject& back = truck.CreateChild("ParkingBack");
+    back.Transform().SetLocalPosition({0, 0, -1.5f});
+    back.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    f.Body(truck, 1000, false).SetVelocity({0, 0, 6});
+    f.Steps(65); // the front parking collider is in the zone, the back one not yet
+    EXPECT_THAT(log.events, ElementsAre("enter ParkingFront"));
+    f.Steps(60);
+    EXPECT_THAT(log.events, ElementsAre("enter ParkingFront", "exit ParkingFront", "enter ParkingBack",
+                                        "exit ParkingBack"));
+
+    auto hit = Physics::Raycast(back.Transform().Position() - glm::vec3(0, 5, 0), {0, 1, 0}, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Owner(), &back);
+    EXPECT_EQ(back.GetComponent<Collider>()->AttachedBody(), truck.GetComponent<RigidBody>());
+}
