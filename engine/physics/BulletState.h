@@ -3,7 +3,6 @@
 #include "engine/core/Handle.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -13,7 +12,9 @@ class Collider;
 class RigidBody;
 class VehicleController;
 
-// Collision groups. A pair meets when each one's group is in the other's mask.
+// Collision groups. Bullet's own pipeline pairs scenery and bodies by these
+// masks; triggers and detectors join it with no mask at all (they push nothing)
+// and are matched by the world's own overlap queries with the query masks.
 namespace physics_group {
 constexpr int kStatic = 1 << 0;     // scenery: colliders with no rigid body
 constexpr int kBody = 1 << 1;       // a body of one solid collider: seen by triggers and rays as it
@@ -21,12 +22,12 @@ constexpr int kCompound = 1 << 2;   // a body of several: triggers and rays see 
 constexpr int kDetector = 1 << 3;   // one solid collider of a compound body
 constexpr int kSensor = 1 << 4;     // a trigger with no rigid body
 constexpr int kBodySensor = 1 << 5; // a trigger on a rigid body
-constexpr int kStaticMask = kBody | kCompound | kBodySensor;
-constexpr int kBodyMask = kStatic | kBody | kCompound | kSensor | kBodySensor;
-constexpr int kCompoundMask = kStatic | kBody | kCompound;
-constexpr int kDetectorMask = kSensor | kBodySensor;
-constexpr int kSensorMask = kBody | kDetector | kBodySensor;
-constexpr int kBodySensorMask = kStatic | kBody | kDetector | kSensor | kBodySensor;
+constexpr int kStaticMask = kBody | kCompound;
+constexpr int kBodyMask = kStatic | kBody | kCompound;
+constexpr int kCompoundMask = kBodyMask;
+// What a trigger meets: at least one side must belong to a body.
+constexpr int kSensorQuery = kBody | kDetector | kBodySensor;
+constexpr int kBodySensorQuery = kStatic | kBody | kDetector | kSensor | kBodySensor;
 constexpr int kRayMask = kStatic | kBody | kDetector;
 constexpr int kWheelMask = kStatic | kBody | kCompound;
 } // namespace physics_group

@@ -18,9 +18,12 @@
 //      a dynamic body whose object was moved by code is put where it was moved
 //   3. vehicles apply their inputs; Bullet steps
 //   4. dynamic bodies write their placement back to their objects
-//   5. the colliders that ride on bodies follow; overlaps are brought up to date
-//   6. each trigger's overlaps are compared with the last step's, and the
-//      enters and exits go to both objects' components
+//   5. the colliders that ride on bodies follow, and every bound is refreshed
+//   6. each trigger asks the broadphase what its box overlaps, confirms each
+//      with a contact test, compares with the last step, and the enters and
+//      exits go to both objects' components
+// Triggers and detectors stay out of Bullet's own pairing (no mask): they push
+// nothing, and querying 50 triggers costs far less than pairing everything twice.
 //
 // Bullet's own objects never outlive the world; the components only hold our
 // state, which the world clears when it goes first.
@@ -130,7 +133,7 @@ struct WheelRaycaster final : btVehicleRaycaster
     btRigidBody& chassis;
 };
 
-struct Touching final : btCollisionWorld::ContactResultCallback
+struct TouchTest final : btCollisionWorld::ContactResultCallback
 {
     bool touching = false;
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -149,7 +152,6 @@ struct PhysicsWorld::Impl
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btGhostPairCallback ghost_pairs;
     PieceFilter piece_filter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -162,7 +164,6 @@ struct PhysicsWorld::Impl
 
     Impl()
     {
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
         world.getPairCache()->setOverlapFilterCallback(&piece_filter);
         world.setGravity(btVector3(0, -9.81f, 0));
     }
@@ -232,21 +233,13 @@ struct PhysicsWorld::Impl
         if (!own_object)
             return;
 
-        int group, mask;
-        if (c.is_trigger) {
-            auto ghost = std::make_unique<btGhostObject>();
-            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            s.object = std::move(ghost);
-            group = body ? physics_group::kBodySensor : physics_group::kSensor;
-            mask = body ? physics_group::kBodySensorMask : physics_group::kSensorMask;
-        } else if (body) {
-            s.object = std::make_unique<btCollisionObject>();
+        int group, mask = 0;
+        s.object = std::make_unique<btCollisionObject>();
+        if (c.is_trigger || body) {
             s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
-            group = physics_group::kDetector;
-            mask = physics_group::kDetectorMask;
+            group = c.is_trigger ? (body ? physics_group::kBodySensor : physics_group::kSensor) : physics_group::kDetector;
         } else {
-            s.object = std::make_unique<btCollisionObject>();
             s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             group = physics_group::kStatic;
             mask = physics_group::kStaticMask;
@@ -454,23 +447,18 @@ struct PhysicsWorld::Impl
         }
     }
 
-    // Only what rides on bodies moved since Bullet's step updated the rest. The
-    // triggers' overlaps need one more broadphase pass, which is costly with
-    // hundreds of packed pieces: skipped when there are no triggers.
+    // What rides on bodies follows them; the overlap queries then need every
+    // bound as it is after the step (Bullet refreshes bodies' only before one).
     void FollowBodies()
     {
-        bool triggers = false;
         for (Collider* c : colliders) {
             ColliderState& s = *c->state;
-            triggers = triggers || c->is_trigger;
             if (s.body && s.object) {
                 s.object->setWorldTransform(ColliderPlacement(*c));
                 s.object->setUserIndex(c->Owner().Layer());
-                world.updateSingleAabb(s.object.get());
             }
         }
-        if (triggers)
-            world.getBroadphase()->calculateOverlappingPairs(world.getDispatcher());
+        world.updateAabbs();
     }
 
     struct Event
@@ -480,6 +468,55 @@ struct PhysicsWorld::Impl
         bool enter;
     };
 
+    static int GroupOf(const Collider& trigger)
+    {
+        return trigger.state->body ? physics_group::kBodySensor : physics_group::kSensor;
+    }
+    static int QueryOf(const Collider& trigger)
+    {
+        return trigger.state->body ? physics_group::kBodySensorQuery : physics_group::kSensorQuery;
+    }
+
+    // The colliders touching `trigger` now, by enlist order.
+    std::vector<Collider*> Touching(Collider& trigger)
+    {
+        btCollisionObject* object = trigger.state->object.get();
+        const int query = QueryOf(trigger);
+        struct Candidates final : btBroadphaseAabbCallback
+        {
+            std::vector<btCollisionObject*> found;
+            const btCollisionObject* self;
+            int query;
+            bool process(const btBroadphaseProxy* proxy) override
+            {
+                auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (other != self && (proxy->m_collisionFilterGroup & query) && other->getUserPointer())
+                    found.push_back(other);
+                return true;
+            }
+        } candidates;
+        candidates.self = object;
+        candidates.query = query;
+        btVector3 low, high;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+        broadphase.aabbTest(low, high, candidates);
+
+        std::vector<Collider*> now;
+        for (btCollisionObject* other : candidates.found) {
+            auto* found = static_cast<Collider*>(other->getUserPointer());
+            // Two triggers that see each other meet once: the one enlisted first reports it.
+            if (found->is_trigger && found->state->order < trigger.state->order && (QueryOf(*found) & GroupOf(trigger)))
+                continue;
+            TouchTest touching;
+            world.contactPairTest(object, other, touching);
+            if (touching.touching)
+                now.push_back(found);
+        }
+        std::sort(now.begin(), now.end(),
+                  [](const Collider* a, const Collider* b) { return a->state->order < b->state->order; });
+        return now;
+    }
+
     std::vector<Event> CompareOverlaps()
     {
         std::vector<Event> events;
@@ -487,21 +524,7 @@ struct PhysicsWorld::Impl
             if (!c->is_trigger)
                 continue;
             ColliderState& s = *c->state;
-            auto* ghost = static_cast<btGhostObject*>(s.object.get());
-            std::vector<Collider*> now;
-            for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-                btCollisionObject* other = ghost->getOverlappingObject(i);
-                // Triggers' masks leave out bodies: what they overlap is a collider's own object.
-                auto* found = static_cast<Collider*>(other->getUserPointer());
-                if (!found || !other->getBroadphaseHandle())
-                    continue;
-                Touching touching;
-                world.contactPairTest(ghost, other, touching);
-                if (touching.touching)
-                    now.push_back(found);
-            }
-            std::sort(now.begin(), now.end(),
-                      [](const Collider* a, const Collider* b) { return a->state->order < b->state->order; });
+            const std::vector<Collider*> now = Touching(*c);
             std::vector<Handle<Collider>> next(now.begin(), now.end());
             for (const Handle<Collider>& h : next)
                 if (std::find(s.inside.begin(), s.inside.end(), h) == s.inside.end())
@@ -626,8 +649,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 {
     impl->Arrange();
     impl->PlaceBeforeStep();
-    impl->world.updateAabbs(); // scenery moved by code since the last step
-    impl->FollowBodies();
+    impl->FollowBodies(); // also brings the bounds of scenery moved by code up to date
     const float length = glm::length(direction);
     if (length <= 0)
         return std::nullopt;

@@ -255,3 +255,19 @@ TEST(Physics, TriggersAndRaysTellTheCollidersOfOneBodyApart)
     EXPECT_EQ(&hit->collider->Owner(), &back);
     EXPECT_EQ(back.GetComponent<Collider>()->AttachedBody(), truck.GetComponent<RigidBody>());
 }
+
+TEST(Physics, TwoTriggersMeetOnceOnEachSide)
+{
+    PhysicsFixture f;
+    GameObject& finish = f.Box("Finish", {0, 0, 0}, {2, 2, 0.5f}, true);
+    TriggerLog& finish_log = finish.AddComponent<TriggerLog>();
+    GameObject& machine = f.Box("Machine", {0, 0, -5}, {1, 1, 1}, true); // a trigger on a body
+    TriggerLog& machine_log = machine.AddComponent<TriggerLog>();
+    f.Body(machine, 100, false, true);
+    for (int i = 0; i < 120; ++i) {
+        machine.Transform().Translate({0, 0, 0.1f});
+        f.Steps(1);
+    }
+    EXPECT_THAT(finish_log.events, ElementsAre("enter Machine", "exit Machine"));
+    EXPECT_THAT(machine_log.events, ElementsAre("enter Finish", "exit Finish"));
+}
