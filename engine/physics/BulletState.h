@@ -10,7 +10,6 @@
 
 class Collider;
 class RigidBody;
-class VehicleController;
 
 // Collision groups. Bullet's own pipeline pairs scenery and bodies by these
 // masks; triggers and detectors join it with no mask at all (they push nothing)
@@ -34,7 +33,6 @@ constexpr int kWheelMask = kStatic | kBody | kCompound;
 
 struct ColliderState
 {
-    Collider* owner = nullptr;
     uint64_t order = 0; // when it was enlisted: the order of trigger events
     std::unique_ptr<btCollisionShape> shape;
     // Scenery, detector or trigger ghost; none when it is its body's only solid
@@ -48,8 +46,6 @@ struct ColliderState
 
 struct BodyState
 {
-    RigidBody* owner = nullptr;
-    uint64_t order = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
@@ -60,7 +56,6 @@ struct BodyState
 
 struct VehicleState
 {
-    VehicleController* owner = nullptr;
     btRigidBody* chassis = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;

@@ -559,7 +559,6 @@ size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }
 
 void PhysicsWorld::Enlist(Collider& c)
 {
-    c.state->owner = &c;
     c.state->order = impl->next_order++;
     impl->colliders.push_back(&c);
     impl->dirty = true;
@@ -579,8 +578,6 @@ void PhysicsWorld::Dismiss(Collider& c)
 
 void PhysicsWorld::Enlist(RigidBody& b)
 {
-    b.state->owner = &b;
-    b.state->order = impl->next_order++;
     impl->bodies.push_back(&b);
     impl->dirty = true;
 }
@@ -602,7 +599,6 @@ void PhysicsWorld::Dismiss(RigidBody& b)
 
 void PhysicsWorld::Enlist(VehicleController& v)
 {
-    v.state->owner = &v;
     impl->vehicles.push_back(&v);
     impl->dirty = true;
 }
