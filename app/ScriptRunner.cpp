@@ -8,6 +8,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/StateDump.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRect.h"
 
 #include <charconv>
 #include <cmath>
@@ -261,21 +263,24 @@ bool ScriptRunner::Execute(const Line& line)
         return true;
     }
     if (c == "click" || c == "hold" || c == "release") {
+        // Pressed where a finger would: the centre of the control, through the
+        // same hit test, so what is covered or switched off cannot be pressed.
         PointerControl* control = nullptr;
         if (!need(1, "a control's PATH") || !control_at(a[0], control))
             return false;
         if (!control->Interactable())
             return Fail(line, a[0] + " is not interactable");
-        Handle<Component> target = dynamic_cast<Component*>(control);
-        return post([target, control, c] {
-            if (!target)
-                return;
+        GameObject& target = *scene.FindPath(a[0]);
+        const glm::vec2 centre = UiRect::Of(target).Centre();
+        if (c != "release" && UiPointer::HitTest(centre) != &target) {
+            GameObject* front = UiPointer::FrontAt(centre);
+            return Fail(line, a[0] + " is covered" + (front ? " by " + front->Path() : std::string()));
+        }
+        return post([centre, c] {
             if (c != "release")
-                control->OnPointerDown();
+                UiPointer::Down(centre);
             if (c != "hold")
-                control->OnPointerUp();
-            if (c == "click")
-                control->OnPointerClick();
+                UiPointer::Up(centre);
         });
     }
     if (c == "slider") {

@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 
 #include <random>
@@ -19,6 +20,7 @@ Session::Session(const Options& options)
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
     RegisterPhysicsComponents();
+    RegisterUiComponents();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
 }

@@ -1,17 +1,20 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string_view>
 
 // What a pointer (or a script standing in for one) can do to an on-screen control.
-// UI widgets implement these next to Component; the input front ends and the
-// script runner reach them through the object a path names.
+// UI widgets implement these next to Component; the pointer dispatch (UiPointer)
+// reaches them, and the script runner through it. Positions are screen pixels,
+// from the top left.
 
 class PointerControl
 {
 public:
     virtual ~PointerControl() = default;
     virtual bool Interactable() const { return true; }
-    virtual void OnPointerDown() {}
-    virtual void OnPointerUp() {}
+    virtual void OnPointerDown(glm::vec2 /*position*/) {}
+    virtual void OnPointerMove(glm::vec2 /*position*/) {} // while held down
+    virtual void OnPointerUp(glm::vec2 /*position*/) {}
     // Down and up on the same control: a button's click.
     virtual void OnPointerClick() {}
 };

@@ -2,7 +2,6 @@
 #include "app/Session.h"
 #include "engine/core/Controls.h"
 #include "engine/core/StaticState.h"
-#include "engine/reflect/CallList.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -12,36 +11,6 @@
 using testing::HasSubstr;
 
 namespace {
-
-class TestButton final : public Component, public PointerControl, public TextDisplay
-{
-public:
-    static void Bind(Binder<TestButton>& b)
-    {
-        b.Field("label", &TestButton::label).Field("interactable", &TestButton::interactable);
-        b.Field("on_click", &TestButton::on_click);
-    }
-    std::string label;
-    bool interactable = true;
-    CallList on_click;
-
-    bool Interactable() const override { return interactable; }
-    void OnPointerClick() override { on_click.Invoke(); }
-    std::string_view DisplayedText() const override { return label; }
-};
-
-class TestSlider final : public Component, public ValueControl
-{
-public:
-    static void Bind(Binder<TestSlider>& b) { b.Field("value", &TestSlider::value).Field("on_change", &TestSlider::on_change); }
-    float value = 0;
-    CallList on_change;
-    void SetValueFromInput(float v) override
-    {
-        value = v;
-        on_change.Invoke(v);
-    }
-};
 
 class Greeter final : public Component
 {
@@ -76,21 +45,29 @@ struct ScriptFixture
 
     ScriptFixture()
     {
-        (void)ClassOf<TestButton>();
-        (void)ClassOf<TestSlider>();
         (void)ClassOf<Greeter>();
         StaticState::Expose("Test.level", [] { return FieldValue{level_played}; });
         assets.Write("scenes/build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"},
             {"name": "Yard", "file": "yard.json"}]})");
         assets.Write("scenes/menu.json", R"({"objects": [
             {"name": "Logic", "components": [{"type": "Greeter"}]},
-            {"name": "Canvas", "children": [
-              {"name": "Play", "components": [{"type": "TestButton", "fields": {"label": "Play",
-                 "on_click": [{"target": "/Logic", "component": "Greeter", "method": "Greet", "argument": "crew"},
-                              {"target": "/Logic", "component": "Greeter", "method": "Next"}]}}]},
-              {"name": "Locked", "components": [{"type": "TestButton", "fields": {"interactable": false}}]},
-              {"name": "Hidden", "active": false, "components": [{"type": "TestButton"}]},
-              {"name": "Music", "components": [{"type": "TestSlider", "fields": {"on_change":
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Play", "components": [
+                 {"type": "UiRect", "fields": {"offset": [0, -100], "size": [200, 60]}},
+                 {"type": "Image"},
+                 {"type": "Button", "fields": {"on_click": [
+                    {"target": "/Logic", "component": "Greeter", "method": "Greet", "argument": "crew"},
+                    {"target": "/Logic", "component": "Greeter", "method": "Next"}]}}],
+               "children": [{"name": "Label", "components": [{"type": "UiRect"},
+                 {"type": "Text", "fields": {"text": "Play"}}]}]},
+              {"name": "Locked", "components": [{"type": "UiRect", "fields": {"offset": [0, 100]}}, {"type": "Image"},
+                 {"type": "Button", "fields": {"interactable": false}}]},
+              {"name": "Hidden", "active": false, "components": [{"type": "UiRect"}, {"type": "Button"}]},
+              {"name": "Under", "components": [{"type": "UiRect", "fields": {"offset": [300, 0]}}, {"type": "Button"}]},
+              {"name": "Cover", "components": [{"type": "UiRect", "fields": {"offset": [300, 0], "size": [400, 400]}},
+                 {"type": "Image"}]},
+              {"name": "Music", "components": [{"type": "UiRect", "fields": {"offset": [-300, 0]}},
+                 {"type": "Slider", "fields": {"on_change":
                  [{"target": "/Logic", "component": "Greeter", "method": "Volume", "dynamic": true}]}}]}]}]})");
         assets.Write("scenes/yard.json", R"({"objects": [{"name": "Yard"}]})");
         Options options;
@@ -165,6 +142,7 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"click /Canvas/Locked", "/Canvas/Locked is not interactable"},
         {"click /Canvas/Nothing", "no object at /Canvas/Nothing in scene \"Menu\""},
         {"slider /Canvas/Play 1", "/Canvas/Play has no control that takes this input"},
+        {"click /Canvas/Under", "/Canvas/Under is covered by /Canvas/Cover"},
         {"expect-log Hello", "no line containing \"Hello\" since the last expectation"},
         {"frames 1\nexpect-log Greeter\nexpect-log Greeter", "test.rcs:3: expect-log Greeter: no line containing"},
         {"frames 1\nexpect-no-log ready", "a line contains \"ready\""},
@@ -176,7 +154,7 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"expect-field Greeter.colour 2", "Greeter has no field \"colour\""},
         {"expect-pref Level 1", "no preference is stored under Level"},
         {"expect-static Nothing 1", "no process-wide value is named Nothing"},
-        {"expect-text Quit", "no active label shows it (they show \"Play\", \"\")"},
+        {"expect-text Quit", "no active label shows it (they show \"Play\")"},
         {"expect-active /Canvas/Play false", "/Canvas/Play is active"},
         {"wait soon", "\"soon\" is not a number"},
         {"key w sideways", "expects down or up, not sideways"},

@@ -1,0 +1,75 @@
+#include "engine/core/StaticState.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiRect.h"
+
+#include <cmath>
+
+#include "engine/ui/UiPointer.h"
+
+namespace {
+glm::vec2& ScreenSize()
+{
+    static glm::vec2 size = Screen::kDefaultSize;
+    return size;
+}
+
+// Every engine run starts on the default screen with nothing pressed.
+const bool kResets = (StaticState::Register([] {
+                          ScreenSize() = Screen::kDefaultSize;
+                          UiPointer::Reset();
+                      }),
+                      true);
+} // namespace
+
+glm::vec2 Screen::Size() { return ScreenSize(); }
+void Screen::SetSize(glm::vec2 size) { ScreenSize() = glm::max(size, glm::vec2(1)); }
+
+void Canvas::Bind(Binder<Canvas>& b)
+{
+    b.Field("reference_resolution", &Canvas::reference_resolution);
+    b.Field("match_width_or_height", &Canvas::match_width_or_height);
+}
+
+float Canvas::ScaleFactor() const
+{
+    const glm::vec2 screen = Screen::Size();
+    const glm::vec2 reference = glm::max(reference_resolution, glm::vec2(1));
+    // Blend in log space, so a screen twice as wide and half as high is even.
+    const float width = std::log2(screen.x / reference.x), height = std::log2(screen.y / reference.y);
+    return std::exp2(width + (height - width) * glm::clamp(match_width_or_height, 0.0f, 1.0f));
+}
+
+Rect Canvas::ScreenRect() const { return {glm::vec2(0), Screen::Size()}; }
+
+void UiRect::Bind(Binder<UiRect>& b)
+{
+    b.Field("anchor_min", &UiRect::anchor_min).Field("anchor_max", &UiRect::anchor_max);
+    b.Field("pivot", &UiRect::pivot).Field("size", &UiRect::size).Field("offset", &UiRect::offset);
+}
+
+Rect UiRect::ScreenRect() const
+{
+    const GameObject* parent = Owner().Parent();
+    const Rect frame = parent ? Of(*parent) : Rect{glm::vec2(0), Screen::Size()};
+    const float scale = ScaleOf(Owner());
+    const glm::vec2 span = frame.size * (anchor_max - anchor_min);
+    const glm::vec2 reference = frame.min + frame.size * (anchor_min + (anchor_max - anchor_min) * pivot);
+    const glm::vec2 extent = span + size * scale;
+    return {reference + offset * scale - extent * pivot, extent};
+}
+
+Rect UiRect::Of(const GameObject& object)
+{
+    if (const UiRect* rect = object.GetComponent<UiRect>())
+        return rect->ScreenRect();
+    if (const Canvas* canvas = object.GetComponent<Canvas>())
+        return canvas->ScreenRect();
+    return object.Parent() ? Of(*object.Parent()) : Rect{glm::vec2(0), Screen::Size()};
+}
+
+float UiRect::ScaleOf(const GameObject& object)
+{
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    return canvas ? canvas->ScaleFactor() : 1.0f;
+}

@@ -1,0 +1,106 @@
+#include "engine/ui/UiPointer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+#include <vector>
+
+namespace {
+
+Handle<GameObject>& Pressed()
+{
+    static Handle<GameObject> pressed;
+    return pressed;
+}
+
+// The enabled controls on `object`, by handle: a handler may destroy any of them.
+std::vector<std::pair<Handle<Component>, PointerControl*>> ControlsOn(GameObject& object)
+{
+    std::vector<std::pair<Handle<Component>, PointerControl*>> controls;
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (auto* control = dynamic_cast<PointerControl*>(&c); control && c.Enabled())
+            controls.emplace_back(&c, control);
+    }
+    return controls;
+}
+
+bool CatchesPointer(GameObject& object)
+{
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if (!c.Enabled())
+            continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(&c); graphic && graphic->raycast_target)
+            return true;
+        if (dynamic_cast<PointerControl*>(&c))
+            return true;
+    }
+    return false;
+}
+
+template <class Each>
+void ForEachControl(GameObject& object, Each each)
+{
+    for (auto& [handle, control] : ControlsOn(object))
+        if (handle && control->Interactable())
+            each(*control);
+}
+
+} // namespace
+
+GameObject* UiPointer::FrontAt(glm::vec2 position)
+{
+    // Drawn in hierarchy order, so the last object hit is the one in front.
+    GameObject* front = nullptr;
+    Engine::Current().Scene().ForEachObject([&](GameObject& o) {
+        if (o.ActiveInHierarchy() && CatchesPointer(o) && o.GetComponentInParent<Canvas>() &&
+            UiRect::Of(o).Contains(position))
+            front = &o;
+    });
+    return front;
+}
+
+GameObject* UiPointer::HitTest(glm::vec2 position)
+{
+    for (GameObject* o = FrontAt(position); o; o = o->Parent()) {
+        const auto controls = ControlsOn(*o);
+        if (controls.empty())
+            continue;
+        for (const auto& [handle, control] : controls)
+            if (control->Interactable())
+                return o;
+        return nullptr; // its control is switched off: the press goes nowhere
+    }
+    return nullptr;
+}
+
+void UiPointer::Down(glm::vec2 position)
+{
+    GameObject* target = HitTest(position);
+    Pressed() = target;
+    if (target)
+        ForEachControl(*target, [&](PointerControl& c) { c.OnPointerDown(position); });
+}
+
+void UiPointer::Move(glm::vec2 position)
+{
+    if (GameObject* target = Pressed().Get())
+        ForEachControl(*target, [&](PointerControl& c) { c.OnPointerMove(position); });
+}
+
+void UiPointer::Up(glm::vec2 position)
+{
+    GameObject* target = Pressed().Get();
+    Pressed().Reset();
+    if (!target)
+        return;
+    Handle<GameObject> pressed = target;
+    ForEachControl(*target, [&](PointerControl& c) { c.OnPointerUp(position); });
+    if (pressed && HitTest(position) == pressed.Get())
+        ForEachControl(*pressed, [](PointerControl& c) { c.OnPointerClick(); });
+}
+
+void UiPointer::Reset() { Pressed().Reset(); }
