@@ -1,0 +1,249 @@
+#include "engine/core/Input.h"
+#include "engine/io/AssetRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SteeringWheel.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRect.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+class Panel final : public Component
+{
+public:
+    static void Bind(Binder<Panel>& b)
+    {
+        b.Method("Pressed", &Panel::Pressed).Method("Volume", &Panel::Volume);
+    }
+    std::vector<std::string> calls;
+    void Pressed(std::string name) { calls.push_back(name); }
+    void Volume(float v) { calls.push_back("volume " + std::to_string(v).substr(0, 4)); }
+};
+
+// A 1280 x 720 canvas with its objects placed by UiRect.
+struct UiFixture
+{
+    TestScene t;
+    GameObject& canvas = t.Object("Canvas");
+    Panel& panel = t.Object("Logic").AddComponent<Panel>();
+
+    UiFixture() { canvas.AddComponent<Canvas>(); }
+
+    GameObject& Place(GameObject& parent, const std::string& name, glm::vec2 offset, glm::vec2 size)
+    {
+        GameObject& o = parent.CreateChild(name);
+        UiRect& rect = o.AddComponent<UiRect>();
+        rect.offset = offset;
+        rect.size = size;
+        return o;
+    }
+
+    Button& ButtonAt(const std::string& name, glm::vec2 offset, glm::vec2 size = {200, 80})
+    {
+        GameObject& o = Place(canvas, name, offset, size);
+        o.AddComponent<Image>();
+        Button& b = o.AddComponent<Button>();
+        b.on_click.Add({&panel, panel.Class().FindMethod("Pressed"), MethodArg(name), false});
+        return b;
+    }
+
+    void Click(glm::vec2 at)
+    {
+        UiPointer::Down(at);
+        UiPointer::Up(at);
+    }
+};
+
+} // namespace
+
+TEST(UiLayout, CanvasScalesTheReferenceResolutionToTheScreen)
+{
+    struct Case
+    {
+        glm::vec2 screen;
+        float match, scale;
+    };
+    for (const Case c : {Case{{1280, 720}, 0.5f, 1}, Case{{2560, 1440}, 0.5f, 2}, Case{{2560, 720}, 0, 2},
+                         Case{{2560, 720}, 1, 1}, Case{{2560, 720}, 0.5f, 1.41421f}, Case{{640, 360}, 0.5f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        UiFixture f;
+        Screen::SetSize(c.screen);
+        f.canvas.GetComponent<Canvas>()->match_width_or_height = c.match;
+        EXPECT_NEAR(f.canvas.GetComponent<Canvas>()->ScaleFactor(), c.scale, 1e-4);
+    }
+}
+
+TEST(UiLayout, AnchorsPivotSizeAndOffsetPlaceTheRectangle)
+{
+    struct Case
+    {
+        glm::vec2 anchor_min, anchor_max, pivot, size, offset;
+        Rect expected; // on a 1280 x 720 screen
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {{590, 335}, {100, 50}}},
+        {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {{10, 20}, {100, 50}}},
+        {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10}, {{1170, 660}, {100, 50}}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}},      // stretched
+        {{0, 0}, {1, 0}, {0.5f, 0}, {-40, 60}, {0, 0}, {{20, 0}, {1240, 60}}},      // a top bar, inset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "anchors " << c.anchor_min.x << "," << c.anchor_min.y << " - "
+                                        << c.anchor_max.x << "," << c.anchor_max.y);
+        UiFixture f;
+        UiRect& rect = *f.Place(f.canvas, "Box", c.offset, c.size).GetComponent<UiRect>();
+        rect.anchor_min = c.anchor_min;
+        rect.anchor_max = c.anchor_max;
+        rect.pivot = c.pivot;
+        const Rect r = rect.ScreenRect();
+        EXPECT_NEAR(r.min.x, c.expected.min.x, 1e-3);
+        EXPECT_NEAR(r.min.y, c.expected.min.y, 1e-3);
+        EXPECT_NEAR(r.size.x, c.expected.size.x, 1e-3);
+        EXPECT_NEAR(r.size.y, c.expected.size.y, 1e-3);
+    }
+}
+
+TEST(UiLayout, ChildrenLayOutInTheirParentAndScaleWithTheCanvas)
+{
+    UiFixture f;
+    Screen::SetSize({2560, 1440});
+    GameObject& dialog = f.Place(f.canvas, "Dialog", {0, 0}, {400, 300});
+    UiRect& corner = *f.Place(dialog, "Close", {-10, 10}, {40, 40}).GetComponent<UiRect>();
+    corner.anchor_min = corner.anchor_max = corner.pivot = {1, 0};
+    const Rect r = corner.ScreenRect();
+    EXPECT_EQ(r.min, glm::vec2(1280 + 400 - 20 - 80, 720 - 300 + 20));
+    EXPECT_EQ(r.size, glm::vec2(80, 80));
+}
+
+TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
+{
+    UiFixture f;
+    f.ButtonAt("Play", {0, 0});
+    f.ButtonAt("Retry", {0, 200});
+    f.ButtonAt("Locked", {0, -200}).interactable = false;
+    f.ButtonAt("Hidden", {300, 0}).Owner().SetActive(false);
+    f.ButtonAt("Under", {-300, 0});
+    GameObject& cover = f.Place(f.canvas, "Cover", {-300, 0}, {300, 300});
+    cover.AddComponent<Image>();
+    GameObject& label = f.Place(f.ButtonAt("Next", {300, 200}).Owner(), "Label", {0, 0}, {150, 40});
+    label.AddComponent<Text>().text = "Next";
+
+    const glm::vec2 centre(640, 360);
+    f.Click(centre);                         // Play
+    f.Click(centre + glm::vec2(0, 200));     // Retry
+    f.Click(centre + glm::vec2(0, -200));    // Locked: nothing
+    f.Click(centre + glm::vec2(300, 0));     // Hidden: nothing
+    f.Click(centre + glm::vec2(-300, 0));    // Under, behind Cover: nothing
+    f.Click(centre + glm::vec2(300, 200));   // on Next's label: Next
+    f.Click(centre + glm::vec2(600, 300));   // nothing there
+    UiPointer::Down(centre);                 // pressed on Play, released off it: no click
+    UiPointer::Up(centre + glm::vec2(0, 200));
+    EXPECT_THAT(f.panel.calls, ElementsAre("Play", "Retry", "Next"));
+    EXPECT_EQ(UiPointer::HitTest(centre + glm::vec2(-300, 0)), nullptr);
+    EXPECT_EQ(UiPointer::FrontAt(centre + glm::vec2(-300, 0)), &cover);
+}
+
+TEST(UiPointer, AButtonShowsItsPressedLookWhileHeld)
+{
+    UiFixture f;
+    Button& play = f.ButtonAt("Play", {0, 0});
+    Image& image = *play.Owner().GetComponent<Image>();
+    auto normal = std::make_shared<Sprite>("play_normal", "", glm::ivec2(200, 80));
+    auto pressed = std::make_shared<Sprite>("play_pressed", "", glm::ivec2(200, 80));
+    image.sprite = normal;
+    play.pressed_sprite = pressed;
+    UiPointer::Down({640, 360});
+    EXPECT_EQ(image.sprite, pressed);
+    EXPECT_TRUE(play.IsPressed());
+    UiPointer::Up({640, 360});
+    EXPECT_EQ(image.sprite, normal);
+    EXPECT_FALSE(play.IsPressed());
+}
+
+TEST(UiSlider, ValuesClampRoundAndFireOnlyWhenTheyChange)
+{
+    UiFixture f;
+    GameObject& o = f.Place(f.canvas, "Music", {0, 0}, {400, 40});
+    Slider& slider = o.AddComponent<Slider>();
+    slider.on_change.Add({&f.panel, f.panel.Class().FindMethod("Volume"), {}, true});
+    slider.SetValue(0.25f);
+    slider.SetValue(0.25f); // unchanged: no call
+    slider.SetValue(7);     // clamped to 1
+    slider.SetValueFromInput(-1);
+    UiPointer::Down({640 + 100, 360}); // three quarters along
+    UiPointer::Move({640 + 200, 360}); // the far end
+    UiPointer::Up({640 + 200, 360});
+    EXPECT_THAT(f.panel.calls, ElementsAre("volume 0.25", "volume 1.00", "volume 0.00", "volume 0.75",
+                                           "volume 1.00"));
+
+    slider.whole_numbers = true;
+    slider.min_value = 0;
+    slider.max_value = 9;
+    f.panel.calls.clear();
+    slider.SetValue(3.4f);
+    slider.SetValue(3.2f); // still 3
+    slider.SetValue(8.6f);
+    EXPECT_THAT(f.panel.calls, ElementsAre("volume 3.00", "volume 9.00"));
+    EXPECT_FLOAT_EQ(slider.Value(), 9);
+}
+
+TEST(UiSteeringWheel, TurnsWithTheDragUpToItsLimitAndSpringsBack)
+{
+    UiFixture f;
+    GameObject& o = f.Place(f.canvas, "Wheel", {0, 0}, {200, 200});
+    SteeringWheel& wheel = o.AddComponent<SteeringWheel>();
+    wheel.max_angle = 90;
+    const glm::vec2 centre(640, 360);
+    UiPointer::Down(centre + glm::vec2(0, -100)); // top of the wheel
+    UiPointer::Move(centre + glm::vec2(100, 0));  // a quarter turn clockwise
+    EXPECT_NEAR(wheel.Value(), 1, 1e-4);
+    UiPointer::Move(centre + glm::vec2(0, 100));  // further: held at the limit
+    EXPECT_NEAR(wheel.Value(), 1, 1e-4);
+    UiPointer::Move(centre + glm::vec2(100, 0));  // back a quarter
+    EXPECT_NEAR(wheel.Value(), 0, 1e-4);
+    UiPointer::Move(centre + glm::vec2(0, -100)); // a quarter anticlockwise
+    EXPECT_NEAR(wheel.Value(), -1, 1e-4);
+    f.t.Step();
+    EXPECT_NEAR(wheel.Value(), -1, 1e-4) << "held";
+    UiPointer::Up(centre);
+    for (int i = 0; i < 5; ++i)
+        f.t.Step(); // 360 degrees a second: 6 a frame, 30 back
+    EXPECT_NEAR(wheel.Angle(), -60, 1e-3);
+    f.t.Run(1);
+    EXPECT_EQ(wheel.Value(), 0);
+
+    Input::HoldWheel(0.5f); // a script's `wheel 0.5`
+    f.t.Step();
+    EXPECT_NEAR(wheel.Value(), 0.5f, 1e-5);
+    EXPECT_NEAR(o.Transform().LocalEulerAngles().z, 360 - 45, 1e-3) << "drawn turned clockwise";
+    Input::ReleaseWheel();
+    f.t.Run(1);
+    EXPECT_EQ(wheel.Value(), 0);
+}
+
+TEST(UiSprite, SpritesArePngFilesUnderSprites)
+{
+    TestScene t;
+    TempDir assets;
+    RegisterUiComponents();
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 1, 0, 0, 0, 0, 64, 8, 6, 0, 0, 0};
+    assets.Write("sprites/pause.png", std::string(reinterpret_cast<const char*>(png), sizeof(png)));
+    assets.Write("sprites/fake.png", "not a picture at all, really");
+    AssetRegistry registry(assets.path);
+    auto pause = registry.Get<Sprite>("pause");
+    EXPECT_EQ(pause->Size(), glm::ivec2(256, 64));
+    EXPECT_THROW(registry.Find("Sprite", "missing"), EngineError);
+    EXPECT_THROW(registry.Find("Sprite", "fake"), EngineError);
+    EXPECT_THROW(registry.Find("Sprite", "../scenes/build"), EngineError);
+}
