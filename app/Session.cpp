@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
@@ -51,4 +52,7 @@ void Session::Frame()
     run_time += frame;
 }
 
-bool Session::QuitRequested() const { return quit_after && run_time + 1e-9 >= *quit_after; }
+bool Session::QuitRequested() const
+{
+    return Device::QuitRequested() || (quit_after && run_time + 1e-9 >= *quit_after);
+}

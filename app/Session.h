@@ -27,7 +27,7 @@ public:
     // Enters the first scene: the splash screen, or the level scene for --level.
     void Begin(const Options& options);
     void Frame();
-    // --quit-after has run out.
+    // --quit-after has run out, or the game asked to quit.
     bool QuitRequested() const;
 
 private:

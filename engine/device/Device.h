@@ -1,0 +1,29 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The phone's services, as the game uses them: the accelerometer, opening a link
+// in the system browser, and quitting.
+//
+// Links: only http and https links of plain URL characters are opened, with
+// xdg-open given the link as its one argument (posix_spawn, no shell), never
+// waiting for it. Shell metacharacters, quotes, blanks and control characters
+// are refused even though no shell is involved. Headless runs record links
+// instead of opening them.
+class Device
+{
+public:
+    static glm::vec3 Acceleration();
+
+    // False (with a warning) when the link is refused or cannot be opened.
+    static bool OpenLink(std::string_view url);
+    static bool IsOpenableLink(std::string_view url);
+    static void SetOpensLinks(bool open); // the window turns it on
+    static const std::vector<std::string>& RequestedLinks();
+
+    // The main loop ends at the end of the current frame.
+    static void Quit();
+    static bool QuitRequested();
+};

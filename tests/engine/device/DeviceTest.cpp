@@ -1,0 +1,58 @@
+#include "engine/device/Device.h"
+#include "tests/support/TestScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+TEST(Device, OnlyPlainHttpAndHttpsLinksAreOpened)
+{
+    struct Case
+    {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.com/store/app?id=road.crew&hl=en", true},
+        {"http://example.com", true},
+        {"HTTPS://Example.COM:8443/a/b#top", true},
+        {"https://example.com/search?q=%24%28reboot%29", true}, // escaped, so harmless
+        {"https://example.com/$(reboot)", false},
+        {"https://example.com/`reboot`", false},
+        {"https://example.com/;reboot", false},
+        {"https://example.com/\"; reboot; \"", false},
+        {"https://example.com/'x'", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/a\nreboot", false},
+        {"https://example.com/a\r\n", false},
+        {"https://example.com/a|b", false},
+        {"https://example.com/<script>", false},
+        {"https://-rf/", false},
+        {"https:///etc/passwd", false},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=road.crew", false},
+        {"--help", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        TestScene t; // headless: links are recorded, not opened
+        EXPECT_EQ(Device::OpenLink(c.url), c.opened);
+        EXPECT_EQ(Device::RequestedLinks().size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(t.log.Errors().size(), c.opened ? 0u : 1u);
+    }
+}
+
+TEST(Device, QuitIsRequestedAndEachRunStartsWithoutIt)
+{
+    {
+        TestScene t;
+        EXPECT_FALSE(Device::QuitRequested());
+        Device::Quit();
+        EXPECT_TRUE(Device::QuitRequested());
+    }
+    TestScene again;
+    EXPECT_FALSE(Device::QuitRequested());
+    EXPECT_TRUE(Device::RequestedLinks().empty());
+}
