@@ -8,6 +8,8 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/StateDump.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/services/AdService.h"
+#include "engine/services/HostActivity.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
 
@@ -487,6 +489,30 @@ bool ScriptRunner::Execute(const Line& line)
         if (!out)
             return Fail(line, "cannot write " + a[0]);
         return true;
+    }
+    if (c == "ads") {
+        // How the ad stand-ins answer: ads init succeed|never, ads videos complete|at-once|never,
+        // ads host present|absent, and ads close for the ad on screen.
+        AdService& ads = AdService::Instance();
+        const std::string what = a.empty() ? "" : a[0], how = a.size() == 2 ? a[1] : "";
+        if (a.size() == 1 && what == "close")
+            return post([] { AdService::Instance().Close(); });
+        if (what == "init" && (how == "succeed" || how == "never")) {
+            ads.SetInitialising(how == "succeed" ? AdService::Initialising::Succeeds : AdService::Initialising::Never);
+            return true;
+        }
+        if (what == "videos" && (how == "complete" || how == "at-once" || how == "never")) {
+            ads.SetVideos(how == "complete"  ? AdService::Videos::Complete
+                          : how == "at-once" ? AdService::Videos::AtOnce
+                                             : AdService::Videos::Never);
+            return true;
+        }
+        if (what == "host" && (how == "present" || how == "absent")) {
+            HostActivity::SetPresent(how == "present");
+            return true;
+        }
+        return Fail(line, "expects ads init succeed|never, ads videos complete|at-once|never, "
+                          "ads host present|absent or ads close");
     }
     if (c == "quit") {
         quit = true;

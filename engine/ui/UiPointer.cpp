@@ -1,6 +1,7 @@
 #include "engine/ui/UiPointer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
@@ -79,6 +80,14 @@ GameObject* UiPointer::HitTest(glm::vec2 position)
 
 void UiPointer::Down(glm::vec2 position)
 {
+    AdService& ads = AdService::Instance();
+    if (ads.IsCovering()) {
+        // An ad on screen takes the pointer; only its close control does anything.
+        Pressed().Reset();
+        if (ads.CloseControlContains(position.x, position.y))
+            ads.Close();
+        return;
+    }
     GameObject* target = HitTest(position);
     Pressed() = target;
     if (target)

@@ -116,6 +116,10 @@ wait 0.5
 tilt 0.4
 key w down
 wheel -0.5
+ads videos at-once
+ads init never
+ads host absent
+ads host present
 click /Canvas/Play
 until-log Hello crew 1
 expect-scene Yard
@@ -158,6 +162,7 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"expect-active /Canvas/Play false", "/Canvas/Play is active"},
         {"wait soon", "\"soon\" is not a number"},
         {"key w sideways", "expects down or up, not sideways"},
+        {"ads videos sometimes", "expects ads init succeed|never, ads videos complete|at-once|never"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
