@@ -25,12 +25,7 @@ ServiceRun& Run()
 
 // Every engine run starts with a fresh service that knows nothing of the last.
 const bool kResets = (StaticState::Register([] {
-                          AdService fresh; // how it answers is kept: a setting of the run
-                          fresh.rate_us_link = Run().service.rate_us_link;
-                          fresh.more_games_link = Run().service.more_games_link;
-                          fresh.SetInitialising(Run().service.HowItInitialises());
-                          fresh.SetVideos(Run().service.HowVideosEnd());
-                          Run().service = std::move(fresh);
+                          Run().service = AdService{};
                           Run().engine = nullptr;
                       }),
                       true);

@@ -49,8 +49,6 @@ public:
     // Headless scripts choose how the service answers.
     void SetInitialising(Initialising how) { initialising = how; }
     void SetVideos(Videos how) { videos = how; }
-    Initialising HowItInitialises() const { return initialising; }
-    Videos HowVideosEnd() const { return videos; }
 
     void Initialise(bool user_consent);
     void ShowInterstitial(int placement);

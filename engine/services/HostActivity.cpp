@@ -22,7 +22,7 @@ HostState& State()
     return state;
 }
 
-const bool kResets = (StaticState::Register([] { State().calls.clear(); }), true);
+const bool kResets = (StaticState::Register([] { State() = HostState{}; }), true);
 const bool kDumped = (StateDump::AddSection("host_activity", [] { return nlohmann::json(State().calls); }), true);
 
 constexpr std::array<std::string_view, 9> kWithoutArgument = {

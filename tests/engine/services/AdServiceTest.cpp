@@ -29,19 +29,7 @@ struct AdsFixture
 {
     TestScene t;
     Listener& listener = t.Add<Listener>("Listener");
-    AdsFixture()
-    {
-        AdService::Instance().SetInitialising(AdService::Initialising::Succeeds);
-        AdService::Instance().SetVideos(AdService::Videos::Complete);
-        HostActivity::SetPresent(true);
-        listener.Listen();
-    }
-    ~AdsFixture()
-    {
-        AdService::Instance().SetInitialising(AdService::Initialising::Succeeds);
-        AdService::Instance().SetVideos(AdService::Videos::Complete);
-        HostActivity::SetPresent(true);
-    }
+    AdsFixture() { listener.Listen(); }
 };
 } // namespace
 
