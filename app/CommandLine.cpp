@@ -32,6 +32,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         ->check(CLI::Range(0, 9));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
     cli.add_option("--dump-state", options.dump_state, "Write the state of the run as JSON to FILE at the end");
+    bool no_host = false;
+    cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 
@@ -47,6 +49,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     }
     options.data_dir = data_dir.empty() ? Preferences::DefaultFolder() : std::filesystem::path(data_dir);
     options.assets = assets;
+    options.host_activity = !no_host;
     static const std::map<std::string, LogLevel> kLevels = {
         {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
     options.log_level = kLevels.at(log_level);

@@ -20,6 +20,7 @@ struct Options
     bool check_scenes = false;
     std::string dump_state;
     LogLevel log_level = LogLevel::Info;
+    bool host_activity = true; // false: every call to the host activity fails, as on a desktop
 };
 
 // Fills `options`; returns an exit status when the program should stop here: 0

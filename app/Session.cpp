@@ -6,6 +6,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/services/HostActivity.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 
@@ -20,6 +21,7 @@ Session::Session(const Options& options)
 {
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    HostActivity::SetPresent(options.host_activity); // after the engine: each run starts from defaults
     RegisterPhysicsComponents();
     RegisterUiComponents();
     RegisterGameComponents();

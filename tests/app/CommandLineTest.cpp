@@ -29,6 +29,7 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--headless", "--script", "play.rcs", "--seed", "7", "--fixed-fps", "30"}, std::nullopt},
         {{"--level", "9", "--quit-after", "2.5", "--log-level", "warning"}, std::nullopt},
         {{"--check-scenes", "--dump-state", "out.json", "--data-dir", "/tmp/x"}, std::nullopt},
+        {{"--no-host-activity"}, std::nullopt},
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--bogus"}, 2},
