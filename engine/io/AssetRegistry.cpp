@@ -38,6 +38,23 @@ Template::~Template() = default;
 
 const GameObject& Template::Root() const { return scene->Root(0); }
 
+bool AssetRegistry::IsAssetName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && !name.starts_with('.');
+}
+
+std::filesystem::path AssetRegistry::FileOf(const std::string& asset_class, std::string_view folder,
+                                            const std::string& name, std::string_view extension) const
+{
+    if (!IsAssetName(name))
+        throw EngineError("\"" + name + "\" is not a valid " + asset_class + " name");
+    const std::string relative = std::string(folder) + "/" + name + std::string(extension);
+    const std::filesystem::path file = root / relative;
+    if (!std::filesystem::exists(file))
+        throw EngineError("no " + asset_class + " named \"" + name + "\" (" + relative + ")");
+    return file;
+}
+
 void AssetRegistry::RegisterLoader(std::string asset_class, Loader loader)
 {
     Loaders()[std::move(asset_class)] = std::move(loader);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 class AssetRegistry;
 class GameObject;
@@ -45,6 +46,12 @@ public:
 
     template <class T>
     std::shared_ptr<T> Get(const std::string& name);
+
+    // A name that stays inside its asset folder: no separators, no leading dot.
+    static bool IsAssetName(std::string_view name);
+    // assets/FOLDER/NAME.EXTENSION, or EngineError saying why there is none.
+    std::filesystem::path FileOf(const std::string& asset_class, std::string_view folder, const std::string& name,
+                                 std::string_view extension) const;
 
 private:
     std::filesystem::path root;

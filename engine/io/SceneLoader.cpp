@@ -116,7 +116,7 @@ std::optional<ObjectSpec> SceneReader::ReadPrefab(const std::string& name)
         Problem(shown, "", "prefab cycle: " + chain + name);
         return std::nullopt;
     }
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.starts_with('.')) {
+    if (!AssetRegistry::IsAssetName(name)) {
         Problem(shown, "", "not a prefab name");
         return std::nullopt;
     }

@@ -33,11 +33,7 @@ glm::ivec2 PngSize(const std::filesystem::path& file)
 
 std::shared_ptr<Asset> LoadSprite(AssetRegistry& registry, const std::string& name)
 {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.starts_with('.'))
-        throw EngineError("\"" + name + "\" is not a sprite name");
-    const std::filesystem::path file = registry.Root() / "sprites" / (name + ".png");
-    if (!std::filesystem::exists(file))
-        throw EngineError("no Sprite named \"" + name + "\" (sprites/" + name + ".png)");
+    const std::filesystem::path file = registry.FileOf("Sprite", "sprites", name, ".png");
     return std::make_shared<Sprite>(name, file, PngSize(file));
 }
 

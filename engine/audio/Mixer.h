@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class AudioClip;
+
+// Where sounds go. The window's front end plays them through SDL2_mixer;
+// headless runs record them, so tests and dumps can check what played, when,
+// and how loud. Voices are numbered by the sources; volumes are 0..1.
+class Mixer
+{
+public:
+    virtual ~Mixer() = default;
+    virtual void Play(int voice, const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void SetVolume(int voice, float volume) = 0;
+    virtual void Stop(int voice) = 0;
+
+    // The mixer sounds go to; a recording one unless the front end sets another.
+    static Mixer& Current();
+    static void Use(std::unique_ptr<Mixer> mixer);
+};
+
+class RecordingMixer final : public Mixer
+{
+public:
+    struct Event
+    {
+        double time; // unscaled seconds of the run
+        std::string what; // "play", "loop", "volume", "stop"
+        int voice;
+        std::string clip;
+        float volume;
+    };
+
+    void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
+    void SetVolume(int voice, float volume) override;
+    void Stop(int voice) override;
+
+    const std::vector<Event>& Events() const { return events; }
+    nlohmann::json Dump() const;
+
+private:
+    std::vector<Event> events;
+};
