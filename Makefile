@@ -6,7 +6,7 @@
 PACKAGES := $(shell cat tools/debian-packages.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build-release build-asan clean
+.PHONY: run test bench sounds deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -27,6 +27,10 @@ test: build-asan
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Regenerates the synthesised sounds in assets/audio/.
+sounds: build-release
+	./build/release/tools/make_sounds assets/audio
 
 clean:
 	rm -rf build
