@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/services/HostActivity.h"
@@ -23,6 +24,7 @@ Session::Session(const Options& options)
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
     HostActivity::SetPresent(options.host_activity); // after the engine: each run starts from defaults
+    RegisterAnimComponents();
     RegisterAudioComponents();
     RegisterPhysicsComponents();
     RegisterUiComponents();
