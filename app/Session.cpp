@@ -8,6 +8,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
@@ -27,6 +28,7 @@ Session::Session(const Options& options)
     RegisterAnimComponents();
     RegisterAudioComponents();
     RegisterPhysicsComponents();
+    RegisterRenderComponents();
     RegisterUiComponents();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);

@@ -1,0 +1,37 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/core/EngineError.h"
+#include "engine/io/AssetRegistry.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Sprite.h"
+
+#include <fstream>
+#include <sstream>
+
+void RegisterRenderComponents()
+{
+    (void)ClassOf<MeshRenderer>();
+    (void)ClassOf<SkinnedMeshRenderer>();
+    (void)ClassOf<LineRenderer>();
+    (void)ClassOf<ParticleSystem>();
+    (void)ClassOf<Camera>();
+    (void)ClassOf<Minimap>();
+    (void)ClassOf<CameraRig>();
+    AssetRegistry::RegisterLoader("Mesh", [](AssetRegistry&, const std::string& name) {
+        std::shared_ptr<Mesh> mesh = Mesh::Primitive(name);
+        if (!mesh)
+            throw EngineError("no Mesh named \"" + name + "\" (Box, Plane, Quad, Cylinder or Sphere)");
+        return std::shared_ptr<Asset>(mesh);
+    });
+    AssetRegistry::RegisterLoader("Material", [](AssetRegistry& registry, const std::string& name) {
+        const std::filesystem::path file = registry.FileOf("Material", "materials", name, ".json");
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::shared_ptr<Asset>(Material::Read(name, text.str(), "materials/" + name + ".json",
+                                                     [&](const std::string& sprite) {
+                                                         return registry.Get<Sprite>(sprite);
+                                                     }));
+    });
+}
