@@ -6,7 +6,7 @@
 PACKAGES := $(shell cat tools/debian-packages.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench sounds deps build-release build-asan clean
+.PHONY: run test bench sounds sprites deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -31,6 +31,10 @@ bench: build-release
 # Regenerates the synthesised sounds in assets/audio/.
 sounds: build-release
 	./build/release/tools/make_sounds assets/audio
+
+# Redraws the UI sprites in assets/sprites/.
+sprites: build-release
+	./build/release/tools/make_sprites assets/sprites
 
 clean:
 	rm -rf build

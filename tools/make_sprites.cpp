@@ -1,0 +1,324 @@
+// Draws the game's UI sprites into assets/sprites/: buttons in their normal and
+// pressed looks, the pause, resume, retry, home and next buttons, level buttons
+// and the lock, steering controls, pedals, the steering wheel, scheme and sound
+// icons, dialog panels, the slider and the minimap frame. Shapes are signed
+// distance fields, so edges are smooth at any size. Run with `make sprites`.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h> // the implementation is in Debian's libstb
+
+namespace {
+
+struct V2
+{
+    float x, y;
+    V2 operator+(V2 o) const { return {x + o.x, y + o.y}; }
+    V2 operator-(V2 o) const { return {x - o.x, y - o.y}; }
+    V2 operator*(float s) const { return {x * s, y * s}; }
+};
+float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float Length(V2 a) { return std::sqrt(Dot(a, a)); }
+
+struct Rgba
+{
+    float r, g, b, a = 1;
+};
+
+using Shape = std::function<float(V2)>; // signed distance in pixels: below 0 inside
+
+Shape RoundBox(V2 centre, V2 half, float radius)
+{
+    return [=](V2 p) {
+        const V2 q{std::abs(p.x - centre.x) - half.x + radius, std::abs(p.y - centre.y) - half.y + radius};
+        const V2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
+        return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    };
+}
+Shape Circle(V2 centre, float radius) { return [=](V2 p) { return Length(p - centre) - radius; }; }
+Shape Ring(V2 centre, float radius, float width)
+{
+    return [=](V2 p) { return std::abs(Length(p - centre) - radius) - width / 2; };
+}
+Shape Capsule(V2 a, V2 b, float radius)
+{
+    return [=](V2 p) {
+        const V2 pa = p - a, ba = b - a;
+        const float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0f, 1.0f);
+        return Length(pa - ba * h) - radius;
+    };
+}
+// A convex polygon, corners in order.
+Shape Polygon(std::vector<V2> corners)
+{
+    return [=](V2 p) {
+        float inside = -1e9f, nearest = 1e9f;
+        bool all_in = true;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const V2 a = corners[i], b = corners[(i + 1) % corners.size()];
+            const V2 edge = b - a, normal = V2{edge.y, -edge.x} * (1 / Length(edge));
+            const float side = Dot(p - a, normal);
+            inside = std::max(inside, side);
+            all_in = all_in && side <= 0;
+            const float h = std::clamp(Dot(p - a, edge) / Dot(edge, edge), 0.0f, 1.0f);
+            nearest = std::min(nearest, Length(p - a - edge * h));
+        }
+        return all_in ? inside : nearest;
+    };
+}
+Shape Union(Shape a, Shape b) { return [=](V2 p) { return std::min(a(p), b(p)); }; }
+Shape Cut(Shape a, Shape b) { return [=](V2 p) { return std::max(a(p), -b(p)); }; }
+
+struct Picture
+{
+    int w, h;
+    std::vector<float> px; // premultiplied rgba
+
+    Picture(int w, int h) : w(w), h(h), px(static_cast<size_t>(w * h * 4), 0.0f) {}
+
+    // Paints `shape` in `top` shading to `bottom`, over what is there.
+    void Fill(const Shape& shape, Rgba top, Rgba bottom, float soften = 1)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float d = shape({x + 0.5f, y + 0.5f});
+                const float cover = std::clamp(0.5f - d / soften, 0.0f, 1.0f);
+                if (cover <= 0)
+                    continue;
+                const float t = static_cast<float>(y) / static_cast<float>(h - 1);
+                const Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                             top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+                const float a = cover * c.a;
+                float* p = &px[static_cast<size_t>((y * w + x) * 4)];
+                p[0] = c.r * a + p[0] * (1 - a);
+                p[1] = c.g * a + p[1] * (1 - a);
+                p[2] = c.b * a + p[2] * (1 - a);
+                p[3] = a + p[3] * (1 - a);
+            }
+    }
+    void Fill(const Shape& shape, Rgba colour, float soften = 1) { Fill(shape, colour, colour, soften); }
+
+    void Save(const std::filesystem::path& file) const
+    {
+        std::vector<unsigned char> bytes(px.size());
+        for (size_t i = 0; i < px.size(); i += 4) {
+            const float a = px[i + 3];
+            for (int c = 0; c < 3; ++c)
+                bytes[i + c] = static_cast<unsigned char>(std::lround(std::clamp(a > 0 ? px[i + c] / a : 0.0f, 0.0f, 1.0f) * 255));
+            bytes[i + 3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+        }
+        stbi_write_png(file.c_str(), w, h, 4, bytes.data(), w * 4);
+    }
+};
+
+Rgba Shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+const Rgba kYellow{1.0f, 0.78f, 0.12f}, kOrange{0.96f, 0.52f, 0.1f}, kGreen{0.3f, 0.75f, 0.3f},
+    kRed{0.88f, 0.25f, 0.2f}, kBlue{0.2f, 0.55f, 0.9f}, kGrey{0.55f, 0.58f, 0.62f}, kWhite{1, 1, 1},
+    kDark{0.16f, 0.17f, 0.2f}, kShadow{0, 0, 0, 0.35f};
+
+// A chunky button: shadow, dark rim, a face that is lighter on top; pressed, it
+// sits lower and darker.
+Picture Button(int w, int h, Rgba face, bool pressed, bool round = false)
+{
+    Picture p(w, h);
+    const float r = round ? std::min(w, h) / 2.0f - 4 : h * 0.28f;
+    const float sink = pressed ? 4.0f : 0.0f;
+    const V2 centre{w / 2.0f, h / 2.0f - 3 + sink};
+    const V2 half{w / 2.0f - 5, h / 2.0f - 7};
+    auto shape = [&](V2 c, V2 hh, float rr) { return round ? Circle(c, std::min(hh.x, hh.y)) : RoundBox(c, hh, rr); };
+    if (!pressed)
+        p.Fill(shape(centre + V2{0, 5}, half, r), kShadow, 3);
+    p.Fill(shape(centre, half, r), Shade(face, 0.55f));
+    const Rgba top = pressed ? Shade(face, 0.8f) : Shade(face, 1.15f), bottom = pressed ? Shade(face, 0.65f) : face;
+    p.Fill(shape(centre, half - V2{4, 4}, std::max(r - 4, 1.0f)), top, bottom);
+    if (!pressed) // a glint along the top
+        p.Fill(shape(centre - V2{0, half.y * 0.45f}, V2{half.x - 14, half.y * 0.28f}, std::max(r * 0.5f, 1.0f)),
+               Rgba{1, 1, 1, 0.25f}, 2);
+    return p;
+}
+
+void Glyph(Picture& p, const Shape& shape, bool pressed)
+{
+    const V2 sink{0, pressed ? 4.0f : 0.0f};
+    p.Fill([&](V2 q) { return shape(q - sink - V2{0, 2}); }, Rgba{0, 0, 0, 0.3f}, 2);
+    p.Fill([&](V2 q) { return shape(q - sink); }, kWhite);
+}
+
+// Icons drawn in a square of side s, centred at c.
+Shape PauseIcon(V2 c, float s)
+{
+    return Union(RoundBox(c - V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4), RoundBox(c + V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4));
+}
+Shape PlayIcon(V2 c, float s)
+{
+    return Polygon({c + V2{-s * 0.2f, -s * 0.3f}, c + V2{s * 0.32f, 0}, c + V2{-s * 0.2f, s * 0.3f}});
+}
+Shape RetryIcon(V2 c, float s)
+{
+    const Shape arc = Cut(Ring(c, s * 0.24f, s * 0.11f), Polygon({c, c + V2{s, -s * 0.6f}, c + V2{s, s * 0.05f}}));
+    return Union(arc, Polygon({c + V2{s * 0.12f, -s * 0.42f}, c + V2{s * 0.38f, -s * 0.2f}, c + V2{s * 0.1f, -s * 0.06f}}));
+}
+Shape HomeIcon(V2 c, float s)
+{
+    const Shape roof = Polygon({c + V2{0, -s * 0.34f}, c + V2{s * 0.34f, -s * 0.02f}, c + V2{-s * 0.34f, -s * 0.02f}});
+    const Shape body = Cut(RoundBox(c + V2{0, s * 0.14f}, {s * 0.24f, s * 0.18f}, 2), RoundBox(c + V2{0, s * 0.2f}, {s * 0.07f, s * 0.13f}, 2));
+    return Union(roof, body);
+}
+Shape NextIcon(V2 c, float s)
+{
+    return Union(PlayIcon(c - V2{s * 0.12f, 0}, s * 0.8f), PlayIcon(c + V2{s * 0.16f, 0}, s * 0.8f));
+}
+Shape ArrowIcon(V2 c, float s, float direction) // direction 1 right, -1 left
+{
+    const float d = direction;
+    return Union(Polygon(d > 0 ? std::vector<V2>{c + V2{0, -s * 0.3f}, c + V2{s * 0.32f, 0}, c + V2{0, s * 0.3f}}
+                               : std::vector<V2>{c + V2{0, s * 0.3f}, c + V2{-s * 0.32f, 0}, c + V2{0, -s * 0.3f}}),
+                 RoundBox(c - V2{d * s * 0.14f, 0}, {s * 0.16f, s * 0.1f}, 3));
+}
+Shape LockIcon(V2 c, float s)
+{
+    return Union(RoundBox(c + V2{0, s * 0.1f}, {s * 0.22f, s * 0.17f}, 5),
+                 Cut(Ring(c - V2{0, s * 0.08f}, s * 0.14f, s * 0.07f), RoundBox(c + V2{0, s * 0.1f}, {s, s * 0.18f}, 0)));
+}
+Shape StarIcon(V2 c, float s)
+{
+    std::vector<V2> spikes;
+    Shape star = Circle(c, s * 0.14f);
+    for (int i = 0; i < 5; ++i) {
+        const float a = -1.5708f + i * 1.2566f;
+        const V2 tip = c + V2{std::cos(a), std::sin(a)} * (s * 0.4f);
+        const V2 l = c + V2{std::cos(a - 0.6f), std::sin(a - 0.6f)} * (s * 0.15f);
+        const V2 r = c + V2{std::cos(a + 0.6f), std::sin(a + 0.6f)} * (s * 0.15f);
+        star = Union(star, Polygon({l, tip, r, c}));
+    }
+    return star;
+}
+Shape SpeakerIcon(V2 c, float s)
+{
+    const Shape box = RoundBox(c + V2{-s * 0.2f, 0}, {s * 0.08f, s * 0.1f}, 2);
+    const Shape cone = Polygon({c + V2{-s * 0.14f, -s * 0.1f}, c + V2{s * 0.06f, -s * 0.28f}, c + V2{s * 0.06f, s * 0.28f},
+                                c + V2{-s * 0.14f, s * 0.1f}});
+    const Shape wave = Cut(Ring(c + V2{s * 0.06f, 0}, s * 0.2f, s * 0.06f), Polygon({c + V2{s * 0.06f, 0}, c + V2{-s, -s}, c + V2{-s, s}}));
+    return Union(Union(box, cone), wave);
+}
+Shape NoteIcon(V2 c, float s)
+{
+    return Union(Union(Circle(c + V2{-s * 0.12f, s * 0.2f}, s * 0.1f), RoundBox(c + V2{-s * 0.03f, -s * 0.06f}, {s * 0.03f, s * 0.26f}, 1)),
+                 Polygon({c + V2{-s * 0.06f, -s * 0.32f}, c + V2{s * 0.22f, -s * 0.22f}, c + V2{s * 0.22f, -s * 0.1f}, c + V2{-s * 0.06f, -s * 0.2f}}));
+}
+Shape WheelShape(V2 c, float r)
+{
+    Shape wheel = Ring(c, r * 0.82f, r * 0.2f);
+    wheel = Union(wheel, Circle(c, r * 0.2f));
+    for (float a : {-1.5708f, 0.5236f, 2.618f})
+        wheel = Union(wheel, Capsule(c, c + V2{std::cos(a), std::sin(a)} * (r * 0.75f), r * 0.08f));
+    return wheel;
+}
+Shape PhoneTiltIcon(V2 c, float s)
+{
+    return Cut(RoundBox(c, {s * 0.16f, s * 0.28f}, 6), RoundBox(c, {s * 0.11f, s * 0.2f}, 3));
+}
+Shape ButtonsIcon(V2 c, float s) { return Union(ArrowIcon(c - V2{s * 0.2f, 0}, s * 0.6f, -1), ArrowIcon(c + V2{s * 0.2f, 0}, s * 0.6f, 1)); }
+
+void IconButton(const std::filesystem::path& folder, const std::string& name, Rgba face, int size,
+                const std::function<Shape(V2, float)>& icon, bool round = true)
+{
+    for (bool pressed : {false, true}) {
+        Picture p = Button(size, size, face, pressed, round);
+        Glyph(p, icon({size / 2.0f, size / 2.0f - 3}, static_cast<float>(size)), pressed);
+        p.Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
+    std::filesystem::create_directories(folder);
+
+    for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{
+             {"button_yellow", kYellow}, {"button_green", kGreen}, {"button_red", kRed}, {"button_blue", kBlue}})
+        for (bool pressed : {false, true})
+            Button(320, 110, face, pressed).Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
+
+    IconButton(folder, "pause", kYellow, 128, PauseIcon);
+    IconButton(folder, "resume", kGreen, 128, PlayIcon);
+    IconButton(folder, "retry", kOrange, 128, RetryIcon);
+    IconButton(folder, "home", kBlue, 128, HomeIcon);
+    IconButton(folder, "next", kGreen, 128, NextIcon);
+    IconButton(folder, "steer_left", kGrey, 160, [](V2 c, float s) { return ArrowIcon(c, s, -1); });
+    IconButton(folder, "steer_right", kGrey, 160, [](V2 c, float s) { return ArrowIcon(c, s, 1); });
+    IconButton(folder, "camera", kBlue, 112, [](V2 c, float s) {
+        return Union(Cut(RoundBox(c + V2{0, s * 0.04f}, {s * 0.3f, s * 0.2f}, 6), Circle(c + V2{0, s * 0.04f}, s * 0.12f)),
+                     RoundBox(c - V2{0, s * 0.2f}, {s * 0.1f, s * 0.06f}, 2));
+    });
+    IconButton(folder, "scheme_buttons", kGrey, 128, ButtonsIcon, false);
+    IconButton(folder, "scheme_tilt", kGrey, 128, PhoneTiltIcon, false);
+    IconButton(folder, "scheme_wheel", kGrey, 128, [](V2 c, float s) { return WheelShape(c, s * 0.32f); }, false);
+    IconButton(folder, "sound", kBlue, 96, SpeakerIcon);
+    IconButton(folder, "music", kBlue, 96, NoteIcon);
+
+    // Pedals: accelerator green, brake red, ribbed.
+    for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"accelerator", kGreen}, {"brake", kRed}})
+        for (bool pressed : {false, true}) {
+            Picture p = Button(150, 220, face, pressed);
+            for (int i = 0; i < 4; ++i)
+                Glyph(p, RoundBox({75, 55.0f + i * 36}, {42, 6}, 6), pressed);
+            p.Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
+        }
+
+    // Level buttons: numbered by the game's text over them; locked shows a padlock.
+    for (bool pressed : {false, true})
+        Button(170, 170, kYellow, pressed).Save(folder / (std::string("level") + (pressed ? "_pressed.png" : "_normal.png")));
+    {
+        Picture locked = Button(170, 170, kGrey, false);
+        Glyph(locked, LockIcon({85, 82}, 170), false);
+        locked.Save(folder / "level_locked.png");
+        Picture star(96, 96);
+        star.Fill(StarIcon({48, 50}, 96), Rgba{0, 0, 0, 0.3f}, 2);
+        star.Fill(StarIcon({48, 47}, 96), kYellow, Shade(kOrange, 1.0f));
+        star.Save(folder / "star.png");
+    }
+
+    Picture wheel(300, 300);
+    wheel.Fill(WheelShape({150, 156}, 140), kShadow, 3);
+    wheel.Fill(WheelShape({150, 150}, 140), Shade(kGrey, 1.1f), Shade(kDark, 1.4f));
+    wheel.Save(folder / "steering_wheel.png");
+
+    Picture panel(640, 440);
+    panel.Fill(RoundBox({320, 226}, {310, 206}, 36), kShadow, 4);
+    panel.Fill(RoundBox({320, 220}, {310, 206}, 36), kOrange);
+    panel.Fill(RoundBox({320, 220}, {298, 194}, 28), Rgba{0.98f, 0.95f, 0.88f}, Rgba{0.92f, 0.86f, 0.76f});
+    for (int i = 0; i < 8; ++i) // hazard stripes along the top
+        panel.Fill(Polygon({{float(40 + i * 72), 28}, {float(76 + i * 72), 28}, {float(56 + i * 72), 52}, {float(20 + i * 72), 52}}),
+                   Rgba{0.1f, 0.1f, 0.1f, 0.85f});
+    panel.Save(folder / "panel.png");
+
+    Picture track(400, 40);
+    track.Fill(RoundBox({200, 20}, {190, 8}, 8), Shade(kDark, 1.5f));
+    track.Save(folder / "slider_track.png");
+    Picture knob(64, 64);
+    knob.Fill(Circle({32, 35}, 26), kShadow, 3);
+    knob.Fill(Circle({32, 32}, 26), Shade(kYellow, 1.1f), kOrange);
+    knob.Save(folder / "slider_knob.png");
+
+    Picture frame(320, 320);
+    frame.Fill(Ring({160, 160}, 148, 16), Shade(kDark, 1.6f), kDark);
+    frame.Fill(Ring({160, 160}, 140, 3), Rgba{1, 1, 1, 0.4f});
+    frame.Save(folder / "minimap_frame.png");
+
+    Picture task(220, 220); // the pulsing task step button's base
+    task.Fill(Circle({110, 114}, 100), kShadow, 3);
+    task.Fill(Circle({110, 110}, 100), Shade(kYellow, 1.1f), kOrange);
+    task.Fill(Ring({110, 110}, 92, 6), Rgba{1, 1, 1, 0.5f});
+    task.Save(folder / "task_button.png");
+    std::printf("sprites written to %s\n", folder.c_str());
+    return 0;
+}
