@@ -1,3 +1,5 @@
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/io/AssetRegistry.h"
@@ -7,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
-// Every sprite and sound the game ships loads, and is what its name promises.
+// Every sprite, sound and named clip the game ships loads, and is what its name promises.
 TEST(ShippedAssets, SpritesAndSoundsLoad)
 {
     TestScene t;
     RegisterUiComponents();
     RegisterAudioComponents();
+    RegisterAnimComponents();
     const std::filesystem::path root = ROADCREW_ASSETS_DIR;
     AssetRegistry registry(root);
     int sprites = 0, sounds = 0;
@@ -27,6 +30,10 @@ TEST(ShippedAssets, SpritesAndSoundsLoad)
         SCOPED_TRACE(entry.path().string());
         EXPECT_GT(registry.Get<AudioClip>(entry.path().stem().string())->Length(), 0.05);
         ++sounds;
+    }
+    for (const char* clip : {"Open", "End", "BoxOpen", "FadeIn", "FadeOut", "Suck", "FillPatch", "Take 001"}) {
+        SCOPED_TRACE(clip);
+        EXPECT_GT(registry.Get<AnimationClip>(clip)->Length(), 0);
     }
     EXPECT_GE(sprites, 40);
     EXPECT_GE(sounds, 12);
