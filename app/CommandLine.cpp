@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <cstdio>
 #include <map>
 
 #ifndef ROADCREW_VERSION
@@ -32,6 +33,20 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         ->check(CLI::Range(0, 9));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
     cli.add_option("--dump-state", options.dump_state, "Write the state of the run as JSON to FILE at the end");
+    bool windowed = false;
+    std::string resolution;
+    cli.add_flag("--windowed", windowed, "Play in a window (the default)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Play full screen")->excludes("--windowed");
+    cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT, such as 1280x720")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0, tail = 0;
+            return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &tail) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
+                           h >= 240 && w <= 7680 && h <= 4320
+                       ? std::string()
+                       : std::string("expects WIDTHxHEIGHT between 320x240 and 7680x4320");
+        });
+    cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
     bool no_host = false;
     cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
@@ -50,6 +65,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     options.data_dir = data_dir.empty() ? Preferences::DefaultFolder() : std::filesystem::path(data_dir);
     options.assets = assets;
     options.host_activity = !no_host;
+    if (!resolution.empty())
+        std::sscanf(resolution.c_str(), "%d%*c%d", &options.width, &options.height);
     static const std::map<std::string, LogLevel> kLevels = {
         {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
     options.log_level = kLevels.at(log_level);

@@ -54,10 +54,12 @@ void Session::Begin(const Options& options)
     Frame(); // the first scene takes effect at the end of this frame
 }
 
-void Session::Frame()
+void Session::Frame(float seconds)
 {
-    engine.RunFrame(frame);
-    run_time += frame;
+    engine.RunFrame(seconds);
+    run_time += seconds;
+    if (after_frame)
+        after_frame();
 }
 
 bool Session::QuitRequested() const

@@ -4,6 +4,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ public:
 
     // Enters the first scene: the splash screen, or the level scene for --level.
     void Begin(const Options& options);
-    void Frame();
+    void Frame() { Frame(frame); }
+    void Frame(float seconds);
+    // Runs after every frame: the window draws there.
+    void SetAfterFrame(std::function<void()> hook) { after_frame = std::move(hook); }
     // --quit-after has run out, or the game asked to quit.
     bool QuitRequested() const;
 
@@ -39,4 +43,5 @@ private:
     float frame;
     double run_time = 0;
     std::optional<double> quit_after;
+    std::function<void()> after_frame;
 };

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "app/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/io/StateDump.h"
 
@@ -53,17 +54,28 @@ int RunScript(Session& session, const std::string& script)
     return 1;
 }
 
-// No script: play on, paced to real time, until the time runs out or we are told to stop.
-void Play(Session& session)
+// No script: play on in real time until the time runs out, the game quits, the
+// window is closed or we are told to stop. A window paces itself by its swap; a
+// headless run sleeps out the rest of each frame.
+void Play(Session& session, bool windowed)
 {
     std::signal(SIGINT, [](int) { interrupted = true; });
     std::signal(SIGTERM, [](int) { interrupted = true; });
-    const auto frame = std::chrono::duration<double>(session.FrameSeconds());
-    auto next = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto fixed = std::chrono::duration<double>(session.FrameSeconds());
+    auto last = Clock::now(), next = last;
     while (!session.QuitRequested() && !interrupted) {
-        session.Frame();
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
-        std::this_thread::sleep_until(next);
+        if (windowed) {
+            const auto now = Clock::now();
+            // Measured, but never more than a tenth of a second: a stall must not throw the game.
+            const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+            last = now;
+            session.Frame(seconds);
+        } else {
+            session.Frame();
+            next += std::chrono::duration_cast<Clock::duration>(fixed);
+            std::this_thread::sleep_until(next);
+        }
     }
 }
 
@@ -75,13 +87,19 @@ int main(int argc, char** argv)
     if (std::optional<int> status = ParseCommandLine(argc, argv, options))
         return *status;
     Log::SetLevel(options.log_level);
-    if (!options.headless && !options.check_scenes)
-        std::cerr << "roadcrew: the window is not built yet; running headless\n";
 
     try {
         Session session(options);
         if (options.check_scenes)
             return CheckScenes(session);
+        std::unique_ptr<Window> window;
+        if (!options.headless) {
+            window = std::make_unique<Window>(Window::Settings{{options.width, options.height}, options.fullscreen});
+            session.SetAfterFrame([&] {
+                window->Draw(session.GetEngine());
+                window->Poll(session.GetEngine()); // reaches the game in the next frame's input phase
+            });
+        }
         session.Begin(options);
         int status = 0;
         if (!options.script.empty()) {
@@ -90,7 +108,13 @@ int main(int argc, char** argv)
             while (!session.QuitRequested())
                 session.Frame();
         } else {
-            Play(session);
+            Play(session, window != nullptr);
+        }
+        if (!options.screenshot.empty()) {
+            if (!window)
+                std::cerr << "roadcrew: --screenshot needs the window (leave out --headless)\n";
+            else if (!window->SaveScreenshot(session.GetEngine(), options.screenshot))
+                std::cerr << "roadcrew: cannot write the screenshot " << options.screenshot << "\n";
         }
         if (!options.dump_state.empty() && !WriteDump(session, options.dump_state))
             status = status ? status : 1;

@@ -1,0 +1,131 @@
+#include "app/window/Gpu.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/ui/Sprite.h"
+
+#include <stb_image.h> // the implementation is in Debian's libstb
+#include <stdexcept>
+
+namespace gpu {
+
+namespace {
+GLuint Compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader: ") + log);
+    }
+    return shader;
+}
+} // namespace
+
+GLuint Program(const char* vertex, const char* fragment)
+{
+    const GLuint program = glCreateProgram();
+    const GLuint v = Compile(GL_VERTEX_SHADER, vertex), f = Compile(GL_FRAGMENT_SHADER, fragment);
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader program: ") + log);
+    }
+    return program;
+}
+
+Cache::~Cache()
+{
+    for (auto& [sprite, texture] : textures)
+        glDeleteTextures(1, &texture);
+    if (white)
+        glDeleteTextures(1, &white);
+    for (auto& [mesh, b] : meshes) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ebo);
+    }
+}
+
+GLuint Cache::White()
+{
+    if (!white) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white;
+}
+
+GLuint Cache::Texture(const Sprite* sprite)
+{
+    if (!sprite)
+        return White();
+    if (auto it = textures.find(sprite); it != textures.end())
+        return it->second;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(sprite->File().c_str(), &w, &h, &n, 4);
+    if (!pixels)
+        return textures[sprite] = White();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return textures[sprite] = texture;
+}
+
+const MeshBuffers& Cache::Buffers(const Mesh& mesh)
+{
+    if (auto it = meshes.find(&mesh); it != meshes.end())
+        return it->second;
+    MeshBuffers b;
+    std::vector<float> vertices;
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 p = mesh.positions[i];
+        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    std::vector<uint32_t> indices;
+    for (const auto& sub : mesh.sub_meshes) {
+        b.ranges.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(sub.indices.size()));
+        indices.insert(indices.end(), sub.indices.begin(), sub.indices.end());
+    }
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &b.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return meshes[&mesh] = b;
+}
+
+} // namespace gpu

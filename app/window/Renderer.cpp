@@ -1,0 +1,359 @@
+#include "app/window/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderers.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+
+#include <cmath>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <iterator>
+#include <stb_truetype.h> // the implementation is in Debian's libstb
+
+// Shaders keep to what GLES 3.0 has; only the first line differs there.
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+uniform mat4 clip_from_model;
+uniform mat4 world_from_model;
+uniform vec4 uv_transform; // offset xy, scale zw
+out vec3 world_normal;
+out vec2 texture_uv;
+void main() {
+    world_normal = mat3(world_from_model) * normal;
+    texture_uv = uv * uv_transform.zw + uv_transform.xy;
+    gl_Position = clip_from_model * vec4(position, 1.0);
+})";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 world_normal;
+in vec2 texture_uv;
+uniform sampler2D surface;
+uniform vec4 tint;
+uniform vec3 to_sun;
+out vec4 colour;
+void main() {
+    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
+    vec4 c = texture(surface, texture_uv) * tint;
+    colour = vec4(c.rgb * light, c.a);
+})";
+
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 tint;
+out vec2 texture_uv;
+out vec4 vertex_tint;
+void main() {
+    texture_uv = uv;
+    vertex_tint = tint;
+    gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+const char* kFlatFragment = R"(#version 330 core
+in vec2 texture_uv;
+in vec4 vertex_tint;
+uniform sampler2D surface;
+uniform int text; // 1: the texture is a font atlas, its red channel the coverage
+out vec4 colour;
+void main() {
+    vec4 t = texture(surface, texture_uv);
+    colour = text == 1 ? vec4(vertex_tint.rgb, vertex_tint.a * t.r) : t * vertex_tint;
+})";
+
+constexpr int kAtlas = 1024;
+constexpr float kBakedPixels = 48;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+} // namespace
+
+struct Renderer::Font
+{
+    GLuint texture = 0;
+    stbtt_bakedchar glyphs[96];
+    bool loaded = false;
+
+    Font()
+    {
+        std::ifstream in(kFontFile, std::ios::binary);
+        const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
+        std::vector<unsigned char> bitmap(kAtlas * kAtlas / 2);
+        if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, bitmap.data(), kAtlas, kAtlas / 2, 32, 96, glyphs) <= 0)
+            return;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas / 2, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        loaded = true;
+    }
+    ~Font()
+    {
+        if (texture)
+            glDeleteTextures(1, &texture);
+    }
+    float Advance(char c) const
+    {
+        const int i = static_cast<unsigned char>(c) - 32;
+        return i >= 0 && i < 96 ? glyphs[i].xadvance : glyphs['?' - 32].xadvance;
+    }
+};
+
+Renderer::Renderer(glm::ivec2 size) : size(size)
+{
+    lit = gpu::Program(kLitVertex, kLitFragment);
+    flat = gpu::Program(kFlatVertex, kFlatFragment);
+    glGenVertexArrays(1, &ui_vao);
+    glBindVertexArray(ui_vao);
+    glGenBuffers(1, &ui_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    font = std::make_unique<Font>();
+}
+
+Renderer::~Renderer()
+{
+    font.reset();
+    glDeleteBuffers(1, &ui_vbo);
+    glDeleteVertexArrays(1, &ui_vao);
+    glDeleteProgram(lit);
+    glDeleteProgram(flat);
+}
+
+void Renderer::Resize(glm::ivec2 new_size) { size = glm::max(new_size, glm::ivec2(1)); }
+
+void Renderer::Draw(Scene& scene)
+{
+    glViewport(0, 0, size.x, size.y);
+    Color sky{0.55f, 0.75f, 0.95f, 1};
+    scene.ForEachObject([&](GameObject& o) {
+        if (const Camera* c = o.GetComponent<Camera>(); c && o.ActiveInHierarchy() && c->Enabled())
+            sky = c->background;
+    });
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMeshes(scene);
+    DrawUi(scene);
+}
+
+void Renderer::DrawMeshes(Scene& scene)
+{
+    const Camera* camera = nullptr;
+    scene.ForEachObject([&](GameObject& o) {
+        if (const Camera* c = o.GetComponent<Camera>(); !camera && c && o.ActiveInHierarchy() && c->Enabled())
+            camera = c;
+    });
+    glm::mat4 view(1);
+    float fov = 60, near_clip = 0.3f, far_clip = 1000;
+    if (camera) {
+        const Transform& t = camera->Owner().Transform();
+        view = glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
+        fov = camera->field_of_view;
+        near_clip = camera->near_clip;
+        far_clip = camera->far_clip;
+    }
+    // The world is x right, y up, z forward; GL looks down -z: mirror z.
+    const glm::mat4 clip_from_world = glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
+                                      glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(lit);
+    const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
+    glUniform3fv(glGetUniformLocation(lit, "to_sun"), 1, glm::value_ptr(to_sun));
+    glUniform1i(glGetUniformLocation(lit, "surface"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint clip_at = glGetUniformLocation(lit, "clip_from_model"), world_at = glGetUniformLocation(lit, "world_from_model");
+    const GLint tint_at = glGetUniformLocation(lit, "tint"), uv_at = glGetUniformLocation(lit, "uv_transform");
+    scene.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
+            if (!r->Enabled() || !r->mesh)
+                continue;
+            const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
+            const glm::mat4 world = o.Transform().LocalToWorld();
+            glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
+            glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
+            glBindVertexArray(b.vao);
+            for (size_t i = 0; i < b.ranges.size(); ++i) {
+                const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(i, r->materials.size() - 1)].get();
+                const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+                glUniform4f(tint_at, c.r, c.g, c.b, c.a);
+                const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0), scale = m ? m->main_texture_scale : glm::vec2(1);
+                glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
+                glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+                glDrawElements(GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
+            }
+        }
+    });
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawUi(Scene& scene)
+{
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(flat);
+    glUniform1i(glGetUniformLocation(flat, "surface"), 0);
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        if (scene.Root(i).GetComponent<Canvas>())
+            DrawUiObject(scene.Root(i));
+    if (AdService::Instance().IsCovering()) {
+        const Rect screen{glm::vec2(0), glm::vec2(size)};
+        Quad(screen, 0, cache.White(), false, {0.05f, 0.05f, 0.08f, 0.92f});
+        Label({glm::vec2(0, size.y * 0.4f), glm::vec2(size.x, 60)}, "Advertisement", 48, 4, false, {1, 1, 1, 1});
+        const Rect close{glm::vec2(size.x - 110, 10), glm::vec2(100, 100)};
+        Quad(close, 0, cache.White(), false, {0.9f, 0.9f, 0.9f, 0.9f});
+        Label(close, "X", 56, 4, false, {0.1f, 0.1f, 0.1f, 1});
+    }
+    Flush();
+}
+
+void Renderer::DrawUiObject(GameObject& o)
+{
+    if (!o.ActiveSelf())
+        return;
+    const Rect rect = UiRect::Of(o);
+    const float degrees = o.Transform().EulerAngles().z;
+    const float scale = UiRect::ScaleOf(o);
+    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled())
+        Quad(rect, degrees, cache.Texture(image->sprite.get()), false, image->color);
+    if (const Slider* slider = o.GetComponent<Slider>(); slider && !o.GetComponent<Image>()) {
+        const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
+        Quad(track, 0, cache.White(), false, {0.2f, 0.2f, 0.24f, 1});
+        const float knob = 28 * scale;
+        const float x = rect.min.x + rect.size.x * slider->NormalizedValue();
+        Quad({{x - knob / 2, rect.Centre().y - knob / 2}, {knob, knob}}, 0, cache.White(), false, {1, 0.75f, 0.1f, 1});
+    }
+    if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
+        Label(rect, text->text, static_cast<float>(text->font_size) * scale, static_cast<int>(text->alignment), text->wrap,
+              text->color);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        DrawUiObject(o.Child(i));
+}
+
+void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv)
+{
+    if (texture != batch_texture || text != batch_text)
+        Flush();
+    batch_texture = texture;
+    batch_text = text;
+    const glm::vec2 c = rect.Centre(), h = rect.size * 0.5f;
+    const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+    auto corner = [&](float sx, float sy, float u, float v) {
+        // Screen y grows down, so a positive turn is clockwise on screen.
+        const glm::vec2 local{sx * h.x, sy * h.y};
+        const glm::vec2 p = c + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs);
+        batch.push_back({p.x / size.x * 2 - 1, 1 - p.y / size.y * 2, u, v, color.r, color.g, color.b, color.a});
+    };
+    corner(-1, -1, uv.x, uv.y);
+    corner(1, -1, uv.z, uv.y);
+    corner(1, 1, uv.z, uv.w);
+    corner(-1, -1, uv.x, uv.y);
+    corner(1, 1, uv.z, uv.w);
+    corner(-1, 1, uv.x, uv.w);
+}
+
+void Renderer::Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color)
+{
+    if (!font->loaded)
+        return;
+    const float k = pixels / kBakedPixels;
+    // Lines: split on newlines, and on blanks where a line would overflow.
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto width = [&](const std::string& s) {
+        float w = 0;
+        for (char ch : s)
+            w += font->Advance(ch) * k;
+        return w;
+    };
+    auto push_word = [&] {
+        const std::string tried = line.empty() ? word : line + " " + word;
+        if (wrap && !line.empty() && width(tried) > rect.size.x) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = tried;
+        }
+        word.clear();
+    };
+    for (char ch : text) {
+        if (ch == '\n') {
+            push_word();
+            lines.push_back(line);
+            line.clear();
+        } else if (ch == ' ') {
+            push_word();
+        } else {
+            word += ch;
+        }
+    }
+    push_word();
+    lines.push_back(line);
+
+    const float line_height = pixels * 1.2f;
+    const int column = alignment % 3, row = alignment / 3;
+    float y = rect.min.y + (row == 0 ? 0 : row == 1 ? (rect.size.y - line_height * lines.size()) / 2
+                                                    : rect.size.y - line_height * lines.size());
+    for (const std::string& l : lines) {
+        float x = rect.min.x + (column == 0 ? 0 : column == 1 ? (rect.size.x - width(l)) / 2 : rect.size.x - width(l));
+        const float baseline = y + pixels * 0.95f;
+        for (char ch : l) {
+            const int i = static_cast<unsigned char>(ch) - 32;
+            const stbtt_bakedchar& g = font->glyphs[i >= 0 && i < 96 ? i : '?' - 32];
+            const Rect glyph{{x + g.xoff * k, baseline + g.yoff * k}, {(g.x1 - g.x0) * k, (g.y1 - g.y0) * k}};
+            Quad(glyph, 0, font->texture, true, color,
+                 {g.x0 / float(kAtlas), g.y0 / float(kAtlas / 2), g.x1 / float(kAtlas), g.y1 / float(kAtlas / 2)});
+            x += g.xadvance * k;
+        }
+        y += line_height;
+    }
+}
+
+void Renderer::Flush()
+{
+    if (batch.empty())
+        return;
+    glUniform1i(glGetUniformLocation(flat, "text"), batch_text ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batch_texture);
+    glBindVertexArray(ui_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    glBindVertexArray(0);
+    batch.clear();
+}
+
+std::vector<unsigned char> Renderer::ReadPixels() const
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(size.x * size.y * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows go up from the bottom.
+    std::vector<unsigned char> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(size.x * 4);
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&pixels[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(size.y - 1 - y) * row]);
+    return flipped;
+}

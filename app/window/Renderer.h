@@ -1,0 +1,52 @@
+#pragma once
+#include "app/window/Gpu.h"
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+class Scene;
+class GameObject;
+struct Rect;
+struct Color;
+
+// Draws what the engine describes: the scene's mesh renderers from its camera,
+// lit by a sun, then each canvas's UI in hierarchy order, then an ad that covers
+// the screen. Needs a current GL 3.3 core (or GLES 3) context.
+class Renderer
+{
+public:
+    explicit Renderer(glm::ivec2 size);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Resize(glm::ivec2 size);
+    void Draw(Scene& scene);
+    // The last frame, RGBA rows from the top.
+    std::vector<unsigned char> ReadPixels() const;
+    glm::ivec2 Size() const { return size; }
+
+private:
+    struct Font;
+    struct UiVertex
+    {
+        float x, y, u, v, r, g, b, a;
+    };
+
+    void DrawMeshes(Scene& scene);
+    void DrawUi(Scene& scene);
+    void DrawUiObject(GameObject& object);
+    void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
+    void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color);
+    void Flush();
+
+    glm::ivec2 size;
+    gpu::Cache cache;
+    GLuint lit = 0, flat = 0;
+    GLuint ui_vao = 0, ui_vbo = 0;
+    std::vector<UiVertex> batch;
+    GLuint batch_texture = 0;
+    bool batch_text = false;
+    std::unique_ptr<Font> font;
+};

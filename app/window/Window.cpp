@@ -1,0 +1,144 @@
+#include "app/window/Window.h"
+
+#include "app/window/Renderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiPointer.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <stb_image_write.h> // the implementation is in Debian's libstb
+#include <stdexcept>
+
+namespace {
+
+SDL_Window* Open(const Window::Settings& settings, void*& context)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.size.x,
+                                          settings.size.y, flags);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return window;
+}
+
+std::string KeyName(SDL_Keycode key)
+{
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+} // namespace
+
+Window::Window(const Settings& settings)
+{
+    window = Open(settings, context);
+    if (!window) {
+        // A server or a CI machine: draw offscreen rather than not at all.
+        std::cerr << "roadcrew: no display (" << SDL_GetError() << "); rendering offscreen\n";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        offscreen = true;
+        window = Open(settings, context);
+        if (!window)
+            throw std::runtime_error(std::string("cannot open a window, even offscreen: ") + SDL_GetError());
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    renderer = std::make_unique<Renderer>(glm::ivec2(w, h));
+    Screen::SetSize(glm::vec2(w, h));
+    Device::SetOpensLinks(!offscreen);
+}
+
+Window::~Window()
+{
+    renderer.reset();
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::Size() const { return renderer->Size(); }
+
+void Window::Poll(Engine& engine)
+{
+    int window_w = 1, window_h = 1;
+    SDL_GetWindowSize(window, &window_w, &window_h);
+    const glm::vec2 to_pixels = glm::vec2(renderer->Size()) / glm::vec2(std::max(window_w, 1), std::max(window_h, 1));
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            Device::Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0, h = 0;
+                SDL_GL_GetDrawableSize(window, &w, &h);
+                renderer->Resize({w, h});
+                Screen::SetSize(glm::vec2(w, h));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            const glm::vec2 at = glm::vec2(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x,
+                                           e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) * to_pixels;
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+                engine.PostInput([at] { UiPointer::Down(at); });
+            else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+                engine.PostInput([at] { UiPointer::Up(at); });
+            else if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK))
+                engine.PostInput([at] { UiPointer::Move(at); });
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat)
+                Input::SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Window::Draw(Engine& engine)
+{
+    renderer->Draw(engine.Scene());
+    SDL_GL_SwapWindow(window);
+}
+
+bool Window::SaveScreenshot(Engine& engine, const std::filesystem::path& file)
+{
+    // After a swap the back buffer holds nothing defined: draw the frame again.
+    renderer->Draw(engine.Scene());
+    const std::vector<unsigned char> pixels = renderer->ReadPixels();
+    const glm::ivec2 s = renderer->Size();
+    return stbi_write_png(file.c_str(), s.x, s.y, 4, pixels.data(), s.x * 4) != 0;
+}
