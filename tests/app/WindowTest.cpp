@@ -1,0 +1,154 @@
+#include "app/Session.h"
+#include "app/window/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestScene.h"
+
+#include <SDL.h>
+#include <set>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+// These run offscreen, on Mesa's software renderer, with no display or sound card.
+// Mesa's own leaks at exit cannot be told apart by name: no leak check here.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+const bool kOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1), true);
+
+class Counter final : public Component
+{
+public:
+    static void Bind(Binder<Counter>& b) { b.Method("Count", &Counter::Count); }
+    int count = 0;
+    void Count() { ++count; }
+};
+
+struct Pixels
+{
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    explicit Pixels(const std::filesystem::path& png)
+    {
+        int n = 0;
+        unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4);
+        if (data) {
+            rgba.assign(data, data + static_cast<size_t>(w * h * 4));
+            stbi_image_free(data);
+        }
+    }
+    glm::ivec3 At(int x, int y) const
+    {
+        const size_t i = static_cast<size_t>((y * w + x) * 4);
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    int DistinctColours() const
+    {
+        std::set<uint32_t> seen;
+        for (size_t i = 0; i < rgba.size(); i += 4 * 97)
+            seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        return static_cast<int>(seen.size());
+    }
+};
+
+// A 1280 x 720 window with a canvas and a red button in its middle.
+struct WindowFixture
+{
+    TempDir dir;
+    TestScene t;
+    Window window{Window::Settings{{1280, 720}, false}};
+    Counter& counter = t.Add<Counter>("Logic");
+    GameObject& canvas = t.Object("Canvas");
+    GameObject& button = canvas.CreateChild("Play");
+
+    WindowFixture()
+    {
+        canvas.AddComponent<Canvas>();
+        UiRect& rect = button.AddComponent<UiRect>();
+        rect.size = {300, 120};
+        button.AddComponent<Image>().color = {1, 0, 0, 1};
+        button.AddComponent<Button>().on_click.Add({&counter, counter.Class().FindMethod("Count"), {}, false});
+    }
+    void Frame()
+    {
+        window.Poll(t.engine);
+        t.Step();
+        window.Draw(t.engine);
+    }
+};
+
+} // namespace
+
+TEST(Window, AScreenshotShowsTheUiWhereItIsLaidOut)
+{
+    WindowFixture f;
+    f.Frame();
+    const auto file = f.dir.path / "shot.png";
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    Pixels shot(file);
+    ASSERT_EQ(shot.w, 1280);
+    ASSERT_EQ(shot.h, 720);
+    EXPECT_EQ(shot.At(640, 360), glm::ivec3(255, 0, 0)) << "the button's colour inside its rect";
+    const glm::ivec3 outside = shot.At(100, 100);
+    EXPECT_NE(outside, glm::ivec3(255, 0, 0));
+    EXPECT_GT(outside.z, outside.x) << "the sky around it";
+    EXPECT_GE(shot.DistinctColours(), 2) << "not blank";
+}
+
+TEST(Window, AClickThroughSdlsEventQueueReachesTheButtonsHandler)
+{
+    WindowFixture f;
+    f.Frame();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 640;
+        e.button.y = 360;
+        SDL_PushEvent(&e);
+    }
+    f.Frame(); // polled: posted to the next frame's input phase
+    f.Frame();
+    EXPECT_EQ(f.counter.count, 1);
+
+    SDL_Event miss{};
+    miss.type = SDL_MOUSEBUTTONDOWN;
+    miss.button.button = SDL_BUTTON_LEFT;
+    miss.button.x = 20;
+    miss.button.y = 20;
+    SDL_PushEvent(&miss);
+    miss.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&miss);
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(f.counter.count, 1) << "beside the button: nothing";
+}
+
+TEST(Window, EveryShippedSceneRenders)
+{
+    TempDir data;
+    Options options;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = data.path;
+    Session session(options);
+    Window window(Window::Settings{{640, 360}, false});
+    session.SetAfterFrame([&] { window.Draw(session.GetEngine()); });
+    for (size_t i = 0; i < session.Scenes().BuildList().size(); ++i) {
+        SCOPED_TRACE(session.Scenes().BuildList()[i].name);
+        SceneManager::LoadScene(static_cast<int>(i));
+        session.Frame();
+        session.Frame();
+        ASSERT_EQ(session.GetEngine().Scene().BuildIndex(), static_cast<int>(i));
+        const auto file = data.path / ("scene" + std::to_string(i) + ".png");
+        ASSERT_TRUE(window.SaveScreenshot(session.GetEngine(), file));
+        EXPECT_GT(Pixels(file).w, 0);
+    }
+    // The splash screen is drawn for real: sky, road, grass, the truck, the title.
+    SceneManager::LoadScene(0);
+    session.Frame();
+    window.SaveScreenshot(session.GetEngine(), data.path / "splash.png");
+    EXPECT_GE(Pixels(data.path / "splash.png").DistinctColours(), 8);
+}
