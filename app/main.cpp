@@ -94,7 +94,10 @@ int main(int argc, char** argv)
             return CheckScenes(session);
         std::unique_ptr<Window> window;
         if (!options.headless) {
-            window = std::make_unique<Window>(Window::Settings{{options.width, options.height}, options.fullscreen});
+            Window::Settings settings({options.width, options.height}, options.fullscreen);
+            settings.keys = KeyMap::Load(options.data_dir);
+            settings.screenshots = options.data_dir / "screenshots";
+            window = std::make_unique<Window>(settings);
             session.SetAfterFrame([&] {
                 window->Draw(session.GetEngine());
                 window->Poll(session.GetEngine()); // reaches the game in the next frame's input phase

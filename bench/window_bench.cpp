@@ -21,7 +21,7 @@ void DrawSplash(benchmark::State& state)
     options.assets = ROADCREW_ASSETS_DIR;
     options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-window";
     Session session(options);
-    Window window(Window::Settings{{1280, 720}, false});
+    Window window(Window::Settings({1280, 720}));
     SceneManager::LoadScene(0);
     session.Frame();
     std::vector<double> ms;

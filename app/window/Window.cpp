@@ -1,6 +1,9 @@
 #include "app/window/Window.h"
 
 #include "app/window/Renderer.h"
+#include "app/window/SdlMixer.h"
+#include "engine/core/Controls.h"
+#include "engine/ui/UiRect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/device/Device.h"
@@ -54,7 +57,7 @@ std::string KeyName(SDL_Keycode key)
 
 } // namespace
 
-Window::Window(const Settings& settings)
+Window::Window(const Settings& given) : settings(given)
 {
     window = Open(settings, context);
     if (!window) {
@@ -71,10 +74,14 @@ Window::Window(const Settings& settings)
     renderer = std::make_unique<Renderer>(glm::ivec2(w, h));
     Screen::SetSize(glm::vec2(w, h));
     Device::SetOpensLinks(!offscreen);
+    auto mixer = std::make_unique<SdlMixer>();
+    if (mixer->Open())
+        Mixer::Use(std::move(mixer));
 }
 
 Window::~Window()
 {
+    Mixer::Use(nullptr); // back to recording, before SDL goes
     renderer.reset();
     if (context)
         SDL_GL_DeleteContext(context);
@@ -97,6 +104,10 @@ void Window::Poll(Engine& engine)
             Device::Quit();
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                LoseFocus(engine);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                Mixer::Current().PauseAll(false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(window, &w, &h);
@@ -118,18 +129,93 @@ void Window::Poll(Engine& engine)
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat)
-                Input::SetKey(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        case SDL_KEYUP: {
+            if (e.key.repeat)
+                break;
+            const std::string key = KeyName(e.key.keysym.sym);
+            const bool down = e.type == SDL_KEYDOWN;
+            Input::SetKey(key, down);
+            if (auto it = settings.keys.press.find(key); it != settings.keys.press.end())
+                PressControl(engine, it->second, down);
+            if (key == settings.keys.tilt_left || key == settings.keys.tilt_right)
+                tilt = Input::KeyDown(settings.keys.tilt_right) - Input::KeyDown(settings.keys.tilt_left);
+            if (down && key == settings.keys.screenshot && !settings.screenshots.empty()) {
+                std::filesystem::create_directories(settings.screenshots);
+                const auto name = "roadcrew-" + std::to_string(SDL_GetTicks64()) + ".png";
+                SaveScreenshot(engine, settings.screenshots / name);
+            }
             break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // One finger drives the pointer for now; several at once come later.
+            const glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(renderer->Size());
+            if (e.type == SDL_FINGERDOWN)
+                engine.PostInput([at] { UiPointer::Down(at); });
+            else if (e.type == SDL_FINGERUP)
+                engine.PostInput([at] { UiPointer::Up(at); });
+            else
+                engine.PostInput([at] { UiPointer::Move(at); });
+            break;
+        }
         default:
             break;
         }
     }
 }
 
+// The key presses the control as a finger would, straight on it: down, and on
+// release up and a click.
+void Window::PressControl(Engine& engine, const std::string& name, bool down)
+{
+    if (!down) {
+        auto it = pressed_by_key.find(name);
+        if (it == pressed_by_key.end())
+            return;
+        Handle<Component> held = it->second;
+        pressed_by_key.erase(it);
+        engine.PostInput([held] {
+            if (Component* c = held.Get())
+                if (auto* control = dynamic_cast<PointerControl*>(c)) {
+                    const glm::vec2 at = UiRect::Of(c->Owner()).Centre();
+                    control->OnPointerUp(at);
+                    control->OnPointerClick();
+                }
+        });
+        return;
+    }
+    GameObject* object = engine.Scene().Find(name);
+    if (!object)
+        return;
+    for (size_t i = 0; i < object->ComponentCount(); ++i) {
+        Component& c = object->ComponentAt(i);
+        auto* control = dynamic_cast<PointerControl*>(&c);
+        if (!control || !c.Enabled() || !control->Interactable())
+            continue;
+        pressed_by_key[name] = Handle<Component>(&c);
+        Handle<Component> held = &c;
+        engine.PostInput([held] {
+            if (Component* target = held.Get())
+                dynamic_cast<PointerControl*>(target)->OnPointerDown(UiRect::Of(target->Owner()).Centre());
+        });
+        return;
+    }
+}
+
+void Window::LoseFocus(Engine& engine)
+{
+    Mixer::Current().PauseAll(true);
+    PressControl(engine, settings.keys.pause_control, true);
+    PressControl(engine, settings.keys.pause_control, false);
+}
+
 void Window::Draw(Engine& engine)
 {
+    // The tilt keys lean the phone smoothly, and it rights itself when let go.
+    glm::vec3 g = Input::Acceleration();
+    g.x += (static_cast<float>(tilt) - g.x) * 0.15f;
+    Input::SetAcceleration(g);
     renderer->Draw(engine.Scene());
     SDL_GL_SwapWindow(window);
 }

@@ -1,23 +1,34 @@
 #pragma once
+#include "app/window/KeyMap.h"
+#include "engine/core/Handle.h"
+
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <map>
 #include <memory>
 #include <string>
 
+class Component;
 class Engine;
 class Renderer;
 struct SDL_Window;
 
-// The game's window: SDL2 with an OpenGL 3.3 core context. Mouse presses go
-// through the engine's one pointer dispatch, keys to Input, closing quits. With
-// no display, it opens offscreen (SDL's offscreen driver) and says so.
+// The game's window: SDL2 with an OpenGL 3.3 core context, and sound through
+// SDL2_mixer. Mouse presses go through the engine's one pointer dispatch, keys to
+// Input and to the on-screen controls their key map names; closing quits. Losing
+// focus presses the game's pause control and pauses the sound (the game stays
+// paused until the player resumes). With no display it opens offscreen (SDL's
+// offscreen driver) and says so.
 class Window
 {
 public:
     struct Settings
     {
-        glm::ivec2 size{1280, 720};
-        bool fullscreen = false;
+        explicit Settings(glm::ivec2 size = {1280, 720}, bool fullscreen = false) : size(size), fullscreen(fullscreen) {}
+        glm::ivec2 size;
+        bool fullscreen;
+        KeyMap keys = KeyMap::Defaults();
+        std::filesystem::path screenshots; // where the screenshot key saves; none: the key does nothing
     };
 
     // std::runtime_error when no window can be opened at all.
@@ -35,7 +46,13 @@ public:
     glm::ivec2 Size() const;
 
 private:
+    void PressControl(Engine& engine, const std::string& name, bool down);
+    void LoseFocus(Engine& engine);
+
+    Settings settings;
     SDL_Window* window = nullptr;
+    std::map<std::string, Handle<Component>> pressed_by_key;
+    int tilt = 0; // -1, 0, +1 from the tilt keys
     void* context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;

@@ -70,6 +70,8 @@ void RecordingMixer::Stop(int voice)
     events.push_back({RunTime(), "stop", voice, playing == events.rend() ? "" : playing->clip, 0});
 }
 
+void RecordingMixer::PauseAll(bool paused) { events.push_back({RunTime(), paused ? "pause all" : "resume all", 0, "", 0}); }
+
 nlohmann::json RecordingMixer::Dump() const
 {
     nlohmann::json list = nlohmann::json::array();

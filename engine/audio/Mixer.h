@@ -16,6 +16,7 @@ public:
     virtual void Play(int voice, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void Stop(int voice) = 0;
+    virtual void PauseAll(bool paused) = 0; // the window lost or regained focus
 
     // The mixer sounds go to; a recording one unless the front end sets another.
     static Mixer& Current();
@@ -28,7 +29,7 @@ public:
     struct Event
     {
         double time; // unscaled seconds of the run
-        std::string what; // "play", "loop", "volume", "stop"
+        std::string what; // "play", "loop", "volume", "stop", "pause all", "resume all"
         int voice;
         std::string clip;
         float volume;
@@ -37,6 +38,7 @@ public:
     void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
     void SetVolume(int voice, float volume) override;
     void Stop(int voice) override;
+    void PauseAll(bool paused) override;
 
     const std::vector<Event>& Events() const { return events; }
     nlohmann::json Dump() const;

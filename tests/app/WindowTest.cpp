@@ -59,7 +59,7 @@ struct WindowFixture
 {
     TempDir dir;
     TestScene t;
-    Window window{Window::Settings{{1280, 720}, false}};
+    Window window{Window::Settings({1280, 720})};
     Counter& counter = t.Add<Counter>("Logic");
     GameObject& canvas = t.Object("Canvas");
     GameObject& button = canvas.CreateChild("Play");
@@ -134,7 +134,7 @@ TEST(Window, EveryShippedSceneRenders)
     options.assets = ROADCREW_ASSETS_DIR;
     options.data_dir = data.path;
     Session session(options);
-    Window window(Window::Settings{{640, 360}, false});
+    Window window(Window::Settings({640, 360}));
     session.SetAfterFrame([&] { window.Draw(session.GetEngine()); });
     for (size_t i = 0; i < session.Scenes().BuildList().size(); ++i) {
         SCOPED_TRACE(session.Scenes().BuildList()[i].name);
@@ -151,4 +151,47 @@ TEST(Window, EveryShippedSceneRenders)
     session.Frame();
     window.SaveScreenshot(session.GetEngine(), data.path / "splash.png");
     EXPECT_GE(Pixels(data.path / "splash.png").DistinctColours(), 8);
+}
+
+namespace {
+void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+        e.key.keysym.sym = key;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    if (type == SDL_WINDOWEVENT)
+        e.window.event = window_event;
+    SDL_PushEvent(&e);
+}
+} // namespace
+
+TEST(Window, KeysPressTheControlsTheirMapNames)
+{
+    WindowFixture f;
+    f.button.SetName("Pause"); // Esc presses the control named Pause
+    f.Frame();
+    Push(SDL_KEYDOWN, SDLK_ESCAPE);
+    f.Frame();
+    f.Frame();
+    EXPECT_TRUE(f.button.GetComponent<Button>()->IsPressed()) << "held while the key is down";
+    EXPECT_EQ(f.counter.count, 0);
+    Push(SDL_KEYUP, SDLK_ESCAPE);
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(f.counter.count, 1);
+    EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed());
+}
+
+TEST(Window, LosingFocusPressesTheGamesPauseButton)
+{
+    WindowFixture f;
+    f.button.SetName("Pause");
+    f.Frame();
+    Push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_LOST);
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(f.counter.count, 1) << "the game's own pause button";
 }

@@ -1,0 +1,44 @@
+#include "app/window/KeyMap.h"
+
+#include "engine/core/Log.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+KeyMap KeyMap::Defaults()
+{
+    KeyMap map;
+    map.press = {{"up", "Accelerator"},  {"w", "Accelerator"}, {"down", "Brake"},      {"s", "Brake"},
+                 {"left", "SteerLeft"},  {"a", "SteerLeft"},   {"right", "SteerRight"}, {"d", "SteerRight"},
+                 {"escape", "Pause"},    {"c", "Camera"}};
+    return map;
+}
+
+KeyMap KeyMap::Load(const std::filesystem::path& folder)
+{
+    using nlohmann::json;
+    KeyMap map = Defaults();
+    const std::filesystem::path file = folder / "keys.json";
+    std::ifstream in(file);
+    if (!in) {
+        json defaults = {{"press", map.press}, {"tilt_left", map.tilt_left}, {"tilt_right", map.tilt_right},
+                         {"screenshot", map.screenshot}, {"pause_control", map.pause_control}};
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        std::ofstream(file) << defaults.dump(2) << "\n";
+        return map;
+    }
+    try {
+        const json j = json::parse(in);
+        KeyMap loaded;
+        loaded.press = j.value("press", map.press);
+        loaded.tilt_left = j.value("tilt_left", map.tilt_left);
+        loaded.tilt_right = j.value("tilt_right", map.tilt_right);
+        loaded.screenshot = j.value("screenshot", map.screenshot);
+        loaded.pause_control = j.value("pause_control", map.pause_control);
+        return loaded;
+    } catch (const std::exception& e) {
+        Log::Warning("{}: the key map cannot be used ({}); using the default keys", file.string(), e.what());
+        return map;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+
+// Keyboard stand-ins for the phone's controls, from keys.json in the data
+// folder (written with the defaults when missing):
+//   {"press": {"up": "Accelerator", "w": "Accelerator", "down": "Brake", ...},
+//    "tilt_left": "q", "tilt_right": "e", "screenshot": "f12"}
+// A pressed key presses the active control of that name (pointer down, then up
+// when the key is let go), so the game's own bindings run: arrows or WASD the
+// accelerator, brake and steering, Esc the pause button, C the camera button.
+// Tilt keys move the accelerometer's x smoothly for the tilt scheme.
+struct KeyMap
+{
+    std::map<std::string, std::string> press;
+    std::string tilt_left = "q";
+    std::string tilt_right = "e";
+    std::string screenshot = "f12";
+    std::string pause_control = "Pause"; // pressed when the window loses focus
+
+    static KeyMap Defaults();
+    // A file that cannot be used gives the defaults and one warning.
+    static KeyMap Load(const std::filesystem::path& folder);
+};
