@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -98,9 +99,20 @@ int main(int argc, char** argv)
             settings.keys = KeyMap::Load(options.data_dir);
             settings.screenshots = options.data_dir / "screenshots";
             window = std::make_unique<Window>(settings);
-            session.SetAfterFrame([&] {
-                window->Draw(session.GetEngine());
-                window->Poll(session.GetEngine()); // reaches the game in the next frame's input phase
+            const std::filesystem::path shots = options.data_dir / "screenshots";
+            if (window->Offscreen())
+                std::cerr << "roadcrew: no display, drawing offscreen; a picture of each screen goes to "
+                          << shots.string() << "\n";
+            session.SetAfterFrame([&, shots, last_scene = -2]() mutable {
+                Engine& engine = session.GetEngine();
+                window->Draw(engine);
+                window->Poll(engine); // reaches the game in the next frame's input phase
+                // With no display to look at, keep a picture of each screen reached.
+                if (window->Offscreen() && engine.Scene().BuildIndex() != last_scene && engine.Clock().frame > 1) {
+                    last_scene = engine.Scene().BuildIndex();
+                    std::filesystem::create_directories(shots);
+                    window->SaveScreenshot(engine, shots / (std::to_string(last_scene) + "-" + engine.Scene().Name() + ".png"));
+                }
             });
         }
         session.Begin(options);

@@ -62,13 +62,15 @@ Window::Window(const Settings& given) : settings(given)
     window = Open(settings, context);
     if (!window) {
         // A server or a CI machine: draw offscreen rather than not at all.
-        std::cerr << "roadcrew: no display (" << SDL_GetError() << "); rendering offscreen\n";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         offscreen = true;
         window = Open(settings, context);
         if (!window)
             throw std::runtime_error(std::string("cannot open a window, even offscreen: ") + SDL_GetError());
     }
+    // SDL may have picked its offscreen driver by itself when nothing else worked.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen")
+        offscreen = true;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     renderer = std::make_unique<Renderer>(glm::ivec2(w, h));
