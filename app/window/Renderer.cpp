@@ -123,6 +123,15 @@ Renderer::Renderer(glm::ivec2 size) : size(size)
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glGenVertexArrays(1, &world_vao);
+    glBindVertexArray(world_vao);
+    glGenBuffers(1, &world_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     font = std::make_unique<Font>();
 }
@@ -130,6 +139,8 @@ Renderer::Renderer(glm::ivec2 size) : size(size)
 Renderer::~Renderer()
 {
     font.reset();
+    glDeleteBuffers(1, &world_vbo);
+    glDeleteVertexArrays(1, &world_vao);
     glDeleteBuffers(1, &ui_vbo);
     glDeleteVertexArrays(1, &ui_vao);
     glDeleteProgram(lit);
@@ -161,8 +172,11 @@ void Renderer::DrawMeshes(Scene& scene)
     });
     glm::mat4 view(1);
     float fov = 60, near_clip = 0.3f, far_clip = 1000;
+    glm::vec3 camera_right(1, 0, 0), camera_up(0, 1, 0);
     if (camera) {
         const Transform& t = camera->Owner().Transform();
+        camera_right = t.Right();
+        camera_up = t.Up();
         view = glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
         fov = camera->field_of_view;
         near_clip = camera->near_clip;
@@ -205,6 +219,63 @@ void Renderer::DrawMeshes(Scene& scene)
         }
     });
     glBindVertexArray(0);
+    DrawStrips(scene, clip_from_world, camera_right, camera_up);
+}
+
+void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
+{
+    if (vertices.empty())
+        return;
+    glUniform4f(glGetUniformLocation(lit, "tint"), tint.r, tint.g, tint.b, tint.a);
+    glUniform4f(glGetUniformLocation(lit, "uv_transform"), 0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(world_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up)
+{
+    const glm::mat4 identity(1);
+    glUniformMatrix4fv(glGetUniformLocation(lit, "clip_from_model"), 1, GL_FALSE, glm::value_ptr(clip_from_world));
+    glUniformMatrix4fv(glGetUniformLocation(lit, "world_from_model"), 1, GL_FALSE, glm::value_ptr(identity));
+    std::vector<float> v;
+    auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t}); };
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+        corner(a, n, 0, 0);
+        corner(b, n, 1, 0);
+        corner(c, n, 1, 1);
+        corner(a, n, 0, 0);
+        corner(c, n, 1, 1);
+        corner(d, n, 0, 1);
+    };
+    scene.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        if (const LineRenderer* line = o.GetComponent<LineRenderer>(); line && line->Enabled() && line->points.size() >= 2) {
+            v.clear();
+            const glm::vec3 up(0, 1, 0);
+            for (size_t i = 0; i + 1 < line->points.size(); ++i) {
+                const glm::vec3 a = line->points[i], b = line->points[i + 1];
+                glm::vec3 across = glm::cross(up, b - a);
+                if (glm::length(across) < 1e-6f)
+                    continue;
+                across = glm::normalize(across) * (line->width * 0.5f);
+                quad(a - across, a + across, b + across, b - across, up);
+            }
+            const Material* m = line->material.get();
+            DrawWorldTriangles(v, m ? m->color : Color{0.1f, 0.1f, 0.1f, 1}, cache.Texture(m ? m->texture.get() : nullptr));
+        }
+        if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>(); ps && ps->Enabled() && !ps->Particles().empty()) {
+            v.clear();
+            const glm::vec3 r = camera_right * (ps->size * 0.5f), u = camera_up * (ps->size * 0.5f);
+            for (const auto& p : ps->Particles())
+                quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, glm::vec3(0, 1, 0));
+            DrawWorldTriangles(v, ps->color, cache.White());
+        }
+    });
 }
 
 void Renderer::DrawUi(Scene& scene)

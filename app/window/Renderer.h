@@ -1,7 +1,9 @@
 #pragma once
 #include "app/window/Gpu.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,9 @@ private:
     };
 
     void DrawMeshes(Scene& scene);
+    // Lines as flat strips facing up, particles as quads facing the camera.
+    void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
+    void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
     void DrawUi(Scene& scene);
     void DrawUiObject(GameObject& object);
     void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
@@ -45,6 +50,7 @@ private:
     gpu::Cache cache;
     GLuint lit = 0, flat = 0;
     GLuint ui_vao = 0, ui_vbo = 0;
+    GLuint world_vao = 0, world_vbo = 0;
     std::vector<UiVertex> batch;
     GLuint batch_texture = 0;
     bool batch_text = false;

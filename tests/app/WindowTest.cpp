@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "app/window/Window.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
@@ -194,4 +195,27 @@ TEST(Window, LosingFocusPressesTheGamesPauseButton)
     f.Frame();
     f.Frame();
     EXPECT_EQ(f.counter.count, 1) << "the game's own pause button";
+}
+
+TEST(Window, LineRenderersDrawAsFlatStripsOnTheGround)
+{
+    WindowFixture f;
+    f.canvas.SetActive(false); // just the world
+    GameObject& eye = f.t.Object("Camera");
+    eye.AddComponent<Camera>();
+    eye.Transform().SetPosition({0, 10, 0});
+    eye.Transform().SetEulerAngles({90, 0, 0}); // straight down, +z up the screen
+    LineRenderer& line = f.t.Add<LineRenderer>("Skid");
+    line.width = 2;
+    line.points = {{-20, 0, 0}, {20, 0, 0}};
+    line.material = std::make_shared<Material>("red");
+    line.material->color = {1, 0, 0, 1};
+    f.Frame();
+    const auto file = f.dir.path / "line.png";
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    Pixels shot(file);
+    const glm::ivec3 middle = shot.At(640, 360), above = shot.At(640, 120);
+    EXPECT_GT(middle.x, 150);
+    EXPECT_LT(middle.y, 60) << "the strip, lit red, across the middle";
+    EXPECT_GT(above.z, above.x) << "sky beyond it";
 }
