@@ -151,14 +151,15 @@ void Window::Poll(Engine& engine)
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            // One finger drives the pointer for now; several at once come later.
+            // Every finger is a pointer of its own; the mouse is pointer 0.
             const glm::vec2 at = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(renderer->Size());
+            const int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
             if (e.type == SDL_FINGERDOWN)
-                engine.PostInput([at] { UiPointer::Down(at); });
+                engine.PostInput([at, finger] { UiPointer::Down(at, finger); });
             else if (e.type == SDL_FINGERUP)
-                engine.PostInput([at] { UiPointer::Up(at); });
+                engine.PostInput([at, finger] { UiPointer::Up(at, finger); });
             else
-                engine.PostInput([at] { UiPointer::Move(at); });
+                engine.PostInput([at, finger] { UiPointer::Move(at, finger); });
             break;
         }
         default:

@@ -6,14 +6,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 
+#include <map>
 #include <vector>
 
 namespace {
 
-Handle<GameObject>& Pressed()
+std::map<int, Handle<GameObject>>& Presses()
 {
-    static Handle<GameObject> pressed;
-    return pressed;
+    static std::map<int, Handle<GameObject>> presses; // by pointer
+    return presses;
 }
 
 // The enabled controls on `object`, by handle: a handler may destroy any of them.
@@ -78,32 +79,35 @@ GameObject* UiPointer::HitTest(glm::vec2 position)
     return nullptr;
 }
 
-void UiPointer::Down(glm::vec2 position)
+void UiPointer::Down(glm::vec2 position, int pointer)
 {
     AdService& ads = AdService::Instance();
     if (ads.IsCovering()) {
         // An ad on screen takes the pointer; only its close control does anything.
-        Pressed().Reset();
+        Presses().erase(pointer);
         if (ads.CloseControlContains(position.x, position.y))
             ads.Close();
         return;
     }
     GameObject* target = HitTest(position);
-    Pressed() = target;
+    Presses()[pointer] = target;
     if (target)
         ForEachControl(*target, [&](PointerControl& c) { c.OnPointerDown(position); });
 }
 
-void UiPointer::Move(glm::vec2 position)
+void UiPointer::Move(glm::vec2 position, int pointer)
 {
-    if (GameObject* target = Pressed().Get())
+    auto it = Presses().find(pointer);
+    if (GameObject* target = it == Presses().end() ? nullptr : it->second.Get())
         ForEachControl(*target, [&](PointerControl& c) { c.OnPointerMove(position); });
 }
 
-void UiPointer::Up(glm::vec2 position)
+void UiPointer::Up(glm::vec2 position, int pointer)
 {
-    GameObject* target = Pressed().Get();
-    Pressed().Reset();
+    auto it = Presses().find(pointer);
+    GameObject* target = it == Presses().end() ? nullptr : it->second.Get();
+    if (it != Presses().end())
+        Presses().erase(it);
     if (!target)
         return;
     Handle<GameObject> pressed = target;
@@ -112,4 +116,4 @@ void UiPointer::Up(glm::vec2 position)
         ForEachControl(*pressed, [](PointerControl& c) { c.OnPointerClick(); });
 }
 
-void UiPointer::Reset() { Pressed().Reset(); }
+void UiPointer::Reset() { Presses().clear(); }

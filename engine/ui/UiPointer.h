@@ -7,14 +7,15 @@ class GameObject;
 // A point hits the topmost active UI object that catches the pointer (a graphic
 // with raycast_target, or a control); the control on it or on its nearest parent
 // gets the press if it is interactable. Something in front covers what is behind.
-// Releasing over the pressed control clicks it.
+// Releasing over the pressed control clicks it. Each finger is its own pointer
+// (the mouse is pointer 0), so one can hold the accelerator while another steers.
 class UiPointer
 {
 public:
     static GameObject* FrontAt(glm::vec2 position); // the topmost object that catches the pointer there
     static GameObject* HitTest(glm::vec2 position); // the control that would take a press there
-    static void Down(glm::vec2 position);
-    static void Move(glm::vec2 position);
-    static void Up(glm::vec2 position);
+    static void Down(glm::vec2 position, int pointer = 0);
+    static void Move(glm::vec2 position, int pointer = 0);
+    static void Up(glm::vec2 position, int pointer = 0);
     static void Reset();
 };

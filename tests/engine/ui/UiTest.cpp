@@ -1,5 +1,6 @@
 #include "engine/core/Input.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/reflect/ClassInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
@@ -246,4 +247,27 @@ TEST(UiSprite, SpritesArePngFilesUnderSprites)
     EXPECT_THROW(registry.Find("Sprite", "missing"), EngineError);
     EXPECT_THROW(registry.Find("Sprite", "fake"), EngineError);
     EXPECT_THROW(registry.Find("Sprite", "../scenes/build"), EngineError);
+}
+
+TEST(UiPointer, TwoFingersHoldTwoControlsAtOnce)
+{
+    UiFixture f;
+    GameObject& accelerator = f.Place(f.canvas, "Accelerator", {400, 100}, {120, 200});
+    PointerEvents& pedal = accelerator.AddComponent<PointerEvents>();
+    pedal.on_down.Add({&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas on")), false});
+    pedal.on_up.Add({&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas off")), false});
+    GameObject& wheel_object = f.Place(f.canvas, "Wheel", {-300, 0}, {200, 200});
+    SteeringWheel& wheel = wheel_object.AddComponent<SteeringWheel>();
+    wheel.max_angle = 90;
+
+    const glm::vec2 pedal_at(640 + 400, 360 + 100), wheel_centre(640 - 300, 360);
+    UiPointer::Down(pedal_at, 1);                                  // one finger on the pedal
+    UiPointer::Down(wheel_centre + glm::vec2(0, -100), 2);         // another on the wheel
+    UiPointer::Move(wheel_centre + glm::vec2(100, 0), 2);          // turned a quarter
+    EXPECT_NEAR(wheel.Value(), 1, 1e-4);
+    EXPECT_THAT(f.panel.calls, ElementsAre("gas on")) << "still held";
+    UiPointer::Up(wheel_centre + glm::vec2(100, 0), 2);
+    UiPointer::Up(pedal_at, 1);
+    EXPECT_THAT(f.panel.calls, ElementsAre("gas on", "gas off"));
+    EXPECT_FALSE(wheel.IsHeld());
 }
