@@ -40,8 +40,11 @@ in vec2 texture_uv;
 uniform sampler2D surface;
 uniform vec4 tint;
 uniform vec3 to_sun;
+uniform vec3 mask; // centre and radius in window pixels; radius 0: none
 out vec4 colour;
 void main() {
+    if (mask.z > 0.0 && distance(gl_FragCoord.xy, mask.xy) > mask.z)
+        discard;
     float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
     vec4 c = texture(surface, texture_uv) * tint;
     colour = vec4(c.rgb * light, c.a);
@@ -185,12 +188,52 @@ void Renderer::DrawMeshes(Scene& scene)
     // The world is x right, y up, z forward; GL looks down -z: mirror z.
     const glm::mat4 clip_from_world = glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
                                       glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    DrawWorld(scene, clip_from_world, camera_right, camera_up);
+    DrawMinimap(scene);
+}
+
+// From above, north (+z) up, centred on the minimap's target, inside the circle
+// of the UI object "MiniMapCircle" while that is active.
+void Renderer::DrawMinimap(Scene& scene)
+{
+    GameObject* circle = scene.Find("MiniMapCircle");
+    const Minimap* map = nullptr;
+    scene.ForEachObject([&](GameObject& o) {
+        if (const Minimap* m = o.GetComponent<Minimap>(); !map && m && o.ActiveInHierarchy() && m->Enabled())
+            map = m;
+    });
+    const GameObject* target = map ? map->target.Get() : nullptr;
+    if (!circle || !target)
+        return;
+    const Rect r = UiRect::Of(*circle);
+    const glm::vec3 at = target->Transform().Position();
+    const float half = map->view_size / 2;
+    const glm::mat4 look_down = glm::lookAt(at + glm::vec3(0, map->height, 0), at, glm::vec3(0, 0, 1));
+    // lookAt is right-handed: with +z up the screen, world +x falls to the left; mirror x back.
+    const glm::mat4 clip_from_world =
+        glm::ortho(-half, half, -half, half, 0.1f, map->height * 2) * glm::scale(glm::mat4(1), {-1, 1, 1}) * look_down;
+    const int x = static_cast<int>(r.min.x), y = static_cast<int>(size.y - r.Max().y);
+    const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const glm::vec3 mask(x + w / 2.0f, y + h / 2.0f, std::min(w, h) / 2.0f);
+    DrawWorld(scene, clip_from_world, {1, 0, 0}, {0, 0, 1}, mask);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                         glm::vec3 mask)
+{
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(lit);
     const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
     glUniform3fv(glGetUniformLocation(lit, "to_sun"), 1, glm::value_ptr(to_sun));
+    glUniform3f(glGetUniformLocation(lit, "mask"), mask.x, mask.y, mask.z);
     glUniform1i(glGetUniformLocation(lit, "surface"), 0);
     glActiveTexture(GL_TEXTURE0);
     const GLint clip_at = glGetUniformLocation(lit, "clip_from_model"), world_at = glGetUniformLocation(lit, "world_from_model");
@@ -221,6 +264,7 @@ void Renderer::DrawMeshes(Scene& scene)
     glBindVertexArray(0);
     DrawStrips(scene, clip_from_world, camera_right, camera_up);
 }
+
 
 void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
 {

@@ -37,6 +37,11 @@ private:
     };
 
     void DrawMeshes(Scene& scene);
+    // The world through `clip_from_world`; a mask (centre x, y, radius in GL window
+    // pixels; radius 0: none) keeps it inside a circle.
+    void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                   glm::vec3 mask = glm::vec3(0));
+    void DrawMinimap(Scene& scene);
     // Lines as flat strips facing up, particles as quads facing the camera.
     void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);

@@ -219,3 +219,36 @@ TEST(Window, LineRenderersDrawAsFlatStripsOnTheGround)
     EXPECT_LT(middle.y, 60) << "the strip, lit red, across the middle";
     EXPECT_GT(above.z, above.x) << "sky beyond it";
 }
+
+TEST(Window, TheMinimapShowsTheTownFromAboveInsideItsCircle)
+{
+    WindowFixture f;
+    f.button.SetActive(false);
+    GameObject& circle = f.canvas.CreateChild("MiniMapCircle");
+    UiRect& rect = circle.AddComponent<UiRect>();
+    rect.anchor_min = rect.anchor_max = rect.pivot = {1, 0};
+    rect.size = {200, 200};
+    rect.offset = {-20, 20};
+    GameObject& truck = f.t.Object("Truck");
+    truck.Transform().SetPosition({50, 0, 50});
+    MeshRenderer& body = truck.AddComponent<MeshRenderer>();
+    body.mesh = Mesh::Primitive("Box");
+    body.materials = {std::make_shared<Material>("red")};
+    body.materials[0]->color = {1, 0, 0, 1};
+    truck.Transform().SetLocalScale({6, 2, 6});
+    Minimap& map = f.t.Add<Minimap>("Map");
+    map.target = truck;
+    f.Frame();
+    const auto file = f.dir.path / "map.png";
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    Pixels shot(file);
+    const glm::ivec3 centre = shot.At(1280 - 20 - 100, 20 + 100), corner = shot.At(1280 - 20 - 3, 20 + 3);
+    EXPECT_GT(centre.x, 150);
+    EXPECT_LT(centre.z, 80) << "the truck from above, in the middle of the map";
+    EXPECT_GT(corner.z, corner.x) << "outside the circle, the sky behind";
+    f.Frame();
+    circle.SetActive(false);
+    f.Frame();
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    EXPECT_GT(Pixels(file).At(1280 - 120, 120).z, 150) << "no map while its circle is hidden";
+}
