@@ -1,6 +1,6 @@
 // Frames drawn at 1280 x 720 offscreen on Mesa's software renderer. Goal: the
-// level scene at 60 frames a second (16.7 ms). Until the level scene has its
-// town, the splash scene (a street, buildings, the truck, the title UI) stands in.
+// level scene (build index 5) at 60 frames a second (16.7 ms). The splash scene
+// (a street, buildings, the truck, dust, the title UI) is measured beside it.
 #include "app/Session.h"
 #include "app/window/Window.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-void DrawSplash(benchmark::State& state)
+void DrawScene(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -22,7 +22,7 @@ void DrawSplash(benchmark::State& state)
     options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-window";
     Session session(options);
     Window window(Window::Settings({1280, 720}));
-    SceneManager::LoadScene(0);
+    SceneManager::LoadScene(static_cast<int>(state.range(0)));
     session.Frame();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -40,7 +40,7 @@ void DrawSplash(benchmark::State& state)
     state.counters["p99_ms"] = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
     state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / sum;
 }
-BENCHMARK(DrawSplash)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawScene)->Arg(0)->Arg(5)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
