@@ -10,9 +10,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleController.h"
 
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include "bench/StepTimes.h"
+
 #include <vector>
 
 namespace {
@@ -34,23 +33,6 @@ void Ground(Engine& engine)
     for (int x = -1; x <= 1; ++x)
         for (int z = -1; z <= 1; ++z)
             Box(engine, {200.0f * x, -0.5f, 200.0f * z}, {200, 1, 200});
-}
-
-// Times every step; reports the mean and the 99th percentile in milliseconds.
-void TimeSteps(benchmark::State& state, PhysicsWorld& world)
-{
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        world.Step(kStep);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double m : ms)
-        sum += m;
-    state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
-    state.counters["p99_ms"] = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
 }
 
 void BodiesVehicleTriggers(benchmark::State& state)
@@ -75,7 +57,7 @@ void BodiesVehicleTriggers(benchmark::State& state)
     VehicleController& vehicle = truck.AddComponent<VehicleController>();
     vehicle.throttle = 0.6f;
     vehicle.steer = 0.4f; // circles through the triggers
-    TimeSteps(state, world);
+    TimeEach(state, [&] { world.Step(kStep); });
 }
 BENCHMARK(BodiesVehicleTriggers)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +80,7 @@ void ShatterPieces(benchmark::State& state)
         rigid.mass = 0.5f;
         rigid.no_collide_group = 1;
     }
-    TimeSteps(state, world);
+    TimeEach(state, [&] { world.Step(kStep); });
 }
 BENCHMARK(ShatterPieces)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 #include "app/Session.h"
 #include "app/window/Window.h"
 
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include "bench/StepTimes.h"
+
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <filesystem>
@@ -24,21 +24,11 @@ void DrawScene(benchmark::State& state)
     Window window(Window::Settings({1280, 720}));
     SceneManager::LoadScene(static_cast<int>(state.range(0)));
     session.Frame();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    TimeEach(state, [&] {
         session.Frame();
         window.Draw(session.GetEngine());
         glFinish(); // count the drawing, not just handing it over
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double m : ms)
-        sum += m;
-    state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
-    state.counters["p99_ms"] = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
-    state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / sum;
+    });
 }
 BENCHMARK(DrawScene)->Arg(0)->Arg(5)->Iterations(300)->Unit(benchmark::kMillisecond);
 

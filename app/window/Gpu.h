@@ -14,6 +14,8 @@ class Sprite;
 namespace gpu {
 
 GLuint Program(const char* vertex, const char* fragment); // throws std::runtime_error with the log
+// Position, normal, uv: eight floats a vertex, for the bound vertex array and buffer.
+void MeshVertexLayout();
 
 struct MeshBuffers
 {

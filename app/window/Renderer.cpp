@@ -130,11 +130,7 @@ Renderer::Renderer(glm::ivec2 size) : size(size)
     glBindVertexArray(world_vao);
     glGenBuffers(1, &world_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
-    for (GLuint a = 0; a < 3; ++a)
-        glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(6 * sizeof(float)));
+    gpu::MeshVertexLayout();
     glBindVertexArray(0);
     font = std::make_unique<Font>();
 }

@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include "engine/core/EngineError.h"
+#include "engine/io/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/AssetRegistry.h"
@@ -58,12 +59,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const std::string& name, cons
                                                    const std::string& shown)
 {
     using nlohmann::json;
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw EngineError(shown + ": malformed JSON: " + e.what());
-    }
+    const json j = ParseAssetJson(text, shown);
     auto fail = [&](const std::string& what) { return EngineError(shown + ": " + what); };
     if (!j.is_object() || !j.contains("length") || !j["length"].is_number() || !j.contains("curves") ||
         !j["curves"].is_array())

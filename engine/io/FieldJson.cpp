@@ -168,6 +168,15 @@ FieldValue FieldFromJson(const json& j, const FieldType& type, const FieldResolv
     return {std::move(list)};
 }
 
+json ParseAssetJson(const std::string& text, const std::string& shown)
+{
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw EngineError(shown + ": malformed JSON: " + e.what());
+    }
+}
+
 MethodArg ArgFromJson(const json& j)
 {
     if (j.is_null())

@@ -26,5 +26,7 @@ struct FieldResolver
 // EngineError with the reason when the JSON does not fit the field's type.
 FieldValue FieldFromJson(const nlohmann::json& json, const FieldType& type, const FieldResolver& resolve);
 nlohmann::json FieldToJson(const FieldValue& value);
+// Parses an asset file's text; EngineError "FILE: malformed JSON: ..." otherwise.
+nlohmann::json ParseAssetJson(const std::string& text, const std::string& shown_file);
 MethodArg ArgFromJson(const nlohmann::json& json); // EngineError unless null, number, bool or string
 nlohmann::json ArgToJson(const MethodArg& arg);

@@ -1,4 +1,5 @@
 #include "engine/core/EngineError.h"
+#include "engine/io/FieldJson.h"
 #include "engine/core/Time.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Renderers.h"
@@ -11,12 +12,7 @@ std::shared_ptr<Material> Material::Read(const std::string& name, const std::str
                                          const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture)
 {
     using nlohmann::json;
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw EngineError(shown + ": malformed JSON: " + e.what());
-    }
+    const json j = ParseAssetJson(text, shown);
     if (!j.is_object())
         throw EngineError(shown + ": expects {\"color\": [r, g, b], \"texture\": ..., \"tiling\": [x, y]}");
     auto material = std::make_shared<Material>(name);
