@@ -1,7 +1,11 @@
 #include "game/GameComponents.h"
 
-#include "engine/reflect/Binder.h"
+#include "game/state/DataStorage.h"
+#include "game/state/SoundManager.h"
 
-// One line per component class, as the game's parts land:
-//     ClassOf<TimeSystem>();
-void RegisterGameComponents() {}
+void RegisterGameComponents()
+{
+    (void)ClassOf<DataStorage>();
+    (void)ClassOf<SoundManager>();
+    DataStorage::Register();
+}

@@ -1,0 +1,87 @@
+#include "game/state/DataStorage.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+#include "engine/io/Preferences.h"
+
+namespace {
+constexpr const char* kSound = "Sound";
+constexpr const char* kMusic = "Music";
+constexpr const char* kLevel = "Level";
+constexpr const char* kRateUs = "Rate_Us";
+constexpr const char* kSteering = "SteeringInput";
+constexpr float kFirstVolume = 0.5f;
+} // namespace
+
+Handle<DataStorage> DataStorage::instance;
+int DataStorage::current_level = 0;
+int DataStorage::current_vehicle = 0;
+int DataStorage::count_task = 0;
+bool DataStorage::game_end = false;
+
+void DataStorage::Bind(Binder<DataStorage>&) {}
+
+void DataStorage::Awake()
+{
+    if (DataStorage* existing = instance.Get(); existing && existing != this) {
+        Log::Info("Destroy duplicate instance");
+        Destroy(Owner());
+        return;
+    }
+    instance = this;
+    Owner().KeepAcrossLoads();
+    // The first launch starts at half volume; after that the player's choice stands
+    // (writing 0.5 at every launch would throw away a volume chosen on the sliders).
+    if (!Preferences::HasKey(kSound))
+        SoundVolume(kFirstVolume);
+    if (!Preferences::HasKey(kMusic))
+        MusicVolume(kFirstVolume);
+}
+
+void DataStorage::SoundVolume(float temp) { Preferences::SetFloat(kSound, temp); }
+float DataStorage::SoundVolume() { return Preferences::GetFloat(kSound, 0.0f); }
+void DataStorage::MusicVolume(float temp) { Preferences::SetFloat(kMusic, temp); }
+float DataStorage::MusicVolume() { return Preferences::GetFloat(kMusic, 0.0f); }
+void DataStorage::Level(int level) { Preferences::SetInt(kLevel, level); }
+int DataStorage::Level() { return Preferences::GetInt(kLevel, 0); }
+void DataStorage::Rating(int value) { Preferences::SetInt(kRateUs, value); }
+int DataStorage::Rating() { return Preferences::GetInt(kRateUs, 0); }
+void DataStorage::SteeringSelection(int value) { Preferences::SetInt(kSteering, value); }
+int DataStorage::SteeringSelection() { return Preferences::GetInt(kSteering, 0); }
+
+void DataStorage::Reset()
+{
+    instance.Reset();
+    current_level = 0;
+    current_vehicle = 0;
+    count_task = 0;
+    game_end = false;
+}
+
+void DataStorage::Register()
+{
+    static const bool once = [] {
+        StaticState::Register(&DataStorage::Reset);
+        auto integer = [](int* value) {
+            return std::pair{std::function<FieldValue()>([value] { return FieldValue{*value}; }),
+                             std::function<void(const FieldValue&)>([value](const FieldValue& v) {
+                                 if (const int* i = std::get_if<int>(&v.value))
+                                     *value = *i;
+                             })};
+        };
+        for (auto [name, value] : {std::pair{"DataStorage.current_level", &current_level},
+                                   std::pair{"DataStorage.current_vehicle", &current_vehicle},
+                                   std::pair{"DataStorage.count_task", &count_task}}) {
+            auto [read, write] = integer(value);
+            StaticState::Expose(name, read, write);
+        }
+        StaticState::Expose(
+            "DataStorage.game_end", [] { return FieldValue{game_end}; },
+            [](const FieldValue& v) {
+                if (const bool* b = std::get_if<bool>(&v.value))
+                    game_end = *b;
+            });
+        return true;
+    }();
+    (void)once;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+// Everything that outlives one scene: the player's stored settings and progress
+// in the preference store, and the play state carried from level selection into
+// the level scene and between the level's components. It lives on the one
+// settings object that survives scene loads; the main menu makes it.
+class DataStorage final : public Component
+{
+public:
+    static void Bind(Binder<DataStorage>& b);
+
+    // Process-wide play state, zero at start.
+    static Handle<DataStorage> instance;
+    static int current_level;
+    static int current_vehicle; // 0 repair truck, 1 excavator, 2 road printing machine
+    static int count_task;      // the current task station: the object named "Task" + count_task
+    static bool game_end;
+
+    // Stored preferences. No setter checks its value.
+    static void SoundVolume(float temp);
+    static float SoundVolume();
+    static void MusicVolume(float temp);
+    static float MusicVolume();
+    static void Level(int level);
+    static int Level();
+    static void Rating(int value);
+    static int Rating();
+    static void SteeringSelection(int value);
+    static int SteeringSelection();
+
+    // The play state as at process start; every engine run begins so.
+    static void Reset();
+    // Makes the play state visible to scripts and state dumps, and resettable.
+    static void Register();
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,181 @@
+#include "engine/audio/Mixer.h"
+#include "engine/core/StaticState.h"
+#include "engine/io/Preferences.h"
+#include "game/GameComponents.h"
+#include "game/state/DataStorage.h"
+#include "game/state/SoundManager.h"
+#include "tests/support/TestScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+// The store in memory, empty, for each test.
+struct StateFixture
+{
+    StateFixture() { Preferences::Close(); }
+    ~StateFixture() { Preferences::Close(); }
+    TestScene t;
+};
+} // namespace
+
+TEST(DataStorage, TheFirstLaunchStartsAtHalfVolumeAndAChosenVolumeLasts)
+{
+    {
+        StateFixture f;
+        EXPECT_FLOAT_EQ(DataStorage::SoundVolume(), 0) << "0.0 before the store object exists";
+        f.t.Add<DataStorage>("Settings");
+        EXPECT_FLOAT_EQ(DataStorage::SoundVolume(), 0.5f);
+        EXPECT_FLOAT_EQ(DataStorage::MusicVolume(), 0.5f);
+        EXPECT_EQ(DataStorage::Level(), 0);
+        EXPECT_EQ(DataStorage::Rating(), 0);
+        EXPECT_EQ(DataStorage::SteeringSelection(), 0);
+    }
+    Preferences::SetFloat("Music", 0.8f); // chosen with the slider, stored
+    TestScene relaunch;
+    relaunch.Add<DataStorage>("Settings");
+    EXPECT_FLOAT_EQ(DataStorage::MusicVolume(), 0.8f) << "kept across a restart";
+    Preferences::Close();
+}
+
+TEST(DataStorage, OneStoreObjectSurvivesLoadsAndADuplicateRemovesItself)
+{
+    StateFixture f;
+    DataStorage& first = f.t.Add<DataStorage>("Settings");
+    EXPECT_EQ(DataStorage::instance.Get(), &first);
+    EXPECT_TRUE(first.Owner().KeptAcrossLoads());
+    DataStorage::current_level = 3;
+    DataStorage::current_vehicle = 1;
+    f.t.engine.LoadScene("Level", 5, [](Scene& s) { s.CreateObject("Settings").AddComponent<DataStorage>(); });
+    f.t.Step();
+    f.t.Step();
+    EXPECT_TRUE(f.t.log.Contains("Destroy duplicate instance"));
+    EXPECT_EQ(DataStorage::instance.Get(), &first);
+    EXPECT_EQ(f.t.Scene().FindAllWithTag("Untagged").size(), 1u) << "the duplicate's object is gone";
+    EXPECT_EQ(DataStorage::current_level, 3) << "the play state keeps across loads";
+    EXPECT_EQ(DataStorage::current_vehicle, 1);
+}
+
+TEST(DataStorage, ThePlayStateIsVisibleToScriptsAndEachRunStartsClean)
+{
+    RegisterGameComponents();
+    {
+        StateFixture f;
+        DataStorage::current_level = 7;
+        DataStorage::game_end = true;
+        EXPECT_EQ(std::get<int>(StaticState::Read("DataStorage.current_level")->value), 7);
+        EXPECT_TRUE(StaticState::Write("DataStorage.count_task", FieldValue{2}));
+        EXPECT_EQ(DataStorage::count_task, 2);
+    }
+    StateFixture again;
+    EXPECT_EQ(DataStorage::current_level, 0);
+    EXPECT_EQ(DataStorage::count_task, 0);
+    EXPECT_FALSE(DataStorage::game_end);
+    EXPECT_FALSE(DataStorage::instance);
+}
+
+namespace {
+// "EventHandling" with its three sources and seven clips, the sliders, and the
+// truck tagged "Player" with its "Audio" child.
+struct SoundFixture : StateFixture
+{
+    GameObject& handling = t.Object("EventHandling");
+    std::vector<AudioSource*> sources;
+    Slider& music = t.Add<Slider>("MusicSlider");
+    Slider& sound = t.Add<Slider>("SoundSlider");
+    GameObject& engine_sound = t.Object("Truck").CreateChild("Audio");
+
+    SoundFixture(float stored_sound)
+    {
+        Preferences::SetFloat("Sound", stored_sound);
+        Preferences::SetFloat("Music", 0.7f);
+        engine_sound.Parent()->SetTag("Player");
+        for (int i = 0; i < 3; ++i)
+            sources.push_back(&t.Object("Source" + std::to_string(i)).AddComponent<AudioSource>());
+    }
+
+    SoundManager& Manager(int clip_count = 7)
+    {
+        Engine::HookHold hold; // fields before its hooks, as a scene file sets them
+        SoundManager& m = handling.AddComponent<SoundManager>();
+        FieldList list, clip_list;
+        for (AudioSource* s : sources)
+            list.push_back({ComponentRef{s}});
+        for (int i = 0; i < clip_count; ++i)
+            clip_list.push_back({std::shared_ptr<Asset>(std::make_shared<AudioClip>("clip" + std::to_string(i), "", 1.0))});
+        m.Class().FindField("audio_source")->set(m, {list});
+        m.Class().FindField("clips")->set(m, {clip_list});
+        m.Class().FindField("music_slider")->set(m, {ComponentRef{&music}});
+        m.Class().FindField("sound_slider")->set(m, {ComponentRef{&sound}});
+        return m;
+    }
+};
+} // namespace
+
+TEST(SoundManager, StartUpAppliesTheStoredVolumesAndTheEngineSoundThreshold)
+{
+    for (const auto& [stored, engine_on] : {std::pair{0.1f, false}, std::pair{0.2f, true}, std::pair{0.9f, true}}) {
+        SCOPED_TRACE(stored);
+        SoundFixture f(stored);
+        f.Manager();
+        f.t.Step();
+        EXPECT_FLOAT_EQ(f.sources[0]->volume, 0.7f);
+        EXPECT_FLOAT_EQ(f.sources[1]->volume, stored);
+        EXPECT_FLOAT_EQ(f.sources[2]->volume, stored);
+        EXPECT_FLOAT_EQ(f.music.Value(), 0.7f);
+        EXPECT_EQ(f.engine_sound.ActiveSelf(), engine_on);
+    }
+}
+
+TEST(SoundManager, MutingAndRestoringFollowTheStoredVolumes)
+{
+    SoundFixture f(0.6f);
+    SoundManager& m = f.Manager();
+    f.t.Step();
+    m.MusicHandling(false);
+    EXPECT_EQ(f.sources[0]->volume, 0);
+    f.music.SetValue(0.3f);
+    m.MusicVolume(); // the slider's change call
+    m.MusicHandling(false);
+    m.MusicHandling(true);
+    EXPECT_FLOAT_EQ(f.sources[0]->volume, 0.3f) << "the volume stored by the slider";
+
+    m.SoundHandling(false);
+    EXPECT_EQ(f.sources[2]->volume, 0);
+    EXPECT_FLOAT_EQ(f.sources[1]->volume, 0.6f) << "effects stay audible for the end sounds";
+    EXPECT_FALSE(f.engine_sound.ActiveSelf());
+    m.SoundHandling(true);
+    EXPECT_TRUE(f.engine_sound.ActiveSelf());
+}
+
+TEST(SoundManager, TaskSoundsReplaceAndStopAndABadIndexPlaysNothing)
+{
+    SoundFixture f(0.6f);
+    SoundManager& m = f.Manager(5); // a scene short of clips
+    f.t.Step();
+    m.TaskSound(1);
+    EXPECT_EQ(f.sources[2]->clip->Name(), "clip1");
+    EXPECT_TRUE(f.sources[2]->IsPlaying());
+    m.TaskSound(3);
+    EXPECT_EQ(f.sources[2]->clip->Name(), "clip3");
+    m.TaskSound(-1);
+    EXPECT_FALSE(f.sources[2]->IsPlaying());
+    m.TaskSound(9);
+    m.LevelComplete(); // clip 6 is missing here
+    EXPECT_FALSE(f.sources[2]->IsPlaying());
+    EXPECT_TRUE(f.t.log.Contains("Task sound 1"));
+    EXPECT_TRUE(f.t.log.Contains("Task sound -1"));
+}
+
+TEST(SoundManager, OnTheRoadPrintingLevelOnlyTheTaskSourceChanges)
+{
+    SoundFixture f(0.6f);
+    DataStorage::current_level = 4;
+    f.engine_sound.SetActive(false);
+    SoundManager& m = f.Manager();
+    f.t.Step();
+    m.SoundHandling(true);
+    EXPECT_FALSE(f.engine_sound.ActiveSelf()) << "no engine sound is looked up on level 4";
+    m.SoundHandling(false);
+    EXPECT_EQ(f.sources[2]->volume, 0);
+}
