@@ -70,9 +70,9 @@ void LoadScene(benchmark::State& state)
     AssetRegistry registry(assets);
     for (auto _ : state) {
         SceneProblems problems;
-        auto spec = SceneReader(assets, problems).ReadScene("town.json");
+        auto plan = SceneReader(assets, problems).ReadScene("town.json");
         auto scene = Scene::Dormant("town");
-        SceneBuild(std::move(*spec), *scene, registry, problems).Finish();
+        SceneBuild(std::move(*plan), *scene, registry, problems).Finish();
         benchmark::DoNotOptimize(scene->RootCount());
     }
     fs::remove_all(assets);

@@ -21,10 +21,10 @@ std::shared_ptr<Asset> LoadTemplate(AssetRegistry& registry, const std::string& 
     if (!prefab)
         throw EngineError("no prefab named \"" + name + "\" (" + problems.Joined() + ")");
     auto scene = Scene::Dormant("prefab " + name);
-    SceneSpec spec;
-    spec.file = "prefabs/" + name + ".json";
-    spec.roots.push_back(std::move(*prefab));
-    SceneBuild(std::move(spec), *scene, registry, problems).Finish();
+    SceneSpec plan;
+    plan.file = "prefabs/" + name + ".json";
+    plan.roots.push_back(std::move(*prefab));
+    SceneBuild(std::move(plan), *scene, registry, problems).Finish();
     if (!problems.Empty())
         throw EngineError("prefab \"" + name + "\" has problems:\n" + problems.Joined());
     return std::make_shared<Template>(name, std::move(scene));

@@ -81,25 +81,25 @@ CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
         for (const auto& [key, value] : c.items())
             if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "dynamic")
                 throw EngineError(where + "has an unknown key \"" + key + "\"");
-        CallSpec spec;
+        CallSpec plan;
         try {
-            spec.target.object = ObjectFrom(c.value("target", json()), resolve);
-            if (!spec.target.object)
+            plan.target.object = ObjectFrom(c.value("target", json()), resolve);
+            if (!plan.target.object)
                 throw EngineError("has no target");
             if (!c.contains("component") || !c["component"].is_string() || !c.contains("method") ||
                 !c["method"].is_string())
                 throw EngineError("needs \"component\" and \"method\" names");
-            spec.component = c["component"].get<std::string>();
-            spec.method = c["method"].get<std::string>();
-            spec.arg = ArgFromJson(c.value("argument", json()));
+            plan.component = c["component"].get<std::string>();
+            plan.method = c["method"].get<std::string>();
+            plan.arg = ArgFromJson(c.value("argument", json()));
             const json dynamic = c.value("dynamic", json(false));
             if (!dynamic.is_boolean())
                 Refuse("\"dynamic\": true or false", dynamic);
-            spec.dynamic = dynamic.get<bool>();
+            plan.dynamic = dynamic.get<bool>();
         } catch (const EngineError& e) {
             throw EngineError(where + e.what());
         }
-        specs.push_back(std::move(spec));
+        specs.push_back(std::move(plan));
     }
     return specs;
 }

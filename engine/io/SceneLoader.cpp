@@ -97,8 +97,8 @@ std::optional<SceneSpec> SceneReader::ReadScene(const std::string& file)
     for (const json& o : objects) {
         std::string path(1, '/'); // not "/" + name: g++ 12 warns falsely about that concatenation here
         path += NameOf(o, "?");
-        if (auto spec = ParseObject(o, shown, path, 1))
-            scene.roots.push_back(std::move(*spec));
+        if (auto plan = ParseObject(o, shown, path, 1))
+            scene.roots.push_back(std::move(*plan));
     }
     scene.object_count = object_count;
     return scene;
@@ -120,16 +120,16 @@ std::optional<ObjectSpec> SceneReader::ReadPrefab(const std::string& name)
         Problem(shown, "", "not a prefab name");
         return std::nullopt;
     }
-    std::optional<ObjectSpec> spec;
+    std::optional<ObjectSpec> plan;
     if (std::optional<json> j = ReadJson(root / "prefabs" / (name + ".json"), shown)) {
         expanding.push_back(name);
         const size_t counted = object_count;
-        spec = ParseObject(*j, shown, "/" + NameOf(*j, name), 1);
+        plan = ParseObject(*j, shown, "/" + NameOf(*j, name), 1);
         object_count = counted; // an instance counts where it is placed
         expanding.pop_back();
     }
-    prefabs[name] = spec;
-    return spec;
+    prefabs[name] = plan;
+    return plan;
 }
 
 namespace {
@@ -223,24 +223,24 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
                 Problem(file, path, where + " expects {\"type\": ..., \"fields\": {...}}");
                 continue;
             }
-            ComponentSpec spec;
-            spec.type = c["type"].get<std::string>();
+            ComponentSpec plan;
+            plan.type = c["type"].get<std::string>();
             for (const auto& [key, value] : c.items())
                 if (key != "type" && key != "enabled" && key != "fields")
-                    Problem(file, path, spec.type + ": unknown key \"" + key + "\"");
+                    Problem(file, path, plan.type + ": unknown key \"" + key + "\"");
             if (c.contains("enabled")) {
                 if (c["enabled"].is_boolean())
-                    spec.enabled = c["enabled"].get<bool>();
+                    plan.enabled = c["enabled"].get<bool>();
                 else
-                    Problem(file, path, spec.type + ": enabled: expects true or false");
+                    Problem(file, path, plan.type + ": enabled: expects true or false");
             }
             if (c.contains("fields")) {
                 if (c["fields"].is_object())
-                    spec.fields = c["fields"];
+                    plan.fields = c["fields"];
                 else
-                    Problem(file, path, spec.type + ": fields: expects {\"name\": value, ...}");
+                    Problem(file, path, plan.type + ": fields: expects {\"name\": value, ...}");
             }
-            o.components.push_back(std::move(spec));
+            o.components.push_back(std::move(plan));
         }
 
     const json children = j.value("children", json::array());
@@ -310,24 +310,24 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
 struct SceneBuild::Pending
 {
     Handle<Component> component;
-    const ComponentSpec* spec;
+    const ComponentSpec* plan;
     size_t object;
 };
 
 SceneBuild::SceneBuild(SceneSpec read, Scene& target, AssetRegistry& assets, SceneProblems& problems)
-    : spec(std::move(read)), target(target), assets(assets), problems(problems)
+    : plan(std::move(read)), target(target), assets(assets), problems(problems)
 {
     // Pre-order, so every parent is made before its children.
     std::vector<Placed> stack;
-    for (auto it = spec.roots.rbegin(); it != spec.roots.rend(); ++it)
+    for (auto it = plan.roots.rbegin(); it != plan.roots.rend(); ++it)
         stack.push_back({&*it, -1});
     while (!stack.empty()) {
         const Placed p = stack.back();
         stack.pop_back();
         placed.push_back(p);
-        component_count += p.spec->components.size();
+        component_count += p.plan->components.size();
         const int index = static_cast<int>(placed.size()) - 1;
-        for (auto it = p.spec->children.rbegin(); it != p.spec->children.rend(); ++it)
+        for (auto it = p.plan->children.rbegin(); it != p.plan->children.rend(); ++it)
             stack.push_back({&*it, index});
     }
 }
@@ -337,18 +337,18 @@ SceneBuild::~SceneBuild() = default;
 void SceneBuild::Create(const Placed& p)
 {
     GameObject* parent = p.parent >= 0 ? made[p.parent].Get() : nullptr;
-    GameObject& o = parent ? parent->CreateChild(p.spec->name) : target.CreateObject(p.spec->name);
+    GameObject& o = parent ? parent->CreateChild(p.plan->name) : target.CreateObject(p.plan->name);
     made.emplace_back(&o);
-    o.SetTag(p.spec->tag);
-    o.SetLayer(p.spec->layer);
-    o.Transform().SetLocalPosition(p.spec->position);
-    o.Transform().SetLocalEulerAngles(p.spec->rotation);
-    o.Transform().SetLocalScale(p.spec->scale);
-    o.SetActive(p.spec->active);
-    for (const ComponentSpec& c : p.spec->components) {
+    o.SetTag(p.plan->tag);
+    o.SetLayer(p.plan->layer);
+    o.Transform().SetLocalPosition(p.plan->position);
+    o.Transform().SetLocalEulerAngles(p.plan->rotation);
+    o.Transform().SetLocalScale(p.plan->scale);
+    o.SetActive(p.plan->active);
+    for (const ComponentSpec& c : p.plan->components) {
         const ClassInfo* type = ClassRegistry::Find(c.type);
         if (!type) {
-            problems.Add(p.spec->file + ": " + o.Path() + ": unknown component type \"" + c.type + "\"");
+            problems.Add(p.plan->file + ": " + o.Path() + ": unknown component type \"" + c.type + "\"");
             continue;
         }
         try {
@@ -356,7 +356,7 @@ void SceneBuild::Create(const Placed& p)
             added.SetEnabled(c.enabled);
             pending.push_back(std::make_unique<Pending>(Pending{added, &c, made.size() - 1}));
         } catch (const EngineError& e) {
-            problems.Add(p.spec->file + ": " + o.Path() + ": " + c.type + ": " + e.what());
+            problems.Add(p.plan->file + ": " + o.Path() + ": " + c.type + ": " + e.what());
         }
     }
 }
@@ -389,14 +389,14 @@ void SceneBuild::SetFields(size_t index)
     GameObject* object = made[p.object].Get();
     if (!component || !object)
         return;
-    const std::string where = placed[p.object].spec->file + ": " + object->Path() + ": " + p.spec->type + ".";
+    const std::string where = placed[p.object].plan->file + ": " + object->Path() + ": " + p.plan->type + ".";
     FieldResolver resolve;
     resolve.object = [&](std::string_view path) { return ResolvePath(target, *object, path); };
     resolve.asset = [&](const std::string& type, const std::string& name) { return assets.Find(type, name); };
-    for (const auto& [key, value] : p.spec->fields.items()) {
+    for (const auto& [key, value] : p.plan->fields.items()) {
         const FieldInfo* field = component->Class().FindField(key);
         if (!field) {
-            problems.Add(where + key + ": " + p.spec->type + " has no field \"" + key + "\"");
+            problems.Add(where + key + ": " + p.plan->type + " has no field \"" + key + "\"");
             continue;
         }
         try {

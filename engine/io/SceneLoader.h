@@ -112,7 +112,7 @@ private:
 class SceneBuild
 {
 public:
-    SceneBuild(SceneSpec spec, Scene& target, AssetRegistry& assets, SceneProblems& problems);
+    SceneBuild(SceneSpec plan, Scene& target, AssetRegistry& assets, SceneProblems& problems);
     ~SceneBuild();
 
     // Up to `budget` objects or components' fields; true once all is built.
@@ -124,14 +124,14 @@ private:
     struct Pending;
     struct Placed
     {
-        const ObjectSpec* spec;
+        const ObjectSpec* plan;
         int parent; // index into `placed`, -1 for a root
     };
 
     void Create(const Placed& placed);
     void SetFields(size_t index);
 
-    SceneSpec spec;
+    SceneSpec plan;
     Scene& target;
     AssetRegistry& assets;
     SceneProblems& problems;

@@ -104,12 +104,12 @@ void SceneManager::Load(int build_index)
     }
     // Read now, so a scene that cannot be read leaves the current one running.
     SceneProblems problems;
-    std::optional<SceneSpec> spec = SceneReader(root, problems).ReadScene(build_list[build_index].file);
+    std::optional<SceneSpec> plan = SceneReader(root, problems).ReadScene(build_list[build_index].file);
     Report(problems);
-    if (!spec)
+    if (!plan)
         return;
     background.reset(); // a direct load wins over one in the background
-    auto read = std::make_shared<SceneSpec>(std::move(*spec));
+    auto read = std::make_shared<SceneSpec>(std::move(*plan));
     engine.LoadScene(build_list[build_index].name, build_index, [this, read](Scene& scene) {
         SceneProblems built;
         SceneBuild(std::move(*read), scene, assets, built).Finish();
@@ -139,14 +139,14 @@ void SceneManager::AdvanceBackground()
     Background& b = *background;
     const Entry& entry = build_list[b.index];
     if (!b.build) {
-        std::optional<SceneSpec> spec = SceneReader(root, b.problems).ReadScene(entry.file);
-        if (!spec) {
+        std::optional<SceneSpec> plan = SceneReader(root, b.problems).ReadScene(entry.file);
+        if (!plan) {
             Report(b.problems);
             background.reset(); // its progress stays where it got to
             return;
         }
         b.staging = Scene::Dormant(entry.name);
-        b.build = std::make_unique<SceneBuild>(std::move(*spec), *b.staging, assets, b.problems);
+        b.build = std::make_unique<SceneBuild>(std::move(*plan), *b.staging, assets, b.problems);
         b.status->progress = 0.1f;
         return;
     }
@@ -168,9 +168,9 @@ std::vector<std::string> SceneManager::CheckAll()
     SceneProblems problems;
     for (const Entry& entry : build_list) {
         SceneProblems found;
-        if (std::optional<SceneSpec> spec = SceneReader(root, found).ReadScene(entry.file)) {
+        if (std::optional<SceneSpec> plan = SceneReader(root, found).ReadScene(entry.file)) {
             auto scene = Scene::Dormant(entry.name);
-            SceneBuild(std::move(*spec), *scene, assets, found).Finish();
+            SceneBuild(std::move(*plan), *scene, assets, found).Finish();
         }
         for (const std::string& p : found.List())
             problems.Add(p);

@@ -7,28 +7,28 @@ CallList CallList::Resolve(const CallSpecs& specs)
 {
     CallList list;
     for (size_t i = 0; i < specs.size(); ++i) {
-        const CallSpec& spec = specs[i];
-        const std::string where = "call " + std::to_string(i) + " (" + spec.component + "." + spec.method + ")";
-        if (!spec.target.object)
+        const CallSpec& plan = specs[i];
+        const std::string where = "call " + std::to_string(i) + " (" + plan.component + "." + plan.method + ")";
+        if (!plan.target.object)
             throw EngineError(where + " has no target object");
-        const ClassInfo* type = ClassRegistry::Find(spec.component);
+        const ClassInfo* type = ClassRegistry::Find(plan.component);
         if (!type)
-            throw EngineError(where + ": unknown component type \"" + spec.component + "\"");
+            throw EngineError(where + ": unknown component type \"" + plan.component + "\"");
         Component* target = nullptr;
-        for (size_t c = 0; c < spec.target.object->ComponentCount() && !target; ++c)
-            if (&spec.target.object->ComponentAt(c).Class() == type)
-                target = &spec.target.object->ComponentAt(c);
+        for (size_t c = 0; c < plan.target.object->ComponentCount() && !target; ++c)
+            if (&plan.target.object->ComponentAt(c).Class() == type)
+                target = &plan.target.object->ComponentAt(c);
         if (!target)
-            throw EngineError(where + ": " + spec.target.object->Path() + " has no " + spec.component);
-        const MethodInfo* method = type->FindMethod(spec.method);
+            throw EngineError(where + ": " + plan.target.object->Path() + " has no " + plan.component);
+        const MethodInfo* method = type->FindMethod(plan.method);
         if (!method)
-            throw EngineError(where + ": " + spec.component + " has no method \"" + spec.method + "\"");
-        if (spec.dynamic && method->arg == ArgKind::None)
+            throw EngineError(where + ": " + plan.component + " has no method \"" + plan.method + "\"");
+        if (plan.dynamic && method->arg == ArgKind::None)
             throw EngineError(where + " passes the event's value, but the method takes no argument");
-        if (!spec.dynamic && !method->Accepts(spec.arg))
+        if (!plan.dynamic && !method->Accepts(plan.arg))
             throw EngineError(where + " takes " + std::string(ArgKindName(method->arg)) + ", not " +
-                              std::string(ArgName(spec.arg)));
-        list.Add({target, method, spec.arg, spec.dynamic});
+                              std::string(ArgName(plan.arg)));
+        list.Add({target, method, plan.arg, plan.dynamic});
     }
     return list;
 }

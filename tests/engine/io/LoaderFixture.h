@@ -89,9 +89,9 @@ struct LoaderFixture
     {
         assets.Write("scenes/" + file, scene_text);
         SceneProblems problems;
-        std::optional<SceneSpec> spec = SceneReader(assets.path, problems).ReadScene(file);
-        if (spec)
-            SceneBuild(std::move(*spec), t.Scene(), registry, problems).Finish();
+        std::optional<SceneSpec> plan = SceneReader(assets.path, problems).ReadScene(file);
+        if (plan)
+            SceneBuild(std::move(*plan), t.Scene(), registry, problems).Finish();
         return problems.List();
     }
 };

@@ -213,10 +213,10 @@ TEST(SceneLoader, LimitsOnSizeDepthAndObjectCount)
             instances += std::string(i ? "," : "") + R"({"prefab": "Crowd"})";
         SceneProblems problems;
         f.assets.Write("scenes/crowd.json", R"({"objects": [)" + instances + "]}");
-        auto spec = SceneReader(f.assets.path, problems).ReadScene("crowd.json");
+        auto plan = SceneReader(f.assets.path, problems).ReadScene("crowd.json");
         EXPECT_THAT(problems.List(), ElementsAre(HasSubstr("more than 100000 objects")));
-        ASSERT_TRUE(spec);
-        EXPECT_EQ(spec->roots.size(), 99u) << "the instances that fit";
-        EXPECT_LE(spec->object_count, LoadLimits::kMaxObjects);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->roots.size(), 99u) << "the instances that fit";
+        EXPECT_LE(plan->object_count, LoadLimits::kMaxObjects);
     }
 }

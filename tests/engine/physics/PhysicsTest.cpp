@@ -209,9 +209,9 @@ TEST(Physics, PhysicsComponentsComeFromSceneFiles)
          "children": [{"name": "Parking", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5, "is_trigger": true}}]}]}]})");
     SceneProblems problems;
     AssetRegistry registry(assets.path);
-    auto spec = SceneReader(assets.path, problems).ReadScene("yard.json");
-    ASSERT_TRUE(spec);
-    SceneBuild(std::move(*spec), f.t.Scene(), registry, problems).Finish();
+    auto plan = SceneReader(assets.path, problems).ReadScene("yard.json");
+    ASSERT_TRUE(plan);
+    SceneBuild(std::move(*plan), f.t.Scene(), registry, problems).Finish();
     EXPECT_THAT(problems.List(), IsEmpty());
     f.Steps(60 * 6);
     VehicleController* truck = f.t.Scene().FindPath("/Truck")->GetComponent<VehicleController>();
