@@ -148,27 +148,32 @@ Renderer::~Renderer()
 
 void Renderer::Resize(glm::ivec2 new_size) { size = glm::max(new_size, glm::ivec2(1)); }
 
-void Renderer::Draw(Scene& scene)
-{
-    glViewport(0, 0, size.x, size.y);
-    Color sky{0.55f, 0.75f, 0.95f, 1};
-    scene.ForEachObject([&](GameObject& o) {
-        if (const Camera* c = o.GetComponent<Camera>(); c && o.ActiveInHierarchy() && c->Enabled())
-            sky = c->background;
-    });
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawMeshes(scene);
-    DrawUi(scene);
-}
-
-void Renderer::DrawMeshes(Scene& scene)
+namespace {
+// The camera the frame is seen through: the first active one in look-up order.
+const Camera* ActiveCamera(Scene& scene)
 {
     const Camera* camera = nullptr;
     scene.ForEachObject([&](GameObject& o) {
         if (const Camera* c = o.GetComponent<Camera>(); !camera && c && o.ActiveInHierarchy() && c->Enabled())
             camera = c;
     });
+    return camera;
+}
+} // namespace
+
+void Renderer::Draw(Scene& scene)
+{
+    glViewport(0, 0, size.x, size.y);
+    const Camera* camera = ActiveCamera(scene);
+    const Color sky = camera ? camera->background : Color{0.55f, 0.75f, 0.95f, 1};
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMeshes(scene, camera);
+    DrawUi(scene);
+}
+
+void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
+{
     glm::mat4 view(1);
     float fov = 60, near_clip = 0.3f, far_clip = 1000;
     glm::vec3 camera_right(1, 0, 0), camera_up(0, 1, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Scene;
+class Camera;
 class GameObject;
 struct Rect;
 struct Color;
@@ -36,7 +37,7 @@ private:
         float x, y, u, v, r, g, b, a;
     };
 
-    void DrawMeshes(Scene& scene);
+    void DrawMeshes(Scene& scene, const Camera* camera);
     // The world through `clip_from_world`; a mask (centre x, y, radius in GL window
     // pixels; radius 0: none) keeps it inside a circle.
     void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
