@@ -6,7 +6,7 @@
 PACKAGES := $(shell cat tools/debian-packages.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench sounds sprites deps build-release build-asan clean
+.PHONY: run test bench sounds sprites level-scene deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -35,6 +35,10 @@ sounds: build-release
 # Redraws the UI sprites in assets/sprites/.
 sprites: build-release
 	./build/release/tools/make_sprites assets/sprites
+
+# Rewrites the level scene and the vehicle prefabs from their description.
+level-scene:
+	python3 tools/make_level_scene.py assets
 
 clean:
 	rm -rf build

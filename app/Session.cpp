@@ -12,6 +12,7 @@
 #include "engine/services/HostActivity.h"
 #include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
+#include "game/SceneContract.h"
 
 #include <random>
 
@@ -32,6 +33,7 @@ Session::Session(const Options& options)
     RegisterUiComponents();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
+    AddSceneContracts(*scenes);
 }
 
 Session::~Session()

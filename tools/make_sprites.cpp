@@ -319,6 +319,22 @@ int main(int argc, char** argv)
     task.Fill(Circle({110, 110}, 100), Shade(kYellow, 1.1f), kOrange);
     task.Fill(Ring({110, 110}, 92, 6), Rgba{1, 1, 1, 0.5f});
     task.Save(folder / "task_button.png");
+    // Cross-promotion icons: the studio's other games, as rounded app tiles.
+    const std::vector<std::pair<Rgba, std::function<Shape(V2, float)>>> promoted = {
+        {kRed, StarIcon},
+        {kBlue, [](V2 c, float s) { return WheelShape(c, s * 0.3f); }},
+        {kGreen, HomeIcon},
+        {kOrange, NextIcon},
+        {kGrey, NoteIcon},
+        {kYellow, PlayIcon},
+    };
+    for (size_t i = 0; i < promoted.size(); ++i) {
+        Picture icon(160, 160);
+        icon.Fill(RoundBox({80, 84}, {72, 72}, 30), kShadow, 3);
+        icon.Fill(RoundBox({80, 80}, {72, 72}, 30), Shade(promoted[i].first, 1.15f), Shade(promoted[i].first, 0.8f));
+        Glyph(icon, promoted[i].second({80, 80}, 160), false);
+        icon.Save(folder / ("icon_" + std::to_string(i) + ".png"));
+    }
     std::printf("sprites written to %s\n", folder.c_str());
     return 0;
 }

@@ -353,12 +353,18 @@ void Renderer::DrawUiObject(GameObject& o)
     const float scale = UiRect::ScaleOf(o);
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled())
         Quad(rect, degrees, cache.Texture(image->sprite.get()), false, image->color);
-    if (const Slider* slider = o.GetComponent<Slider>(); slider && !o.GetComponent<Image>()) {
-        const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
-        Quad(track, 0, cache.White(), false, {0.2f, 0.2f, 0.24f, 1});
-        const float knob = 28 * scale;
+    if (const Slider* slider = o.GetComponent<Slider>()) {
+        if (!o.GetComponent<Image>()) { // no picture of its own: a plain track
+            const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
+            Quad(track, 0, cache.White(), false, {0.2f, 0.2f, 0.24f, 1});
+        }
+        const float knob = (slider->knob ? 1.4f * rect.size.y : 28 * scale);
         const float x = rect.min.x + rect.size.x * slider->NormalizedValue();
-        Quad({{x - knob / 2, rect.Centre().y - knob / 2}, {knob, knob}}, 0, cache.White(), false, {1, 0.75f, 0.1f, 1});
+        const Rect at{{x - knob / 2, rect.Centre().y - knob / 2}, {knob, knob}};
+        if (slider->knob)
+            Quad(at, 0, cache.Texture(slider->knob.get()), false, Color{1, 1, 1, 1});
+        else
+            Quad(at, 0, cache.White(), false, {1, 0.75f, 0.1f, 1});
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale, static_cast<int>(text->alignment), text->wrap,

@@ -163,6 +163,11 @@ void SceneManager::AdvanceBackground()
     background.reset();
 }
 
+void SceneManager::AddContract(std::string scene_name, Contract contract)
+{
+    contracts.emplace_back(std::move(scene_name), std::move(contract));
+}
+
 std::vector<std::string> SceneManager::CheckAll()
 {
     SceneProblems problems;
@@ -171,6 +176,14 @@ std::vector<std::string> SceneManager::CheckAll()
         if (std::optional<SceneSpec> plan = SceneReader(root, found).ReadScene(entry.file)) {
             auto scene = Scene::Dormant(entry.name);
             SceneBuild(std::move(*plan), *scene, assets, found).Finish();
+            if (found.Empty()) {
+                SceneProblems broken;
+                for (const auto& [name, contract] : contracts)
+                    if (name == entry.name)
+                        contract(*scene, broken);
+                for (const std::string& p : broken.List())
+                    found.Add(entry.file + ": " + p);
+            }
         }
         for (const std::string& p : found.List())
             problems.Add(p);

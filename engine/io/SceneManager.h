@@ -3,6 +3,7 @@
 #include "engine/io/SceneLoader.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,8 +60,14 @@ public:
     int IndexOf(std::string_view name) const; // -1 when there is none
     AssetRegistry& Assets() { return assets; }
 
+    // What a game requires of one of its scenes beyond a clean load (names, child
+    // counts, array lengths, tags): it adds a problem for each thing amiss, naming
+    // the object and field; the check puts the scene's file in front.
+    using Contract = std::function<void(const Scene& scene, SceneProblems& problems)>;
+    void AddContract(std::string scene_name, Contract contract);
+
     // Reads and builds every scene of the build list apart from the running one,
-    // and returns every problem found.
+    // checks each against its contracts, and returns every problem found.
     std::vector<std::string> CheckAll();
 
 private:
@@ -76,6 +83,7 @@ private:
     std::filesystem::path root;
     AssetRegistry assets;
     std::vector<Entry> build_list;
+    std::vector<std::pair<std::string, Contract>> contracts;
     std::unique_ptr<Background> background;
     int frame_task;
 };

@@ -130,6 +130,11 @@ void AdService::OnRewardedVideoCompleted(Component& subscriber, std::function<vo
     on_video_completed.push_back({subscriber, std::move(handler)});
 }
 
+void AdService::CancelRewardedVideoCompleted(const Component& subscriber)
+{
+    std::erase_if(on_video_completed, [&](const Subscription& s) { return s.subscriber.Get() == &subscriber; });
+}
+
 void AdService::Raise(std::vector<Subscription>& subscriptions)
 {
     std::erase_if(subscriptions, [](const Subscription& s) { return !s.subscriber; });

@@ -61,6 +61,7 @@ public:
 
     void OnInitialised(Component& subscriber, std::function<void()> handler);
     void OnRewardedVideoCompleted(Component& subscriber, std::function<void()> handler);
+    void CancelRewardedVideoCompleted(const Component& subscriber);
     // The host activity's award ad: a rewarded video outside any placement,
     // whether or not the service has initialised.
     void PlayAwardVideo();

@@ -2,6 +2,7 @@
 #include "engine/core/Controls.h"
 #include "engine/reflect/CallList.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Sprite.h"
 
 // A horizontal slider between min and max, optionally in whole numbers. Setting
 // its value (by dragging, by a script, or from code) runs the change calls with
@@ -16,6 +17,7 @@ public:
     bool whole_numbers = false;
     bool interactable = true;
     CallList on_change; // dynamic calls get the new value
+    std::shared_ptr<Sprite> knob; // drawn at the value; none: a plain square
 
     float Value() const { return value; }
     void SetValue(float v);

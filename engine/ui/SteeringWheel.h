@@ -6,6 +6,10 @@
 // way, and springing back to straight when let go. Its value is the angle over
 // the maximum, -1..+1, positive clockwise. A script's or the keyboard's `wheel`
 // (Input::HoldWheel) holds it at a value the same way.
+//
+// The wheel may sit apart from the picture it is turned by (the game keeps it on
+// its controller object): `dial` is then that UI object, which passes its
+// pointer on with a PointerRelay and is drawn turned.
 class SteeringWheel final : public Component, public PointerControl
 {
 public:
@@ -13,6 +17,7 @@ public:
 
     float max_angle = 180;     // degrees
     float return_speed = 360;  // degrees a second, back to straight
+    Handle<GameObject> dial;   // none: its own object
 
     float Value() const { return max_angle > 0 ? angle / max_angle : 0; }
     float Angle() const { return angle; }
@@ -27,6 +32,7 @@ protected:
 
 private:
     float PointerAngle(glm::vec2 position) const;
+    GameObject& Dial() const;
     float angle = 0;
     bool held = false;
     float grip = 0; // the pointer's angle round the centre at the last move

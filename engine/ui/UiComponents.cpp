@@ -47,6 +47,7 @@ void RegisterUiComponents()
     (void)ClassOf<Text>();
     (void)ClassOf<Button>();
     (void)ClassOf<PointerEvents>();
+    (void)ClassOf<PointerRelay>();
     (void)ClassOf<Slider>();
     (void)ClassOf<SteeringWheel>();
     AssetRegistry::RegisterLoader("Sprite", LoadSprite);

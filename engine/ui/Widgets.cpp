@@ -70,7 +70,7 @@ void Slider::Bind(Binder<Slider>& b)
 {
     b.Field("min_value", &Slider::min_value).Field("max_value", &Slider::max_value);
     b.Field("whole_numbers", &Slider::whole_numbers).Field("interactable", &Slider::interactable);
-    b.Field("value", &Slider::value).Field("on_change", &Slider::on_change);
+    b.Field("value", &Slider::value).Field("on_change", &Slider::on_change).Field("knob", &Slider::knob);
 }
 
 void Slider::SetValue(float v)
@@ -103,13 +103,17 @@ void Slider::DragTo(glm::vec2 position)
 
 void SteeringWheel::Bind(Binder<SteeringWheel>& b)
 {
-    b.Field("max_angle", &SteeringWheel::max_angle).Field("return_speed", &SteeringWheel::return_speed);
+    b.Field("max_angle", &SteeringWheel::max_angle)
+        .Field("return_speed", &SteeringWheel::return_speed)
+        .Field("dial", &SteeringWheel::dial);
 }
+
+GameObject& SteeringWheel::Dial() const { return dial ? *dial : Owner(); }
 
 // Screen y grows downwards, so atan2 grows clockwise.
 float SteeringWheel::PointerAngle(glm::vec2 position) const
 {
-    const glm::vec2 from = position - UiRect::Of(Owner()).Centre();
+    const glm::vec2 from = position - UiRect::Of(Dial()).Centre();
     return glm::degrees(std::atan2(from.y, from.x));
 }
 
@@ -141,5 +145,48 @@ void SteeringWheel::Update()
         const float back = return_speed * Time::UnscaledDeltaTime();
         angle = std::abs(angle) <= back ? 0.0f : angle - std::copysign(back, angle);
     }
-    Owner().Transform().SetLocalEulerAngles({0, 0, -angle}); // drawn turned
+    Dial().Transform().SetLocalEulerAngles({0, 0, -angle}); // drawn turned
+}
+
+void PointerRelay::Bind(Binder<PointerRelay>& b) { b.Field("target", &PointerRelay::target); }
+
+PointerControl* PointerRelay::Target() const
+{
+    GameObject* object = target.Get();
+    for (size_t i = 0; object && i < object->ComponentCount(); ++i) {
+        Component& c = object->ComponentAt(i);
+        if (auto* control = dynamic_cast<PointerControl*>(&c); control && c.Enabled())
+            return control;
+    }
+    return nullptr;
+}
+
+bool PointerRelay::Interactable() const
+{
+    PointerControl* t = Target();
+    return t && t->Interactable();
+}
+
+void PointerRelay::OnPointerDown(glm::vec2 position)
+{
+    if (PointerControl* t = Target())
+        t->OnPointerDown(position);
+}
+
+void PointerRelay::OnPointerMove(glm::vec2 position)
+{
+    if (PointerControl* t = Target())
+        t->OnPointerMove(position);
+}
+
+void PointerRelay::OnPointerUp(glm::vec2 position)
+{
+    if (PointerControl* t = Target())
+        t->OnPointerUp(position);
+}
+
+void PointerRelay::OnPointerClick()
+{
+    if (PointerControl* t = Target())
+        t->OnPointerClick();
 }

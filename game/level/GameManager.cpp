@@ -1,0 +1,285 @@
+#include "game/level/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/SceneManager.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Slider.h"
+#include "game/EntryAt.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/ads/PluginsInitialization.h"
+#include "game/ads/RandomIconsHandling.h"
+#include "game/level/TimeSystem.h"
+#include "game/state/DataStorage.h"
+#include "game/state/SoundManager.h"
+#include "game/world/VehicleControl.h"
+
+#include <array>
+
+namespace {
+constexpr int kRoadPrintingMachine = 2;
+constexpr int kExcavator = 1;
+constexpr int kFailed = 3;
+constexpr int kComplete = 4;
+constexpr int kRated = 1;
+} // namespace
+
+void GameManager::Bind(Binder<GameManager>& b)
+{
+    b.Field("random_icon", &GameManager::random_icon)
+        .Field("vehicle_controls", &GameManager::vehicle_controls)
+        .Field("task_controls", &GameManager::task_controls)
+        .Field("dialogues", &GameManager::dialogues)
+        .Field("construct_road_controls", &GameManager::construct_road_controls)
+        .Field("excavator_controls", &GameManager::excavator_controls)
+        .Field("task_text", &GameManager::task_text)
+        .Field("levels", &GameManager::levels)
+        .Field("pause_btns", &GameManager::pause_btns)
+        .Field("pause_btn_pressed", &GameManager::pause_btn_pressed)
+        .Field("pause_btn_unpressed", &GameManager::pause_btn_unpressed)
+        .Field("task", &GameManager::task)
+        .Field("task_missing_text", &GameManager::task_missing_text)
+        .Field("next_button", &GameManager::next_button)
+        .Field("task_index", &GameManager::task_index);
+    b.Method("ControlsHandling", &GameManager::ControlsHandling)
+        .Method("GameEnd", &GameManager::GameEnd)
+        .Method("RewardedPanel", &GameManager::RewardedPanel)
+        .Method("VideoComplete", &GameManager::VideoComplete)
+        .Method("VehicleControl", &GameManager::VehicleControl)
+        .Method("TaskControls", &GameManager::TaskControls);
+}
+
+void GameManager::SetChild(GameObject* holder, int index, bool value)
+{
+    if (holder && index >= 0 && static_cast<size_t>(index) < holder->ChildCount())
+        holder->Child(static_cast<size_t>(index)).SetActive(value);
+}
+
+void GameManager::OnEnable()
+{
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().OnRewardedVideoCompleted(*this, [this] { VideoComplete(); });
+}
+
+void GameManager::OnDisable()
+{
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().CancelRewardedVideoCompleted(*this);
+}
+
+void GameManager::Start()
+{
+    vc = GetComponent<::VehicleControl>();
+    sound_manager = GetComponent<SoundManager>();
+    time_system = GetComponent<TimeSystem>();
+    Log::Info("Game Manager {}", DataStorage::current_level);
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (GameObject* layout = levels[i].Get())
+            layout->SetActive(static_cast<int>(i) == DataStorage::current_level);
+    VehicleControlsSet();
+    ControlSwitching(DataStorage::SteeringSelection());
+    DataStorage::count_task = 0;
+    DataStorage::game_end = false;
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().HideBanner();
+}
+
+void GameManager::VehicleControlsSet()
+{
+    if (DataStorage::current_vehicle == kRoadPrintingMachine) {
+        if (GameObject* controls = vehicle_controls.Get())
+            controls->SetActive(false);
+        SetChild(construct_road_controls.Get(), 0, true);
+    } else if (DataStorage::current_vehicle == kExcavator) {
+        SetChild(excavator_controls.Get(), 0, true);
+    }
+}
+
+void GameManager::ControlSwitching(int input_choice)
+{
+    if (::VehicleControl* bridge = vc.Get())
+        bridge->input_choice = input_choice;
+    // Children 1 to 5 of the driving controls, per scheme: buttons, tilt, wheel.
+    static constexpr std::array<std::array<bool, 3>, 5> kShown = {{
+        {true, false, true},
+        {true, false, false},
+        {true, false, false},
+        {false, true, false},
+        {false, false, true},
+    }};
+    const bool known = input_choice >= 0 && input_choice <= 2;
+    for (int child = 1; child <= 5; ++child)
+        SetChild(vehicle_controls.Get(), child, known && kShown[static_cast<size_t>(child - 1)][static_cast<size_t>(input_choice)]);
+    // A stored scheme from outside 0..2 highlights no button and reads no sprite past the end.
+    for (int j = 0; j < 3; ++j) {
+        Image* button = j < static_cast<int>(pause_btns.size()) ? pause_btns[static_cast<size_t>(j)].Get() : nullptr;
+        if (!button)
+            continue;
+        const auto* sprite = j == input_choice ? EntryAt(pause_btn_pressed, input_choice) : EntryAt(pause_btn_unpressed, j);
+        button->sprite = sprite ? *sprite : nullptr;
+    }
+}
+
+void GameManager::ControlsHandling(const std::string& name)
+{
+    if (name == "ReportCheck") {
+        Report(false, -1, -1);
+        TaskControls(true);
+    } else if (name == "0" || name == "1" || name == "2") {
+        const int scheme = name[0] - '0';
+        DataStorage::SteeringSelection(scheme);
+        ControlSwitching(scheme);
+    } else if (name == "Pause") {
+        PanelsHandling(kPausePanel, true);
+        AdvertisingSystem::hidebanner();
+    } else if (name == "Resume") {
+        PanelsHandling(kPausePanel, false);
+    } else if (name == "Retry") {
+        SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 2);
+    } else if (name == "Home") {
+        SceneManager::LoadScene(0);
+    } else if (name == "Next") {
+        // There is no level after the last one: its panel offers no "Next".
+        if (DataStorage::current_level < kLastLevel) {
+            DataStorage::current_level += 1;
+            SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
+        }
+    } else if (name == "Like") {
+        PanelsHandling(kRatingPopup, false);
+        DataStorage::Rating(kRated);
+        AdService::Instance().RateUs();
+    } else if (name == "Dismiss") {
+        PanelsHandling(kRatingPopup, false);
+        PanelsHandling(kRewardedPanel, false);
+    } else if (name == "VideoCancel") {
+        PanelsHandling(kRewardedPanel, false);
+        GameEnd(kFailed);
+    } else if (name == "Watch") {
+        Log::Info("Watch");
+        AdvertisingSystem::ADShowAward("Watch");
+    }
+
+    // A scene load asked for above takes effect after this handler, so this
+    // always runs: "Home" and "Retry" leave the level running at normal speed.
+    if (name == "Pause") {
+        Time::SetTimeScale(0);
+        AdvertisingSystem::ADShowNative();
+    } else if (name == "Resume" || name == "Home" || name == "Retry") {
+        Time::SetTimeScale(1);
+        AdvertisingSystem::ADShowNativeCall();
+    }
+}
+
+void GameManager::PanelsHandling(int index, bool value) { SetChild(dialogues.Get(), index, value); }
+
+void GameManager::Report(bool value, int type, int shape)
+{
+    PanelsHandling(kDamageReport, value);
+    if (GameObject* text = task_text.Get())
+        text->SetActive(!value);
+    GameObject* report = dialogues && dialogues->ChildCount() > kDamageReport ? &dialogues->Child(kDamageReport) : nullptr;
+    if (!report)
+        return;
+    for (int i = 0; i < 2 && i < static_cast<int>(report->ChildCount()); ++i) {
+        GameObject& kind = report->Child(static_cast<size_t>(i));
+        kind.SetActive(i == type ? value : !value);
+        for (int j = 0; j < 2 && j < static_cast<int>(kind.ChildCount()); ++j)
+            kind.Child(static_cast<size_t>(j)).SetActive(j == shape ? value : !value);
+    }
+}
+
+void GameManager::GameEnd(int index)
+{
+    int panel = index;
+    if (index == kFailed || index == kComplete) {
+        const int level = DataStorage::current_level;
+        if ((level == 2 || level == 6) && DataStorage::Rating() != kRated)
+            PanelsHandling(kRatingPopup, true);
+        if (SoundManager* sound = sound_manager.Get()) {
+            sound->MusicHandling(false);
+            sound->SoundHandling(false);
+        }
+        if (TimeSystem* clock = time_system.Get()) {
+            clock->GameOverTime();
+            // The level is over: its countdown must not run out behind the end panel.
+            clock->TimeStopResume(false);
+        }
+        if (index == kComplete) {
+            if (level != DataStorage::Level()) {
+                panel = kLevelComplete; // an earlier level replayed
+            } else if (level == kLastLevel) {
+                if (RandomIconsHandling* icons = random_icon.Get()) {
+                    icons->SetEnabled(true);
+                    icons->StartUpdateIcon();
+                }
+                panel = kAllLevelsComplete;
+            } else {
+                DataStorage::Level(DataStorage::Level() + 1);
+                panel = kLevelComplete;
+            }
+            if (GameObject* next = next_button.Get())
+                next->SetActive(level < kLastLevel);
+            if (SoundManager* sound = sound_manager.Get())
+                sound->LevelComplete();
+        } else {
+            if (const std::string* missing = EntryAt(task_missing_text, task_index))
+                if (Text* label = task.Get())
+                    label->text = *missing;
+            if (SoundManager* sound = sound_manager.Get())
+                sound->LevelFail();
+            panel = kLevelFailed;
+        }
+    }
+    PanelsHandling(panel, true);
+}
+
+void GameManager::RewardedPanel()
+{
+    if (::VehicleControl* bridge = vc.Get())
+        bridge->StopInput(1);
+    if (TimeSystem* clock = time_system.Get())
+        clock->TimeStopResume(false);
+    if (SoundManager* sound = sound_manager.Get()) {
+        sound->MusicHandling(false);
+        sound->SoundHandling(false);
+    }
+    PanelsHandling(kRewardedPanel, true);
+}
+
+void GameManager::VideoComplete()
+{
+    if (TimeSystem* clock = time_system.Get())
+        clock->ResetTime(kVideoSeconds);
+    PanelsHandling(kRewardedPanel, false);
+    if (::VehicleControl* bridge = vc.Get())
+        bridge->StopInput(0);
+    if (SoundManager* sound = sound_manager.Get()) {
+        sound->MusicHandling(true);
+        sound->SoundHandling(true);
+    }
+}
+
+void GameManager::VehicleControl(bool value)
+{
+    if (GameObject* controls = vehicle_controls.Get())
+        controls->SetActive(value);
+}
+
+void GameManager::TaskControls(bool value)
+{
+    if (GameObject* controls = task_controls.Get())
+        controls->SetActive(value);
+}
+
+void GameManager::ExcavatorControls(int index, bool value) { SetChild(excavator_controls.Get(), index, value); }
+
+void GameManager::ConstructRoadControls(int index, bool value) { SetChild(construct_road_controls.Get(), index, value); }
+
+void GameManager::SliderMaxValues(int index, int value)
+{
+    GameObject* controls = excavator_controls.Get();
+    if (!controls || index < 0 || static_cast<size_t>(index) >= controls->ChildCount())
+        return;
+    if (Slider* slider = controls->Child(static_cast<size_t>(index)).GetComponentInChildren<Slider>())
+        slider->SetValue(static_cast<float>(value));
+}

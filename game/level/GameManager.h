@@ -1,0 +1,84 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RandomIconsHandling;
+class SoundManager;
+class TimeSystem;
+class VehicleControl;
+
+// Runs one play of one level: shows the level's layout and the vehicle's
+// controls, applies the stored steering scheme, handles the in-level buttons,
+// switches the panels, shows the damage report, ends the level as complete or
+// failed, and offers a rewarded video when the countdown runs out. Lives on
+// "EventHandling".
+class GameManager final : public Component
+{
+public:
+    static void Bind(Binder<GameManager>& b);
+
+    // The children of `dialogues`.
+    enum Panel
+    {
+        kPausePanel = 0,
+        kRewardedPanel = 1,
+        kDamageReport = 2,
+        kLevelFailed = 3,
+        kLevelComplete = 4,
+        kRatingPopup = 5,
+        kAllLevelsComplete = 6,
+    };
+
+    void ControlsHandling(const std::string& name);
+    void PanelsHandling(int index, bool value);
+    void Report(bool value, int type, int shape);
+    void GameEnd(int index);
+    void RewardedPanel();
+    void VideoComplete();
+    void VehicleControl(bool value);
+    void TaskControls(bool value);
+    void ExcavatorControls(int index, bool value);
+    void ConstructRoadControls(int index, bool value);
+    void SliderMaxValues(int index, int value);
+
+    // The expected step, written by the task sequencer when a wrong one was picked.
+    int task_index = -1;
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    static constexpr int kLastLevel = 9;
+    static constexpr float kVideoSeconds = 120;
+
+    void VehicleControlsSet();
+    void ControlSwitching(int input_choice);
+    static void SetChild(GameObject* holder, int index, bool value);
+
+    // Scene data.
+    Handle<RandomIconsHandling> random_icon;
+    Handle<GameObject> vehicle_controls;
+    Handle<GameObject> task_controls;
+    Handle<GameObject> dialogues;
+    Handle<GameObject> construct_road_controls;
+    Handle<GameObject> excavator_controls;
+    Handle<GameObject> task_text;
+    std::vector<Handle<GameObject>> levels;
+    std::vector<Handle<Image>> pause_btns;
+    std::vector<std::shared_ptr<Sprite>> pause_btn_pressed;
+    std::vector<std::shared_ptr<Sprite>> pause_btn_unpressed;
+    Handle<Text> task;
+    std::vector<std::string> task_missing_text;
+    Handle<GameObject> next_button; // on the level-complete panel; hidden after the last level
+
+    // Found at start-up on the same object.
+    Handle<::VehicleControl> vc;
+    Handle<SoundManager> sound_manager;
+    Handle<TimeSystem> time_system;
+};

@@ -1,0 +1,80 @@
+#include "game/level/TimeSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/EntryAt.h"
+#include "game/level/GameManager.h"
+#include "game/state/DataStorage.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+void TimeSystem::Bind(Binder<TimeSystem>& b)
+{
+    b.Field("timer", &TimeSystem::timer)
+        .Field("game_over", &TimeSystem::game_over)
+        .Field("required_time", &TimeSystem::required_time);
+    b.Method("TimeStopResume", &TimeSystem::TimeStopResume)
+        .Method("ResetTime", &TimeSystem::ResetTime)
+        .Method("GameOverTime", &TimeSystem::GameOverTime);
+}
+
+namespace {
+// "00" as the format reads it: the sign comes before the two digits (-01).
+std::string TwoDigits(int value)
+{
+    return value < 0 ? fmt::format("-{:02}", -value) : fmt::format("{:02}", value);
+}
+} // namespace
+
+std::string TimeSystem::Format(float seconds)
+{
+    const int minutes = static_cast<int>(seconds / 60);
+    const int rest = static_cast<int>(std::fmod(seconds, 60.0f));
+    return TwoDigits(minutes) + ":" + TwoDigits(rest);
+}
+
+void TimeSystem::Start()
+{
+    manager = GetComponent<GameManager>();
+    // A level the scene has no time for starts with none: it is offered more at once.
+    const float* allowed = EntryAt(required_time, DataStorage::current_level);
+    time = total_time = allowed ? *allowed : 0.0f;
+    check = true;
+}
+
+void TimeSystem::Update()
+{
+    if (!check)
+        return;
+    time -= Time::DeltaTime(); // scaled: stands still while paused
+    timeFormat = Format(time);
+    if (Text* label = timer.Get())
+        label->text = timeFormat;
+    if (time <= 0) {
+        if (GameManager* m = manager.Get())
+            m->RewardedPanel();
+        check = false;
+    }
+}
+
+void TimeSystem::TimeStopResume(bool value) { check = value; }
+
+void TimeSystem::ResetTime(float t)
+{
+    time = t;
+    check = true;
+    total_time += t;
+}
+
+void TimeSystem::GameOverTime()
+{
+    Log::Info("{}", total_time);
+    total_time -= time;
+    Log::Info("{}", total_time);
+    timeFormat = Format(total_time);
+    for (size_t i : {0u, 1u})
+        if (i < game_over.size())
+            if (Text* label = game_over[i].Get())
+                label->text = timeFormat;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <vector>
+
+class GameManager;
+
+// The level's countdown. Counts the level's allowed time down on the timer label
+// and hands over to the level controller when it runs out; at the end of the
+// level it writes the time taken onto the end panels.
+class TimeSystem final : public Component
+{
+public:
+    static void Bind(Binder<TimeSystem>& b);
+
+    void TimeStopResume(bool value);
+    void ResetTime(float t);
+    void GameOverTime();
+
+    // "{0:00}:{1:00}": whole minutes and whole seconds, each truncated toward
+    // zero and at least two digits; 125.7 reads 02:05, -1.5 reads 00:-01.
+    static std::string Format(float seconds);
+
+    float Remaining() const { return time; }
+    float TotalTime() const { return total_time; }
+    bool Counting() const { return check; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    // Scene data.
+    Handle<Text> timer;
+    std::vector<Handle<Text>> game_over;
+    std::vector<float> required_time; // seconds, per level
+
+    // Play state.
+    float time = 0;
+    std::string timeFormat;
+    Handle<GameManager> manager; // same object; found at start-up
+    bool check = false;
+    float total_time = 0;
+};

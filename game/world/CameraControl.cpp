@@ -1,0 +1,139 @@
+#include "game/world/CameraControl.h"
+
+#include "engine/render/CameraRig.h"
+#include "game/Names.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/state/DataStorage.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+void CameraControl::Bind(Binder<CameraControl>& b)
+{
+    b.Field("camera_view", &CameraControl::camera_view).Field("camera", &CameraControl::camera);
+    b.Field("index", &CameraControl::index).Field("height", &CameraControl::height).Field("distance", &CameraControl::distance);
+    b.Method("SetHeightDistance", &CameraControl::SetHeightDistance)
+        .Method("SetCamera", &CameraControl::SetCamera)
+        .Method("ChangePlayer", &CameraControl::ChangePlayer)
+        .Method("TaskView", &CameraControl::TaskView)
+        .Method("ChangeView", &CameraControl::ChangeView)
+        .Method("ResetCamera", &CameraControl::ResetCamera)
+        .Method("UpdateView", &CameraControl::UpdateView);
+}
+
+namespace {
+constexpr int kRoadPrintingMachine = 2;
+
+GameObject* CameraViewOf(GameObject* vehicle) { return vehicle ? vehicle->FindChild("CameraView") : nullptr; }
+} // namespace
+
+GameObject* CameraControl::Viewpoint(int child) const
+{
+    GameObject* views = player_view_angle.Get();
+    return views && child >= 0 && static_cast<size_t>(child) < views->ChildCount() ? &views->Child(static_cast<size_t>(child))
+                                                                                     : nullptr;
+}
+
+void CameraControl::Start()
+{
+    const bool machine = DataStorage::current_vehicle == kRoadPrintingMachine;
+    player_view_angle = CameraViewOf(FindWithTag(machine ? kTagRoadPrintingMachine : kTagPlayer));
+    SetHeightDistance();
+    SetCamera();
+}
+
+void CameraControl::SetHeightDistance()
+{
+    switch (DataStorage::current_vehicle) {
+    case 0:
+        height = 7, distance = 12;
+        break;
+    case 1:
+        height = 7, distance = 9;
+        break;
+    case 2:
+        height = 6, distance = 15;
+        break;
+    default:
+        break;
+    }
+}
+
+void CameraControl::SetCamera()
+{
+    CameraRig* rig = camera_view.Get();
+    if (!rig)
+        return;
+    rig->RequestMode(CameraRig::kSmoothFollow);
+    rig->height = height;
+    rig->distance = distance;
+    rig->target = Viewpoint(0);
+}
+
+void CameraControl::ChangeView()
+{
+    index += 1;
+    const GameObject* views = player_view_angle.Get();
+    if (!views || index >= static_cast<int>(views->ChildCount()))
+        index = 0;
+    if (index == 0) {
+        SetCamera();
+    } else if (CameraRig* rig = camera_view.Get()) {
+        rig->RequestMode(CameraRig::kFixed);
+        rig->target = Viewpoint(index);
+    }
+    AdvertisingSystem::ADShowNative();
+}
+
+void CameraControl::ResetCamera()
+{
+    index -= 1;
+    ChangeView();
+}
+
+void CameraControl::TaskView(int value)
+{
+    if (CameraRig* rig = camera_view.Get())
+        rig->SetEnabled(false);
+    target = Viewpoint(value);
+    InvokeRepeating("UpdateView", 0, kGlidePeriod);
+}
+
+void CameraControl::UpdateView()
+{
+    GameObject* moved = camera.Get();
+    GameObject* to = target.Get();
+    if (!moved || !to) { // nothing to glide, or to glide to: hand back at once
+        CancelInvoke("UpdateView");
+        FixedView();
+        return;
+    }
+    Transform& t = moved->Transform();
+    const glm::vec3 goal = to->Transform().Position();
+    t.SetPosition(t.Position() + (goal - t.Position()) * kGlide);
+    t.SetRotation(glm::normalize(glm::lerp(t.Rotation(), to->Transform().Rotation(), kGlide)));
+    const glm::dvec3 gap = glm::dvec3(t.Position()) - glm::dvec3(goal);
+    if (glm::length(gap) < kArrived) {
+        CancelInvoke("UpdateView");
+        FixedView();
+    }
+}
+
+void CameraControl::FixedView()
+{
+    CameraRig* rig = camera_view.Get();
+    if (!rig)
+        return;
+    rig->SetEnabled(true);
+    rig->RequestMode(CameraRig::kFixed);
+    rig->target = target;
+}
+
+void CameraControl::ChangePlayer()
+{
+    player_view_angle = CameraViewOf(FindWithTag(kTagRoadPrintingMachine));
+    TaskView(1);
+    index = 1;
+    DataStorage::current_vehicle = kRoadPrintingMachine;
+    SetHeightDistance();
+}

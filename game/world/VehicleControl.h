@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+class Slider;
+class SteeringWheel;
+class VehicleController;
+
+// Turns the on-screen driving controls into the vehicle's throttle, brake and
+// steer, with three steering schemes: 0 the left and right buttons, 1 tilting
+// the device, 2 the on-screen wheel. Lives on "EventHandling", next to the wheel.
+class VehicleControl final : public Component
+{
+public:
+    static void Bind(Binder<VehicleControl>& b);
+
+    void GearUp();
+    void VelocityInput(int value);
+    void BrakeInput(int value);
+    void SteerInput(int value);
+    void StopInput(int value);
+
+    int input_choice = 0; // written by the level controller
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    static constexpr int kRoadPrintingMachine = 2;
+    static constexpr float kSmoothing = 0.05f; // per frame, whatever the frame time
+
+    // Scene data.
+    Handle<Slider> gear_input;
+
+    // Bound at start-up.
+    Handle<GameObject> player;
+    Handle<VehicleController> vc; // empty where the level starts with the printing machine
+    Handle<SteeringWheel> steer_wheel;
+
+    float velocity = 0;
+    float steer_value = 0;
+    float temp = 0;
+    int gear_value = 0;
+};
