@@ -7,6 +7,7 @@
 #include "engine/io/FieldJson.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/StateDump.h"
+#include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
@@ -317,6 +318,45 @@ bool ScriptRunner::Execute(const Line& line)
             if (Component* t = target.Get())
                 t->Call(*method, arg);
         });
+    }
+    if (c == "set-static") {
+        if (!need(2, "set-static NAME VALUE"))
+            return false;
+        const FieldValue value{[&]() -> FieldValue::Variant {
+            const MethodArg arg = ArgFromJson(Value(a[1], line.text.find('"') != std::string::npos));
+            return std::visit([](const auto& v) -> FieldValue::Variant { return v; }, arg);
+        }()};
+        if (!StaticState::Write(a[0], value) || FieldToJson(*StaticState::Read(a[0])) != FieldToJson(value))
+            return Fail(line, "no process-wide value named " + a[0] + " takes " + a[1]);
+        return true;
+    }
+    if (c == "expect-speed") {
+        // expect-speed PATH > KMH, or < KMH: the vehicle at PATH, by its signed speed.
+        GameObject* o = nullptr;
+        double limit;
+        if (!need(3, "expect-speed PATH >|< KMH") || !object_at(a[0], o) || !number(a[2], limit))
+            return false;
+        const VehicleController* vehicle = o->GetComponent<VehicleController>();
+        if (!vehicle)
+            return Fail(line, a[0] + " is not a vehicle");
+        if (a[1] != ">" && a[1] != "<")
+            return Fail(line, "expects > or <, not " + a[1]);
+        const float speed = vehicle->Speed();
+        if (a[1] == ">" ? !(speed > limit) : !(speed < limit))
+            return Fail(line, "its speed is " + std::to_string(speed) + " km/h");
+        return true;
+    }
+    if (c == "load-scene") {
+        // load-scene NAME or BUILD_INDEX: as the game would, at the end of a frame.
+        if (!need(1, "load-scene NAME|BUILD_INDEX"))
+            return false;
+        SceneManager& scenes = session.Scenes();
+        const int build_index = Integral(a[0]) ? std::stoi(a[0]) : scenes.IndexOf(a[0]);
+        if (build_index < 0 || build_index >= static_cast<int>(scenes.BuildList().size()))
+            return Fail(line, "no scene " + a[0] + " in the build list");
+        post([build_index] { SceneManager::LoadScene(build_index); });
+        log_mark = log.size(); // the load took effect at the end of that frame: what came before was the old scene's
+        return true;
     }
     if (c == "set-pref") {
         if (!need(2, "set-pref KEY VALUE"))

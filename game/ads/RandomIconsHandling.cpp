@@ -12,7 +12,9 @@ void RandomIconsHandling::Bind(Binder<RandomIconsHandling>& b)
     b.Field("maximum_icons", &RandomIconsHandling::maximum_icons)
         .Field("icon_positions", &RandomIconsHandling::icon_positions)
         .Field("icons", &RandomIconsHandling::icons)
-        .Field("links", &RandomIconsHandling::links);
+        .Field("links", &RandomIconsHandling::links)
+        .Field("link_index", &RandomIconsHandling::link_index)
+        .Field("update_icon", &RandomIconsHandling::update_icon);
     b.Method("StartUpdateIcon", &RandomIconsHandling::StartUpdateIcon)
         .Method("StopUpdateIcon", &RandomIconsHandling::StopUpdateIcon)
         .Method("UpdateIcons", &RandomIconsHandling::UpdateIcons)
