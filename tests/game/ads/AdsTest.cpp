@@ -1,0 +1,135 @@
+#include "engine/anim/Animation.h"
+#include "engine/device/Device.h"
+#include "engine/services/HostActivity.h"
+#include "engine/ui/Graphic.h"
+#include "game/GameComponents.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/ads/RandomIconsHandling.h"
+#include "engine/reflect/ClassInfo.h"
+#include "tests/support/TestScene.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// A strip of `slots` slots drawing from `icons` icons, with a link per icon.
+struct Strip
+{
+    TestScene t;
+    RandomIconsHandling* strip = nullptr;
+
+    Strip(int slots, int icons, int maximum)
+    {
+        RegisterGameComponents();
+        GameObject& holder = t.Object("Icons");
+        Engine::HookHold hold; // fields first, as a scene sets them, then the hooks
+        FieldList slot_list, sprite_list, link_list;
+        for (int i = 0; i < slots; ++i) {
+            GameObject& slot = holder.CreateChild("Slot" + std::to_string(i));
+            slot_list.push_back({ComponentRef{&slot.AddComponent<Image>()}});
+            slot.AddComponent<Animation>();
+        }
+        for (int i = 0; i < icons; ++i) {
+            sprite_list.push_back({std::shared_ptr<Asset>(std::make_shared<Sprite>("icon_" + std::to_string(i), "", glm::ivec2(1)))});
+            link_list.push_back({std::string("https://roadcrew.example/games/") + std::to_string(i)});
+        }
+        strip = &holder.AddComponent<RandomIconsHandling>();
+        const ClassInfo& info = strip->Class();
+        info.FindField("icon_positions")->set(*strip, {slot_list});
+        info.FindField("icons")->set(*strip, {sprite_list});
+        info.FindField("links")->set(*strip, {link_list});
+        info.FindField("maximum_icons")->set(*strip, {maximum});
+    }
+
+    std::vector<int> Shown() const { return strip->LinkIndex(); }
+};
+
+} // namespace
+
+TEST(RandomIconsHandling, EverySelectionShowsDistinctIconsAndEveryIconReachesEverySlot)
+{
+    struct Case { int icons; };
+    for (const Case c : {Case{3}, Case{10}}) {
+        SCOPED_TRACE(testing::Message() << c.icons << " icons");
+        Strip s(3, c.icons, c.icons);
+        std::vector<std::set<int>> per_slot(3);
+        for (int round = 0; round < 400; ++round) {
+            s.strip->UpdateIcons();
+            const std::vector<int> shown = s.Shown();
+            EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 3u);
+            for (size_t slot = 0; slot < 3; ++slot) {
+                ASSERT_GE(shown[slot], 0);
+                ASSERT_LT(shown[slot], c.icons);
+                per_slot[slot].insert(shown[slot]);
+            }
+        }
+        for (const auto& icons : per_slot)
+            EXPECT_EQ(icons.size(), static_cast<size_t>(c.icons));
+    }
+}
+
+TEST(RandomIconsHandling, FewerIconsThanSlotsStillFillsEverySlot)
+{
+    Strip s(3, 2, 2);
+    s.strip->UpdateIcons(); // must end
+    for (int icon : s.Shown()) {
+        EXPECT_GE(icon, 0);
+        EXPECT_LT(icon, 2);
+    }
+}
+
+TEST(RandomIconsHandling, RotatesEveryFiveSecondsOfGameTimeUntilStopped)
+{
+    Strip s(3, 10, 10);
+    s.strip->StartUpdateIcon();
+    EXPECT_TRUE(s.strip->Updating());
+    int selections = 0;
+    std::vector<int> last = s.Shown();
+    for (int frame = 0; frame < 60 * 16; ++frame) {
+        s.t.Step();
+        if (s.Shown() != last)
+            ++selections, last = s.Shown();
+    }
+    EXPECT_GE(selections, 2); // new picks at 5, 10 and 15 s may repeat one now and then
+    EXPECT_LE(selections, 3);
+    s.strip->StopUpdateIcon();
+    s.t.Run(12);
+    EXPECT_EQ(s.Shown(), last) << "the slots keep their icons";
+}
+
+TEST(RandomIconsHandling, TheSlotButtonsOpenTheLinksOfTheIconsTheyShow)
+{
+    Strip s(3, 10, 10);
+    s.strip->GameLinks("1"); // before any selection: icon 0
+    ASSERT_EQ(Device::RequestedLinks().size(), 1u);
+    EXPECT_EQ(Device::RequestedLinks().back(), "https://roadcrew.example/games/0");
+    s.strip->StartUpdateIcon();
+    s.strip->GameLinks("2");
+    EXPECT_EQ(Device::RequestedLinks().back(), "https://roadcrew.example/games/" + std::to_string(s.Shown()[1]));
+    s.strip->GameLinks("4");
+    s.strip->GameLinks("");
+    EXPECT_EQ(Device::RequestedLinks().size(), 2u);
+}
+
+TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
+{
+    struct Case { bool host; };
+    for (const Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.host ? "with the host activity" : "without it");
+        TestScene t;
+        HostActivity::SetPresent(c.host);
+        AdvertisingSystem::ADShowAward("unlock");
+        AdvertisingSystem::ADShowAward("");
+        AdvertisingSystem::ADShowNative();
+        AdvertisingSystem::hidebanner();
+        AdvertisingSystem::YinSiZhengCe();
+        EXPECT_EQ(t.log.Lines(), (std::vector<std::string>{"ADShowAward\xEF\xBC\x9A unlock", "ADShowAward\xEF\xBC\x9A ",
+                                                            "ADShowNative---"}));
+        if (c.host)
+            EXPECT_EQ(HostActivity::Calls(), (std::vector<std::string>{"ADShowAward(unlock)", "ADShowAward()",
+                                                                       "ADShowNative", "hidebanner", "YinSiZhengCe"}));
+        else
+            EXPECT_TRUE(HostActivity::Calls().empty());
+    }
+}

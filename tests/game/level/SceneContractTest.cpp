@@ -1,0 +1,93 @@
+#include "app/Session.h"
+#include "tests/support/TempDir.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using testing::HasSubstr;
+
+namespace {
+
+// The shipped assets copied aside, with the level scene edited by `edit`.
+std::vector<std::string> ProblemsAfter(const std::function<void(json& scene)>& edit)
+{
+    TempDir assets, data;
+    std::filesystem::copy(ROADCREW_ASSETS_DIR, assets.path, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = assets.path / "scenes" / "level.json";
+    json scene = json::parse(std::ifstream(file));
+    edit(scene);
+    std::ofstream(file) << scene.dump(1);
+    Options options;
+    options.assets = assets.path;
+    options.data_dir = data.path;
+    return Session(options).Scenes().CheckAll();
+}
+
+json& Root(json& scene, const std::string& name)
+{
+    for (json& o : scene["objects"])
+        if (o["name"] == name)
+            return o;
+    throw std::runtime_error("no root " + name);
+}
+
+json& Child(json& object, const std::string& name)
+{
+    for (json& o : object["children"])
+        if (o["name"] == name)
+            return o;
+    throw std::runtime_error("no child " + name);
+}
+
+json& Fields(json& object, const std::string& type)
+{
+    for (json& c : object["components"])
+        if (c["type"] == type)
+            return c["fields"];
+    throw std::runtime_error("no component " + type);
+}
+
+} // namespace
+
+TEST(SceneContract, TheShippedLevelKeepsIt)
+{
+    EXPECT_THAT(ProblemsAfter([](json&) {}), testing::IsEmpty());
+}
+
+TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
+{
+    struct Case { const char* what; std::function<void(json&)> edit; const char* problem; };
+    const Case cases[] = {
+        {"a missing layout", [](json& s) { Fields(Root(s, "EventHandling"), "GameManager")["levels"].erase(9); },
+         "GameManager.levels: has 9 entries, needs 10"},
+        {"a missing panel", [](json& s) { auto& d = Child(Root(s, "Canvas"), "Dialogues")["children"];
+                                          d.erase(d.begin() + 5); },
+         "/Canvas/Dialogues has 6 children, needs 7"},
+        {"a level without its time", [](json& s) { Fields(Root(s, "EventHandling"), "TimeSystem")["required_time"].erase(0); },
+         "TimeSystem.required_time: has 9 entries, needs 10"},
+        {"level 4 with the truck", [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][4] = 0; },
+         "level 4 is the road printing machine's level"},
+        {"a vehicle id out of range", [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][2] = 3; },
+         "entry 2 is not a vehicle id"},
+        {"two spawn points", [](json& s) { Root(s, "SpawnPoints")["children"].erase(2); },
+         "/SpawnPoints has 2 children, needs 3"},
+        {"a truck switched on", [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["active"] = true; },
+         "RepairTruck is switched on in the scene"},
+        {"a truck without its tag", [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["tag"] = "Untagged"; },
+         "RepairTruck is tagged \"Untagged\", needs \"Player\""},
+        {"more icons to pick than there are", [](json& s) {
+             json& window = Child(Child(Child(Root(s, "Canvas"), "Dialogues"), "AllLevelsComplete"), "Window");
+             Child(window, "Icons")["components"][1]["fields"]["maximum_icons"] = 8; },
+         "RandomIconsHandling.maximum_icons: must lie between"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> problems = ProblemsAfter(c.edit);
+        EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem)));
+        for (const std::string& p : problems)
+            EXPECT_THAT(p, HasSubstr("level.json: "));
+    }
+}

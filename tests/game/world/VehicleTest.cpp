@@ -1,0 +1,220 @@
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+#include "engine/physics/VehicleController.h"
+#include "engine/reflect/ClassInfo.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Slider.h"
+#include "game/state/DataStorage.h"
+#include "game/world/VehicleControl.h"
+#include "game/world/VehicleManager.h"
+#include "tests/support/LevelSession.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kTruck = "/Vehicles/RepairTruck";
+constexpr const char* kExcavator = "/Vehicles/Excavator";
+constexpr const char* kMachine = "/Vehicles/RoadPrintingMachine";
+
+struct Driving : LevelSession
+{
+    explicit Driving(int level = 0, int scheme = 0)
+        : LevelSession(level, [scheme] { Preferences::SetInt("SteeringInput", scheme); })
+    {
+    }
+    VehicleControl& Bridge() { return Get<VehicleControl>("/EventHandling"); }
+    VehicleController& Truck() { return Get<VehicleController>(kTruck); }
+    int Gear() { return std::get<int>(Bridge().Class().FindField("gear_value")->get(Bridge()).value); }
+};
+
+bool AtASpawnPoint(LevelSession& level, GameObject& vehicle)
+{
+    GameObject& points = level.At("/SpawnPoints");
+    for (size_t i = 0; i < points.ChildCount(); ++i)
+        if (glm::distance(points.Child(i).Transform().Position(), vehicle.Transform().Position()) < 0.5f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
+{
+    struct Case { int level; int vehicle; bool truck, excavator, machine; };
+    for (const Case c : {Case{0, 0, true, false, false}, Case{3, 1, false, true, true}, Case{4, 2, false, false, true},
+                         Case{7, 1, false, true, true}, Case{9, 0, true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        LevelSession level(c.level);
+        EXPECT_EQ(DataStorage::current_vehicle, c.vehicle);
+        EXPECT_EQ(level.Active(kTruck), c.truck);
+        EXPECT_EQ(level.Active(kExcavator), c.excavator);
+        EXPECT_EQ(level.Active(kMachine), c.machine);
+        const long random_lines = std::count_if(level.Lines().begin(), level.Lines().end(),
+                                                [](const std::string& l) { return l.starts_with("Random "); });
+        EXPECT_EQ(random_lines, c.level == 4 ? 0 : 1);
+        EXPECT_EQ(level.Active("/Canvas/MiniMapCircle"), c.level != 4);
+
+        const std::string driven = c.vehicle == 0 ? kTruck : c.vehicle == 1 ? kExcavator : kMachine;
+        if (c.level != 4) {
+            EXPECT_TRUE(AtASpawnPoint(level, level.At(driven)));
+            EXPECT_EQ(level.Get<Minimap>("/MiniMap").target.Get(), &level.At(driven));
+        }
+        if (c.machine && c.vehicle != 2) { // it waits at its place for the level, turned as that place is
+            const Transform& place = level.At("/PrintingMachinePositions/Position" + std::to_string(c.level)).Transform();
+            const Transform& machine = level.At(kMachine).Transform();
+            EXPECT_LT(glm::distance(machine.Position(), place.Position()), 0.1f);
+            EXPECT_GT(std::abs(glm::dot(machine.Rotation(), place.Rotation())), 0.999f);
+        }
+    }
+}
+
+TEST(VehicleManager, TheThreeSpawnPointsComeUpAboutEquallyOften)
+{
+    LevelSession level(0);
+    VehicleManager& manager = level.Get<VehicleManager>("/VehicleManager");
+    std::array<int, 3> seen{};
+    for (int i = 0; i < 600; ++i) {
+        manager.SetSpawnPoints();
+        const int r = std::get<int>(manager.Class().FindField("r")->get(manager).value);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 3);
+        ++seen[static_cast<size_t>(r)];
+    }
+    for (int count : seen)
+        EXPECT_NEAR(count, 200, 50);
+}
+
+TEST(VehicleControl, TheAcceleratorDrivesTheBrakeStopsAndTheButtonsSteer)
+{
+    Driving d;
+    d.Run(1); // settled on its wheels
+    Transform& truck = d.At(kTruck).Transform();
+    const glm::vec3 start = truck.Position(), heading = truck.Forward();
+    d.Bridge().VelocityInput(1);
+    d.Run(4);
+    EXPECT_GT(d.Truck().Speed(), 20);
+    EXPECT_GT(glm::dot(truck.Position() - start, heading), 15) << "forwards";
+
+    d.Bridge().SteerInput(1);
+    d.Run(1.5f);
+    const glm::vec3 turned = truck.Forward();
+    EXPECT_GT(glm::cross(heading, turned).y, 0.1f) << "a positive steer turns right: clockwise from above";
+
+    d.Bridge().SteerInput(0);
+    d.Bridge().VelocityInput(0);
+    d.Bridge().BrakeInput(1);
+    d.Run(4);
+    EXPECT_LT(std::abs(d.Truck().Speed()), 0.5f);
+}
+
+TEST(VehicleControl, TheButtonsSchemeSmoothsFivePercentAFrame)
+{
+    Driving d(0, 0);
+    d.Bridge().SteerInput(1);
+    for (int frame = 1; frame <= 20; ++frame) {
+        d.Frame();
+        EXPECT_NEAR(d.Truck().steer, 1 - std::pow(0.95f, frame), 1e-4f) << "frame " << frame;
+    }
+}
+
+TEST(VehicleControl, TiltIsSmoothedButNotClampedAndTheWheelIsTakenAsItIs)
+{
+    {
+        Driving d(0, 1);
+        Input::SetAcceleration({1.3f, 0, 0});
+        d.Run(3);
+        EXPECT_NEAR(d.Truck().steer, 1.3f, 0.01f);
+        Input::SetAcceleration({0, 0, 0});
+    }
+    Driving d(0, 2);
+    Input::HoldWheel(-0.5f);
+    d.Run(0.1f);
+    EXPECT_FLOAT_EQ(d.Truck().steer, -0.5f);
+    Input::ReleaseWheel();
+    d.Bridge().input_choice = 0; // back to the buttons: smoothing goes on from its own last value (0)
+    d.Frame();
+    EXPECT_NEAR(d.Truck().steer, 0, 1e-6f);
+}
+
+TEST(VehicleControl, AnUnknownSchemeLeavesTheSteeringButStillDrives)
+{
+    Driving d;
+    d.Bridge().SteerInput(1);
+    d.Run(0.5f);
+    const float steer = d.Truck().steer;
+    d.Bridge().input_choice = 5;
+    d.Bridge().VelocityInput(1);
+    d.Run(0.5f);
+    EXPECT_FLOAT_EQ(d.Truck().steer, steer);
+    EXPECT_FLOAT_EQ(d.Truck().throttle, 1);
+}
+
+TEST(VehicleControl, TheGearLeverSnapsToForwardOrReverse)
+{
+    struct Case { float released_at; float shown; int gear; };
+    for (const Case c : {Case{0, 1, 1}, Case{0.4f, 1, 1}, Case{-0.4f, -1, -1}, Case{-1, -1, -1}}) {
+        SCOPED_TRACE(c.released_at);
+        Driving d;
+        Slider& lever = d.Get<Slider>("/Canvas/VehicleControls/Drive/Gear");
+        lever.whole_numbers = false; // as if let go part way
+        lever.SetValue(c.released_at);
+        d.Bridge().GearUp();
+        EXPECT_FLOAT_EQ(lever.Value(), c.shown);
+        EXPECT_EQ(d.Gear(), c.gear);
+    }
+}
+
+TEST(VehicleControl, ChangingGearWhileTheAcceleratorIsHeldKeepsTheOldDirection)
+{
+    Driving d;
+    d.Bridge().VelocityInput(1);
+    d.Get<Slider>("/Canvas/VehicleControls/Drive/Gear").SetValue(-1);
+    d.Frame();
+    EXPECT_EQ(d.Gear(), -1);
+    EXPECT_FLOAT_EQ(d.Truck().throttle, 1);
+    d.Bridge().VelocityInput(1);
+    d.Frame();
+    EXPECT_FLOAT_EQ(d.Truck().throttle, -1);
+}
+
+TEST(VehicleControl, StopInputHoldsTheVehicleAndTheSteeringEasesBack)
+{
+    Driving d;
+    d.Bridge().VelocityInput(1);
+    d.Bridge().SteerInput(1);
+    d.Run(1);
+    const float steer = d.Truck().steer;
+    d.Bridge().StopInput(1);
+    EXPECT_FLOAT_EQ(d.Truck().throttle, 0);
+    EXPECT_FLOAT_EQ(d.Truck().brake, 1);
+    EXPECT_FLOAT_EQ(d.Truck().handbrake, 1);
+    d.Frame();
+    EXPECT_LT(d.Truck().steer, steer);
+    EXPECT_GT(d.Truck().steer, 0) << "eased, not cut";
+    d.Bridge().StopInput(0);
+    EXPECT_FLOAT_EQ(d.Truck().brake, 0);
+}
+
+TEST(VehicleControl, TheRoadPrintingMachinesLevelBindsNothingAndStopsSafely)
+{
+    LevelSession level(4);
+    VehicleControl& bridge = level.Get<VehicleControl>("/EventHandling");
+    EXPECT_EQ(std::get<int>(bridge.Class().FindField("gear_value")->get(bridge).value), 0);
+    bridge.StopInput(1);
+    bridge.VelocityInput(1);
+    level.Run(0.5f);
+    EXPECT_FLOAT_EQ(level.Get<VehicleController>(kTruck).throttle, 0) << "the switched-off truck is never driven";
+}
+
+TEST(VehicleControl, TheVehiclesOwnKeyboardInputIsSwitchedOff)
+{
+    LevelSession level(0);
+    EXPECT_FALSE(level.Get<VehicleKeyboardInput>(kTruck).Enabled());
+    Input::SetKey("w", true);
+    level.Run(0.5f);
+    EXPECT_FLOAT_EQ(level.Get<VehicleController>(kTruck).throttle, 0);
+    Input::SetKey("w", false);
+}
