@@ -157,7 +157,7 @@ def trees_and_lamps():
     props = []
     n = 0
     for x in AVENUES_X:
-        for z in range(-140, 150, 20):
+        for z in range(-135, 150, 30):
             if near_crossing(z, STREETS_Z):
                 continue
             for side in (-1, 1):
@@ -634,10 +634,13 @@ def scene():
         "note": "The level scene: the town with the ten levels' work sites, the three work vehicles, the level "
                 "controller and its canvas. Written by tools/make_level_scene.py; edit that and run make level-scene.",
         "objects": [
-            # Made first: it picks and places the vehicle before anything else starts.
+            # The stored settings, for a level started straight from the command line; a
+            # store object that came along from the menus is kept and this one removes itself.
+            obj("Settings", components=[comp("DataStorage")]),
+            # It picks and places the vehicle as the scene is made, before anything starts.
             vehicle_manager(),
             obj("Camera", (2.5, 8, -130), (20, 0, 0), components=[
-                comp("Camera", field_of_view=60, far_clip=600),
+                comp("Camera", field_of_view=60, far_clip=300),
                 comp("CameraRig", height=7, distance=12),
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90)]),

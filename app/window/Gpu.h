@@ -21,6 +21,8 @@ struct MeshBuffers
 {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<GLsizei, GLsizei>> ranges; // first index, count, per sub-mesh
+    glm::vec3 centre{0};                             // a sphere round every vertex, for culling
+    float radius = 0;
 };
 
 // Uploads what the engine describes, once per asset, and keeps it for the run.

@@ -9,6 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -239,6 +241,22 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     glActiveTexture(GL_TEXTURE0);
     const GLint clip_at = glGetUniformLocation(lit, "clip_from_model"), world_at = glGetUniformLocation(lit, "world_from_model");
     const GLint tint_at = glGetUniformLocation(lit, "tint"), uv_at = glGetUniformLocation(lit, "uv_transform");
+    // The view's six planes (Gribb and Hartmann): a mesh wholly outside one is not
+    // sent at all. Most of a town lies behind the camera or off the minimap.
+    std::array<glm::vec4, 6> planes;
+    const glm::mat4 t = glm::transpose(clip_from_world);
+    for (int i = 0; i < 3; ++i) {
+        planes[static_cast<size_t>(2 * i)] = t[3] + t[i];
+        planes[static_cast<size_t>(2 * i + 1)] = t[3] - t[i];
+    }
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+    auto in_view = [&](glm::vec3 centre, float radius) {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    };
     scene.ForEachObject([&](GameObject& o) {
         if (!o.ActiveInHierarchy())
             return;
@@ -247,6 +265,10 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                 continue;
             const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
             const glm::mat4 world = o.Transform().LocalToWorld();
+            const float stretch = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                            glm::length(glm::vec3(world[2]))});
+            if (!in_view(glm::vec3(world * glm::vec4(b.centre, 1)), b.radius * stretch))
+                continue;
             glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
             glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
             glBindVertexArray(b.vao);

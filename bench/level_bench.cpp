@@ -1,0 +1,59 @@
+// The level scene headless, as the game plays it. Goals: a frame of the level
+// with the truck driving (game logic and physics) at most 0.3 ms at the 99th
+// percentile; loading the level scene at most 25 ms at the 99th percentile.
+#include "app/Session.h"
+#include "engine/core/Log.h"
+#include "engine/physics/VehicleController.h"
+#include "game/world/VehicleControl.h"
+
+#include "bench/StepTimes.h"
+
+#include <filesystem>
+
+namespace {
+
+Options LevelOptions()
+{
+    Options options;
+    options.headless = true;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-level";
+    options.level = 0;
+    options.seed = 1;
+    return options;
+}
+
+void LevelFrameDriving(benchmark::State& state)
+{
+    LogCapture quiet;
+    const Options options = LevelOptions();
+    Session session(options);
+    session.Begin(options);
+    for (int i = 0; i < 60; ++i) // started and settled on its wheels
+        session.Frame();
+    Scene& scene = session.GetEngine().Scene();
+    scene.FindPath("/EventHandling")->GetComponent<VehicleControl>()->VelocityInput(1);
+    TimeEach(state, [&] { session.Frame(); });
+    // Proof that it was driving: the truck's speed at the end.
+    state.counters["speed_kmh"] = scene.FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed();
+}
+// About 17 seconds of driving: the truck stays on the avenue, inside the town.
+BENCHMARK(LevelFrameDriving)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void LevelLoad(benchmark::State& state)
+{
+    LogCapture quiet;
+    const Options options = LevelOptions();
+    Session session(options);
+    session.Begin(options);
+    const int level = SceneManager::Current().IndexOf("Level");
+    TimeEach(state, [&] {
+        SceneManager::LoadScene(level);
+        session.Frame(); // the load takes effect at the end of this frame
+    });
+}
+BENCHMARK(LevelLoad)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
