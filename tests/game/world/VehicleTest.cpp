@@ -44,10 +44,13 @@ bool AtASpawnPoint(LevelSession& level, GameObject& vehicle)
 TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
 {
     struct Case { int level; int vehicle; bool truck, excavator, machine; };
-    for (const Case c : {Case{0, 0, true, false, false}, Case{3, 1, false, true, true}, Case{4, 2, false, false, true},
-                         Case{7, 1, false, true, true}, Case{9, 0, true, false, false}}) {
+    auto truck = [&](int level) { return Case{level, 0, true, false, false}; };
+    for (const Case c : {truck(0), truck(1), truck(2), Case{3, 1, false, true, true}, Case{4, 2, false, false, true},
+                         truck(5), truck(6), Case{7, 1, false, true, true}, truck(8), truck(9)}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         LevelSession level(c.level);
+        EXPECT_NE(std::find(level.Lines().begin(), level.Lines().end(), "Game Manager " + std::to_string(c.level)),
+                  level.Lines().end());
         EXPECT_EQ(DataStorage::current_vehicle, c.vehicle);
         EXPECT_EQ(level.Active(kTruck), c.truck);
         EXPECT_EQ(level.Active(kExcavator), c.excavator);
