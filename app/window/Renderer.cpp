@@ -325,7 +325,7 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
             v.clear();
             const glm::vec3 up(0, 1, 0);
             for (size_t i = 0; i + 1 < line->points.size(); ++i) {
-                const glm::vec3 a = line->points[i], b = line->points[i + 1];
+                const glm::vec3 a = line->WorldPoint(i), b = line->WorldPoint(i + 1);
                 glm::vec3 across = glm::cross(up, b - a);
                 if (glm::length(across) < 1e-6f)
                     continue;

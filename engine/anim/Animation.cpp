@@ -104,7 +104,13 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const std::string& name, cons
             throw fail(where + "has no keys");
         curves.push_back(std::move(curve));
     }
-    return std::make_shared<AnimationClip>(name, length, std::move(curves));
+    std::string play_name;
+    if (j.contains("name")) {
+        if (!j["name"].is_string() || j["name"].get<std::string>().empty())
+            throw fail("name: expects the name the clip is played by");
+        play_name = j["name"].get<std::string>();
+    }
+    return std::make_shared<AnimationClip>(name, length, std::move(curves), std::move(play_name));
 }
 
 void Animation::Bind(Binder<Animation>& b)
@@ -114,7 +120,8 @@ void Animation::Bind(Binder<Animation>& b)
     b.Method("Play", static_cast<void (Animation::*)()>(&Animation::Play)).Method("Stop", &Animation::Stop);
 }
 
-void Animation::Start()
+// Whenever its object comes on: an overlay plays its clip each time it is shown.
+void Animation::OnEnable()
 {
     if (play_automatically)
         Play();
@@ -123,11 +130,11 @@ void Animation::Start()
 void Animation::Play(std::string_view name)
 {
     for (const auto& clip : clips)
-        if (clip && clip->Name() == name) {
+        if (clip && clip->PlayName() == name) {
             PlayClip(clip);
             return;
         }
-    if (default_clip && default_clip->Name() == name)
+    if (default_clip && default_clip->PlayName() == name)
         PlayClip(default_clip);
 }
 
@@ -142,9 +149,9 @@ void Animation::PlayClip(const std::shared_ptr<AnimationClip>& clip)
 
 void Animation::Stop() { playing.reset(); }
 
-bool Animation::IsPlaying(std::string_view name) const { return playing && playing->Name() == name; }
+bool Animation::IsPlaying(std::string_view name) const { return playing && playing->PlayName() == name; }
 
-std::string_view Animation::Current() const { return playing ? std::string_view(playing->Name()) : std::string_view(); }
+std::string_view Animation::Current() const { return playing ? std::string_view(playing->PlayName()) : std::string_view(); }
 
 void Animation::Update()
 {

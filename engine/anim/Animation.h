@@ -14,7 +14,7 @@ public:
     static void Bind(Binder<Animation>& b);
 
     std::vector<std::shared_ptr<AnimationClip>> clips;
-    std::shared_ptr<AnimationClip> default_clip; // played from start-up when play_automatically
+    std::shared_ptr<AnimationClip> default_clip; // played whenever it comes on, when play_automatically
     bool play_automatically = false;
 
     void Play(std::string_view name);
@@ -25,7 +25,7 @@ public:
     std::string_view Current() const;
 
 protected:
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
 
 private:

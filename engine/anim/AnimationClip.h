@@ -15,7 +15,9 @@ class GameObject;
 //      {"path": "Lights", "property": "active", "keys": [[0, 0], [0.5, 1]]}]}
 // Each curve drives one property of the object the clip plays on (path "") or of
 // an object below it: local position, rotation (Euler degrees) or scale,
-// interpolated linearly; or the active flag, which steps.
+// interpolated linearly; or the active flag, which steps. An optional "name" is
+// what animations play it by, where that differs from its file's: two parts may
+// each have a clip "Open" (BackOpen.json says "name": "Open").
 class AnimationClip final : public Asset
 {
 public:
@@ -38,10 +40,13 @@ public:
         std::vector<Key> keys; // by time
     };
 
-    AnimationClip(std::string name, float length, std::vector<Curve> curves)
-        : Asset(std::move(name)), length(length), curves(std::move(curves))
+    AnimationClip(std::string name, float length, std::vector<Curve> curves, std::string play_name = "")
+        : Asset(name), play_name(play_name.empty() ? std::move(name) : std::move(play_name)), length(length),
+          curves(std::move(curves))
     {
     }
+
+    const std::string& PlayName() const { return play_name; }
 
     float Length() const { return length; }
     const std::vector<Curve>& Curves() const { return curves; }
@@ -53,6 +58,7 @@ public:
                                                const std::string& shown_file);
 
 private:
+    std::string play_name;
     float length;
     std::vector<Curve> curves;
 };

@@ -69,7 +69,12 @@ void SkinnedMeshRenderer::Bind(Binder<SkinnedMeshRenderer>& b)
 void LineRenderer::Bind(Binder<LineRenderer>& b)
 {
     b.Field("points", &LineRenderer::points).Field("width", &LineRenderer::width);
-    b.Field("material", &LineRenderer::material);
+    b.Field("material", &LineRenderer::material).Field("use_world_space", &LineRenderer::use_world_space);
+}
+
+glm::vec3 LineRenderer::WorldPoint(size_t index) const
+{
+    return use_world_space ? points[index] : Owner().Transform().TransformPoint(points[index]);
 }
 
 void LineRenderer::SetPointCount(int count) { points.resize(static_cast<size_t>(std::max(count, 0)), glm::vec3(0)); }

@@ -42,9 +42,12 @@ class LineRenderer final : public Component
 public:
     static void Bind(Binder<LineRenderer>& b);
 
-    std::vector<glm::vec3> points;
+    std::vector<glm::vec3> points; // in the world, or with use_world_space off, in the object's own space
     float width = 0.1f;
     std::shared_ptr<Material> material;
+    bool use_world_space = true;
+
+    glm::vec3 WorldPoint(size_t index) const;
 
     int PointCount() const { return static_cast<int>(points.size()); }
     void SetPointCount(int count);

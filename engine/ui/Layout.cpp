@@ -68,8 +68,16 @@ Rect UiRect::Of(const GameObject& object)
     return object.Parent() ? Of(*object.Parent()) : Rect{glm::vec2(0), Screen::Size()};
 }
 
+// The canvas's scale times the local scale (x) of the object and of each parent
+// below the canvas: a UI object grows or shrinks about its pivot with everything
+// on it, as a clip or a pulsing button scales it.
 float UiRect::ScaleOf(const GameObject& object)
 {
-    const Canvas* canvas = object.GetComponentInParent<Canvas>();
-    return canvas ? canvas->ScaleFactor() : 1.0f;
+    float scale = 1;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        if (const Canvas* canvas = o->GetComponent<Canvas>())
+            return scale * canvas->ScaleFactor();
+        scale *= o->Transform().LocalScale().x;
+    }
+    return scale;
 }

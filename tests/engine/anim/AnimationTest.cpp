@@ -62,14 +62,36 @@ TEST(Animation, PlaysAClipByNameInScaledTimeAndEndsOnItsLastPose)
     EXPECT_FLOAT_EQ(f.lid.Transform().LocalPosition().y, 2);
 }
 
-TEST(Animation, TheDefaultClipPlaysFromStartUpWhenAsked)
+TEST(Animation, TheDefaultClipPlaysWheneverItsObjectComesOnWhenAsked)
+{
+    AnimFixture f;
+    Animation* animation;
+    {
+        Engine::HookHold hold; // the fields first, as a scene sets them
+        animation = &f.truck.AddComponent<Animation>();
+        animation->default_clip = f.Clip("Open");
+        animation->play_automatically = true;
+    }
+    f.t.Step();
+    EXPECT_TRUE(animation->IsPlaying("Open"));
+    f.t.Run(3);
+    EXPECT_FALSE(animation->IsPlaying());
+    f.truck.SetActive(false);
+    f.truck.SetActive(true);
+    EXPECT_TRUE(animation->IsPlaying("Open")) << "shown again, it plays again";
+}
+
+TEST(Animation, AClipIsPlayedByTheNameItGivesItself)
 {
     AnimFixture f;
     Animation& animation = f.truck.AddComponent<Animation>();
-    animation.default_clip = f.Clip("Open");
-    animation.play_automatically = true;
-    f.t.Step();
+    animation.clips = {AnimationClip::Read("BackOpen", R"({"name": "Open", "length": 1, "curves": []})", "BackOpen.json")};
+    animation.Play("Open");
     EXPECT_TRUE(animation.IsPlaying("Open"));
+    EXPECT_EQ(animation.Current(), "Open");
+    animation.Stop();
+    animation.Play("BackOpen");
+    EXPECT_FALSE(animation.IsPlaying()) << "not by its file's name";
 }
 
 TEST(Animator, AFlagLoopsItsClipAndNoFlagLoopsTheIdleOne)

@@ -126,10 +126,11 @@ TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
         AdvertisingSystem::YinSiZhengCe();
         EXPECT_EQ(t.log.Lines(), (std::vector<std::string>{"ADShowAward\xEF\xBC\x9A unlock", "ADShowAward\xEF\xBC\x9A ",
                                                             "ADShowNative---"}));
-        if (c.host)
+        if (c.host) {
             EXPECT_EQ(HostActivity::Calls(), (std::vector<std::string>{"ADShowAward(unlock)", "ADShowAward()",
                                                                        "ADShowNative", "hidebanner", "YinSiZhengCe"}));
-        else
+        } else {
             EXPECT_TRUE(HostActivity::Calls().empty());
+        }
     }
 }

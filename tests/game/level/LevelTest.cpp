@@ -173,10 +173,11 @@ TEST(GameManager, CompletingALevelUnlocksTheNextOnlyFromTheHighestOne)
         EXPECT_EQ(Preferences::GetInt("Level", -1), c.after);
         for (int panel : {GameManager::kLevelComplete, GameManager::kAllLevelsComplete})
             EXPECT_EQ(level.Panel(panel), panel == c.panel) << "panel " << panel;
-        if (c.panel == GameManager::kLevelComplete)
+        if (c.panel == GameManager::kLevelComplete) {
             EXPECT_EQ(level.Active("/Canvas/Dialogues/LevelComplete/Window/Next"), c.next);
-        if (c.panel == GameManager::kAllLevelsComplete)
+        } else {
             EXPECT_TRUE(level.Get<RandomIconsHandling>("/Canvas/Dialogues/AllLevelsComplete/Window/Icons").Updating());
+        }
     }
 }
 
