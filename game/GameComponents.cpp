@@ -2,10 +2,23 @@
 
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
+#include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
+#include "game/level/Objective.h"
+#include "game/level/TextHandling.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"
+#include "game/tasks/AnimationHandling.h"
+#include "game/tasks/BricksHandling.h"
+#include "game/tasks/DrillProcess.h"
+#include "game/tasks/ParkingHandling.h"
+#include "game/tasks/PatchesHandling.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
+#include "game/tasks/TriggerDetection.h"
+#include "game/tasks/Worker.h"
+#include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
@@ -21,6 +34,21 @@ void RegisterGameComponents()
     (void)ClassOf<CameraControl>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();
+    (void)ClassOf<TextHandling>();
+    (void)ClassOf<Objective>();
+    (void)ClassOf<PopupButtons>();
+    (void)ClassOf<Task>();
+    (void)ClassOf<TaskHandling>();
+    (void)ClassOf<AnimationHandling>();
+    (void)ClassOf<WorkerHandling>();
+    (void)ClassOf<Worker>();
+    (void)ClassOf<ParkingHandling>();
+    (void)ClassOf<TriggerDetection>();
+    (void)ClassOf<DrillProcess>();
+    (void)ClassOf<PatchesHandling>();
+    (void)ClassOf<BricksHandling>();
     DataStorage::Register();
+    Worker::Register();
+    ParkingHandling::Register();
     PluginsInitialization::Register();
 }

@@ -1,0 +1,26 @@
+#include "game/level/Objective.h"
+
+#include "engine/io/SceneManager.h"
+#include "engine/ui/Graphic.h"
+#include "game/EntryAt.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/state/DataStorage.h"
+
+void Objective::Bind(Binder<Objective>& b)
+{
+    b.Field("objective", &Objective::objective).Field("objectives_text", &Objective::objectives_text);
+    b.Method("Ok", &Objective::Ok);
+}
+
+void Objective::Start()
+{
+    Text* label = objective.Get();
+    if (const std::string* text = EntryAt(objectives_text, DataStorage::current_level); text && label)
+        label->text = *text;
+}
+
+void Objective::Ok()
+{
+    SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
+    AdvertisingSystem::ADShowNativeCall();
+}

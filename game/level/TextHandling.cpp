@@ -1,0 +1,25 @@
+#include "game/level/TextHandling.h"
+
+#include "engine/ui/Graphic.h"
+#include "game/EntryAt.h"
+
+void TextHandling::Bind(Binder<TextHandling>& b)
+{
+    b.Field("task_text", &TextHandling::task_text).Field("task_objective", &TextHandling::task_objective);
+    b.Method("TaskTextShow", &TextHandling::TaskTextShow);
+}
+
+void TextHandling::TaskTextShow(int index)
+{
+    GameObject* box = task_text.Get();
+    if (!box)
+        return;
+    if (index == -1) {
+        box->SetActive(false);
+        return;
+    }
+    box->SetActive(true);
+    Text* label = box->ChildCount() > 0 ? box->Child(0).GetComponent<Text>() : nullptr;
+    if (const std::string* line = EntryAt(task_objective, index); line && label)
+        label->text = *line;
+}

@@ -1,0 +1,42 @@
+#include "game/tasks/BricksHandling.h"
+
+#include "engine/physics/Collider.h"
+#include "game/Names.h"
+#include "game/level/GameManager.h"
+#include "game/tasks/Task.h"
+
+void BricksHandling::Bind(Binder<BricksHandling>& b)
+{
+    b.Field("check", &BricksHandling::check);
+    b.Method("SliderValueModify", &BricksHandling::SliderValueModify);
+}
+
+void BricksHandling::Start()
+{
+    if (GameObject* events = Find(kEventHandling))
+        manager = events->GetComponent<GameManager>();
+}
+
+void BricksHandling::OnTriggerEnter(Collider& other)
+{
+    if (other.Owner().Tag() != kTagBricks || check)
+        return;
+    check = true;
+    if (GameObject* heap = other.Owner().Parent())
+        Destroy(*heap);
+    if (GameManager* m = manager.Get())
+        m->ExcavatorControls(0, false);
+    if (GameObject* holder = Owner().Parent(); holder && holder->ChildCount() > 0) {
+        bricks = &holder->Child(0);
+        bricks->SetActive(true);
+    }
+    if (Task* station = Task::Current())
+        station->ActiveCurrentParking();
+    Invoke("SliderValueModify", 1);
+}
+
+void BricksHandling::SliderValueModify()
+{
+    if (GameManager* m = manager.Get())
+        m->SliderMaxValues(0, kLoadedAngle);
+}

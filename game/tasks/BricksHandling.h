@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+class GameManager;
+
+// The excavator bucket's trigger: the first loose brick it touches loads the
+// whole heap into the bucket and moves the excavator task on.
+class BricksHandling final : public Component
+{
+public:
+    static void Bind(Binder<BricksHandling>& b);
+
+protected:
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    static constexpr int kLoadedAngle = 45;
+
+    void SliderValueModify();
+
+    Handle<GameManager> manager;
+    Handle<GameObject> bricks; // the load shown in the bucket
+    bool check = false;        // picked up; once a level
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+#include <memory>
+
+class LineRenderer;
+class Template;
+
+// The trigger on the drill: while it touches a repair patch it draws a skid
+// trail on the road, a point every tenth of a second.
+class DrillProcess final : public Component
+{
+public:
+    static void Bind(Binder<DrillProcess>& b);
+
+protected:
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    static constexpr float kStep = 0.1f;
+
+    void SkidGenerate();
+
+    // Scene data.
+    std::shared_ptr<Template> skid_template; // a line renderer, its points in its own space
+
+    Handle<GameObject> skid; // the latest copy, named "Skid(Clone)"
+    Handle<LineRenderer> line_renderer;
+    int index = 0;
+};

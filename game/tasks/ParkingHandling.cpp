@@ -1,0 +1,47 @@
+#include "game/tasks/ParkingHandling.h"
+
+#include "engine/core/StaticState.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/VehicleController.h"
+#include "game/Names.h"
+#include "game/tasks/Task.h"
+
+int ParkingHandling::count = 0;
+
+void ParkingHandling::Bind(Binder<ParkingHandling>&) {}
+
+void ParkingHandling::Register()
+{
+    static const bool once = (StaticState::Register([] { count = 0; }), true);
+    (void)once;
+}
+
+void ParkingHandling::Start()
+{
+    if (GameObject* vehicle = FindWithTag(kTagPlayer))
+        vc = vehicle->GetComponent<VehicleController>();
+    count = 0;
+}
+
+void ParkingHandling::OnTriggerEnter(Collider& other)
+{
+    if (other.Owner().Name() == Owner().Name() && count != 2)
+        ++count;
+    const VehicleController* vehicle = vc.Get();
+    if (count != 2 || !vehicle)
+        return;
+    const float speed = vehicle->Speed();
+    if (speed > -kParkedBelow && speed < kParkedBelow) {
+        count = 0;
+        if (Task* station = Task::Current())
+            station->StartTask();
+        if (GameObject* zone = Owner().Parent())
+            Destroy(*zone); // removed at the end of the frame, with both triggers
+    }
+}
+
+void ParkingHandling::OnTriggerExit(Collider& other)
+{
+    if (other.Owner().Name() == Owner().Name())
+        --count;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+class VehicleController;
+
+// One of a parking zone's two triggers, named after one of the vehicle's two
+// parking colliders. When both triggers hold their part of the vehicle and it
+// is all but standing, the current station starts and the zone goes.
+class ParkingHandling final : public Component
+{
+public:
+    static void Bind(Binder<ParkingHandling>& b);
+
+    // How many of the vehicle's parking colliders are in the zone, shared by all triggers.
+    static int count;
+    static void Register();
+
+protected:
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    static constexpr float kParkedBelow = 4; // km/h, either way
+
+    Handle<VehicleController> vc;
+};

@@ -1,0 +1,104 @@
+#include "game/tasks/Task.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/Names.h"
+#include "game/state/DataStorage.h"
+#include "game/tasks/TaskHandling.h"
+
+#include <fmt/format.h>
+
+namespace {
+std::string Where(glm::vec3 p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+
+void PlayOn(GameObject* object, std::string_view clip)
+{
+    if (Animation* animation = object ? object->GetComponent<Animation>() : nullptr)
+        animation->Play(clip);
+}
+} // namespace
+
+void Task::Bind(Binder<Task>& b)
+{
+    b.Field("next_parking", &Task::next_parking)
+        .Field("task_type", &Task::task_type)
+        .Field("repair_type", &Task::repair_type)
+        .Field("repair_shape", &Task::repair_shape);
+    b.Method("StartTask", &Task::StartTask)
+        .Method("ActiveCurrentParking", &Task::ActiveCurrentParking)
+        .Method("Sucking", &Task::Sucking)
+        .Method("Filling", &Task::Filling)
+        .Method("SuckTask", &Task::SuckTask)
+        .Method("RepairTask", &Task::RepairTask);
+}
+
+Task* Task::Current()
+{
+    if (!Engine::Exists())
+        return nullptr;
+    GameObject* station = Engine::Current().Scene().Find("Task" + std::to_string(DataStorage::count_task));
+    return station ? station->GetComponent<Task>() : nullptr;
+}
+
+void Task::Start()
+{
+    if (GameObject* events = Find(kEventHandling))
+        task_handling = events->GetComponent<TaskHandling>();
+    if (task_type != TaskType::RepairRoad)
+        return;
+    if (GameObject* patches = Owner().FindChild("Patches"); patches && patches->ChildCount() >= 2) {
+        damage_patch = &patches->Child(0);
+        repair_patch = &patches->Child(1);
+    }
+    truck_position = Owner().FindChild("Position");
+}
+
+void Task::StartTask()
+{
+    if (task_type == TaskType::RepairRoad) {
+        GameObject* vehicle = FindWithTag(kTagPlayer);
+        if (vehicle && truck_position) {
+            vehicle->Transform().SetPosition(truck_position->Transform().Position());
+            Log::Info("{}    {}", Where(vehicle->Transform().Position()), Where(truck_position->Transform().Position()));
+        }
+    }
+    if (TaskHandling* sequencer = task_handling.Get())
+        sequencer->TaskExecute(task_type);
+}
+
+void Task::ActiveCurrentParking()
+{
+    Log::Info("nhghghgg");
+    if (GameObject* minimap = Find("MiniMapCircle"))
+        minimap->SetActive(false);
+    if (GameObject* parking = Owner().FindChild("Parking"); parking && parking->ChildCount() > 0)
+        parking->Child(0).SetActive(true);
+}
+
+bool Task::NextParkingActive()
+{
+    GameObject* zone = next_parking.Get();
+    if (!zone)
+        return false;
+    zone->SetActive(true);
+    return true;
+}
+
+void Task::Sucking() { StartRoutine("SuckTask"); }
+
+void Task::Filling() { StartRoutine("RepairTask"); }
+
+Routine Task::SuckTask()
+{
+    co_await Seconds(2);
+    if (GameObject* skid = Find("Skid(Clone)"))
+        Destroy(*skid, 1.0f);
+    PlayOn(damage_patch.Get(), "Suck");
+}
+
+Routine Task::RepairTask()
+{
+    co_await Seconds(2);
+    PlayOn(repair_patch.Get(), "FillPatch");
+}

@@ -1,0 +1,230 @@
+#include "game/tasks/TaskHandling.h"
+
+#include "engine/physics/RigidBody.h"
+#include "game/level/GameManager.h"
+#include "game/level/TextHandling.h"
+#include "game/state/DataStorage.h"
+#include "game/state/SoundManager.h"
+#include "game/tasks/AnimationHandling.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/WorkerHandling.h"
+#include "game/world/CameraControl.h"
+#include "game/world/VehicleControl.h"
+
+namespace {
+constexpr int kLastStep = 4;
+constexpr int kClosing = 5; // the last step's clip has ended: the vehicle closes up
+constexpr int kClosed = 6;  // "End" has ended: the worker goes back, the task completes
+constexpr int kLevelComplete = 4;
+} // namespace
+
+void TaskHandling::Bind(Binder<TaskHandling>& b)
+{
+    b.Field("road_repairing_current_task", &TaskHandling::road_repairing_current_task)
+        .Field("bricks", &TaskHandling::bricks)
+        .Field("sequence", &TaskHandling::sequence)
+        .Field("previous_sequence", &TaskHandling::previous_sequence)
+        .Field("sound_index", &TaskHandling::sound_index);
+    b.Method("TaskExecute", &TaskHandling::TaskExecute)
+        .Method("ExecutionSequence", &TaskHandling::ExecutionSequence)
+        .Method("AnimationCompletion", &TaskHandling::AnimationCompletion)
+        .Method("TaskComplete", &TaskHandling::TaskComplete)
+        .Method("Wait", &TaskHandling::Wait)
+        .Method("AnimationPlay", &TaskHandling::AnimationPlay)
+        .Method("TaskSound", &TaskHandling::TaskSound);
+}
+
+void TaskHandling::Start()
+{
+    manager = GetComponent<GameManager>();
+    camera_view = GetComponent<CameraControl>();
+    vehicle_control = GetComponent<::VehicleControl>();
+    anim_control = GetComponent<AnimationHandling>();
+    worker = GetComponent<WorkerHandling>();
+    text_handling = GetComponent<TextHandling>();
+    sound_manager = GetComponent<SoundManager>();
+}
+
+void TaskHandling::TaskExecute(TaskType task)
+{
+    current_task = Task::Current();
+    if (task == TaskType::RepairRoad || task == TaskType::Excavator) {
+        if (GameManager* m = manager.Get())
+            m->VehicleControl(false);
+        if (::VehicleControl* v = vehicle_control.Get())
+            v->StopInput(1);
+    }
+    switch (task) {
+    case TaskType::RepairRoad:
+        if (CameraControl* camera = camera_view.Get())
+            camera->TaskView(1);
+        Invoke("Wait", 1);
+        break;
+    case TaskType::Excavator:
+        AddRigidbody();
+        if (GameManager* m = manager.Get())
+            m->ExcavatorControls(1, true);
+        if (CameraControl* camera = camera_view.Get())
+            camera->TaskView(1);
+        break;
+    case TaskType::ConstructRoad:
+        if (GameManager* m = manager.Get())
+            m->ConstructRoadControls(1, false);
+        TaskComplete();
+        break;
+    case TaskType::None:
+        break;
+    }
+}
+
+void TaskHandling::Wait()
+{
+    if (WorkerHandling* w = worker.Get())
+        w->TaskTarget();
+    Invoke("AnimationPlay", 4);
+    SequenceCheck();
+}
+
+void TaskHandling::SequenceCheck()
+{
+    const Task* station = current_task.Get();
+    if (!station)
+        return;
+    if (station->RepairType() == RepairingType::MinorRepair)
+        sequence = 3;
+    else if (station->RepairType() == RepairingType::MajorRepair)
+        sequence = 1;
+}
+
+void TaskHandling::AnimationPlay()
+{
+    if (AnimationHandling* a = anim_control.Get()) {
+        a->AnimationPlay("Open");
+        a->PlayerBackCollider("Open");
+    }
+}
+
+void TaskHandling::ExecutionSequence(int value)
+{
+    if (TextHandling* text = text_handling.Get())
+        text->TaskTextShow(-1);
+    if (value != previous_sequence) {
+        // Nothing more now: the end of the running clip fails the level and names this step.
+        if (GameManager* m = manager.Get())
+            m->task_index = previous_sequence;
+        DataStorage::game_end = true;
+        return;
+    }
+    if (value <= 3) {
+        sound_index = value;
+        Invoke("TaskSound", value == 1 ? 5.0f : 3.0f);
+    }
+    road_repairing_current_task = value;
+    previous_sequence = sequence;
+    sequence += 1;
+    if (Task* station = current_task.Get()) {
+        if (value == 3)
+            station->StartRoutine("RepairTask");
+        else if (value == 2)
+            station->StartRoutine("SuckTask");
+    }
+}
+
+void TaskHandling::AnimationCompletion()
+{
+    const int expected = previous_sequence;
+    if (expected <= kLastStep) {
+        if (TextHandling* text = text_handling.Get())
+            text->TaskTextShow(expected);
+        if (AnimationHandling* a = anim_control.Get())
+            a->ActivateBtnAnimation(expected);
+    }
+    GameManager* m = manager.Get();
+    const Task* station = current_task.Get();
+    auto report = [&] {
+        if (m && station)
+            m->Report(true, static_cast<int>(station->RepairType()), static_cast<int>(station->RepairShape()));
+    };
+    switch (expected) {
+    case 0:
+    case 2:
+    case 4:
+        if (m)
+            m->TaskControls(true);
+        break;
+    case 1:
+        report();
+        break;
+    case 3:
+        if (station && station->RepairType() == RepairingType::MinorRepair)
+            report();
+        else if (m)
+            m->TaskControls(true);
+        break;
+    case kClosing:
+        previous_sequence = kClosed;
+        if (AnimationHandling* a = anim_control.Get()) {
+            a->AnimationPlay("End");
+            a->PlayerBackCollider("Close");
+        }
+        if (WorkerHandling* w = worker.Get())
+            w->WorkerAnim(false);
+        break;
+    case kClosed:
+        previous_sequence = -1;
+        if (WorkerHandling* w = worker.Get())
+            w->ResetTarget();
+        Invoke("TaskComplete", 4);
+        break;
+    default:
+        break;
+    }
+}
+
+void TaskHandling::TaskSound()
+{
+    if (SoundManager* sound = sound_manager.Get())
+        sound->TaskSound(sound_index);
+    if (sound_index == 0 || sound_index == 2 || sound_index == 3) {
+        sound_index = -1;
+        Invoke("TaskSound", 3);
+    } else if (sound_index == 1) {
+        sound_index = -1;
+        Invoke("TaskSound", 12);
+    }
+}
+
+void TaskHandling::TaskComplete()
+{
+    Task* station = current_task.Get();
+    if (!station)
+        return; // no task has started: there is nothing to complete
+    if (!station->NextParkingActive()) {
+        DataStorage::game_end = true;
+        if (GameManager* m = manager.Get())
+            m->GameEnd(kLevelComplete);
+        return;
+    }
+    if (station->Type() == TaskType::RepairRoad) {
+        if (CameraControl* camera = camera_view.Get())
+            camera->ResetCamera();
+        if (GameManager* m = manager.Get()) {
+            m->VehicleControl(true);
+            m->TaskControls(false);
+        }
+        if (::VehicleControl* v = vehicle_control.Get())
+            v->StopInput(0);
+    }
+    DataStorage::count_task += 1;
+}
+
+void TaskHandling::AddRigidbody()
+{
+    GameObject* group = bricks.Get();
+    if (!group)
+        return;
+    group->SetParent(nullptr, true);
+    for (size_t i = 0; i < group->ChildCount(); ++i)
+        if (!group->Child(i).GetComponent<RigidBody>())
+            group->Child(i).AddComponent<RigidBody>();
+}

@@ -1,0 +1,49 @@
+#include "game/tasks/TriggerDetection.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderers.h"
+#include "game/Names.h"
+#include "game/state/DataStorage.h"
+#include "game/tasks/TaskHandling.h"
+
+void TriggerDetection::Bind(Binder<TriggerDetection>& b) { b.Field("value", &TriggerDetection::value); }
+
+void TriggerDetection::Start()
+{
+    if (GameObject* events = Find(kEventHandling))
+        task_handling = events->GetComponent<TaskHandling>();
+}
+
+void TriggerDetection::SetLooping(GameObject& effect, bool looping)
+{
+    if (ParticleSystem* ps = effect.GetComponent<ParticleSystem>())
+        ps->looping = looping;
+}
+
+void TriggerDetection::OnTriggerEnter(Collider& other)
+{
+    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end)
+        return;
+    const TaskHandling* sequencer = task_handling.Get();
+    const int step = sequencer ? sequencer->road_repairing_current_task : -1;
+    const size_t child = step == 1 || step == 2 ? 0 : step == 3 ? 1 : 2;
+    if (child < 2 && child < Owner().ChildCount()) {
+        value = static_cast<int>(child);
+        particle = &Owner().Child(child);
+    }
+    GameObject* effect = particle.Get();
+    if (!effect)
+        return; // no step with an effect has touched a patch yet
+    effect->SetActive(true);
+    SetLooping(*effect, true);
+}
+
+void TriggerDetection::OnTriggerExit(Collider& other)
+{
+    GameObject* effect = particle.Get();
+    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end || !effect)
+        return;
+    if (value == 1)
+        effect->SetActive(false);
+    SetLooping(*effect, false); // what is out fades after this cycle
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+// Sends the worker figure out to the work spot when a road repair starts and
+// back to its reset point when it is done. Lives on "EventHandling".
+class WorkerHandling final : public Component
+{
+public:
+    static void Bind(Binder<WorkerHandling>& b);
+
+    void TaskTarget();
+    void WorkerAnim(bool value);
+    void ResetTarget();
+
+private:
+    static constexpr float kGoneAfter = 3.5f; // seconds after it sets off back
+
+    void WorkerDisable();
+
+    // Scene data.
+    Handle<GameObject> worker; // walks, has the animator flag "TaskExecute", collider tagged "Person"
+    Handle<GameObject> task_target;
+    Handle<GameObject> reset;
+};
