@@ -358,6 +358,25 @@ bool ScriptRunner::Execute(const Line& line)
         log_mark = log.size(); // the load took effect at the end of that frame: what came before was the old scene's
         return true;
     }
+    if (c == "place") {
+        // place PATH X Y Z [YAW]: puts an object (a vehicle, say) there, turned to YAW degrees.
+        GameObject* o = nullptr;
+        double x, y, z, yaw = 0;
+        if ((a.size() != 4 && a.size() != 5) || !object_at(a[0], o) || !number(a[1], x) || !number(a[2], y) ||
+            !number(a[3], z) || (a.size() == 5 && !number(a[4], yaw)))
+            return a.size() == 4 || a.size() == 5 ? false : Fail(line, "expects place PATH X Y Z [YAW]");
+        Handle<GameObject> target = o;
+        const glm::vec3 at(x, y, z);
+        const auto turn = static_cast<float>(yaw);
+        const bool turned = a.size() == 5;
+        return post([target, at, turn, turned] {
+            if (GameObject* t = target.Get()) {
+                t->Transform().SetPosition(at);
+                if (turned)
+                    t->Transform().SetRotation(Transform::FromEuler({0, turn, 0}));
+            }
+        });
+    }
     if (c == "set-pref") {
         if (!need(2, "set-pref KEY VALUE"))
             return false;

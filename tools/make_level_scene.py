@@ -77,7 +77,7 @@ def ground():
     tiles = []
     for i, x in enumerate((-100, 100)):
         for j, z in enumerate((-100, 100)):
-            tiles.append(obj(f"Grass{i}{j}", (x, 0, z), scale=(20, 1, 20), components=[mesh("Plane", "grass")]))
+            tiles.append(obj(f"Grass{i}{j}", (x, -0.05, z), scale=(20, 1, 20), components=[mesh("Plane", "grass")]))
             # Physics ground in tiles: Bullet's rays lose precision on one huge box.
             tiles.append(obj(f"GroundTile{i}{j}", (x, -0.5, z),
                              components=[comp("BoxCollider", size=[200, 1, 200])]))
@@ -87,13 +87,14 @@ def ground():
 def roads():
     parts = []
     for i, z in enumerate(STREETS_Z):
-        parts.append(box(f"Street{i}", (0, 0.0, z), (ROAD_LENGTH, 0.04, 2 * ROAD_HALF), "asphalt"))
+        parts.append(box(f"Street{i}", (0, -0.02, z), (ROAD_LENGTH, 0.04, 2 * ROAD_HALF), "asphalt"))
     for i, x in enumerate(AVENUES_X):
-        parts.append(box(f"Avenue{i}", (x, 0.01, 0), (2 * ROAD_HALF, 0.04, ROAD_LENGTH), "asphalt"))
-    # Crossings sit a little higher again, so that the two road surfaces never fight.
+        parts.append(box(f"Avenue{i}", (x, -0.01, 0), (2 * ROAD_HALF, 0.04, ROAD_LENGTH), "asphalt"))
+    # Road tops: streets at 0, avenues 0.01, crossings 0.02, so no two surfaces fight;
+    # all below 0.025, where the drill's trail lies.
     for i, x in enumerate(AVENUES_X):
         for j, z in enumerate(STREETS_Z):
-            parts.append(box(f"Crossing{i}{j}", (x, 0.02, z), (2 * ROAD_HALF, 0.04, 2 * ROAD_HALF), "asphalt"))
+            parts.append(box(f"Crossing{i}{j}", (x, 0.0, z), (2 * ROAD_HALF, 0.04, 2 * ROAD_HALF), "asphalt"))
     return obj("Roads", children=parts)
 
 
@@ -109,7 +110,7 @@ def markings():
         n = 0
         while x < half - 4:
             if not near_crossing(x, AVENUES_X):
-                dashes.append(box(f"S{i}Dash{n}", (x, 0.035, z), (3, 0.02, 0.18), "marking"))
+                dashes.append(box(f"S{i}Dash{n}", (x, 0.0, z), (3, 0.02, 0.18), "marking"))
                 n += 1
             x += 8
     for i, x in enumerate(AVENUES_X):
@@ -117,7 +118,7 @@ def markings():
         n = 0
         while z < half - 4:
             if not near_crossing(z, STREETS_Z):
-                dashes.append(box(f"A{i}Dash{n}", (x, 0.045, z), (0.18, 0.02, 3), "marking"))
+                dashes.append(box(f"A{i}Dash{n}", (x, 0.01, z), (0.18, 0.02, 3), "marking"))
                 n += 1
             z += 8
     return obj("Markings", children=dashes)
@@ -201,10 +202,96 @@ def site_layout(level):
         cylinder("Post", (0, 0.9, 0), 0.05, 1.8, "concrete"),
         box("Plate", (0, 1.9, 0), (0.9, 0.9, 0.05), "truck_yellow"),
     ]))
-    # The marked spot the vehicle parks at (the task stations come with the repairs).
-    children.append(box("WorkSiteMark", (x, 0.05, z), (3.2 if direction == "ew" else 6, 0.01, 6 if direction == "ew" else 3.2),
-                        "skid"))
+    if VEHICLE_INDEX[level] == 0:
+        children += repair_station(level)
     return obj(f"Level{level}", active=False, children=children)
+
+
+# The truck's levels: how bad each site's damage is (0 minor, 1 major) and its shape (0 square, 1 circle).
+REPAIRS = {0: (0, 0), 1: (1, 1), 2: (0, 1), 5: (1, 0), 6: (0, 0), 8: (1, 1), 9: (1, 0)}
+TOOL_BEHIND = 2.9     # the tool works this far behind the truck's origin
+PARKED_HEIGHT = 0.8   # the truck's origin above the road when it stands on its wheels
+
+
+def heading(level):
+    """Which way a vehicle faces in the site's lane: (unit vector, yaw in degrees)."""
+    (x, y, z), direction = SITES[level]
+    if direction == "ew":
+        road_z = min(STREETS_Z, key=lambda s: abs(s - z))
+        return ((-1, 0, 0), 270) if z > road_z else ((1, 0, 0), 90)
+    road_x = min(AVENUES_X, key=lambda a: abs(a - x))
+    return ((0, 0, 1), 0) if x > road_x else ((0, 0, -1), 180)
+
+
+def patch_visual(name, shape, material, top, active=True):
+    # A flat patch whose top lies at `top` above the road.
+    if shape == 1:
+        return obj(name, (0, top - 0.01, 0), scale=(1.7, 0.01, 1.7), active=active,
+                   components=[mesh("Cylinder", material)])
+    return obj(name, (0, top - 0.01, 0), scale=(1.6, 0.02, 1.6), active=active, components=[mesh("Box", material)])
+
+
+def damage_patch(name, shape, active=True):
+    cracks = [box(f"Pothole{k}", (dx, 0.016, dz), (0.35, 0.01, 0.28), "asphalt")
+              for k, (dx, dz) in enumerate(((-0.3, 0.2), (0.35, -0.25), (0.05, 0.45)))]
+    return obj(name, active=active, components=[comp("Animation", clips=["Suck"])],
+               children=[patch_visual("Cracks", shape, "damaged_asphalt", 0.018), *cracks])
+
+
+def repair_patch(name, shape, flat):
+    # Flat, it waits below the road until the filling step raises it.
+    return obj(name, (0, -0.005 if flat else 0, 0), scale=(1, 0.02, 1) if flat else None,
+               components=[comp("Animation", clips=["FillPatch"])],
+               children=[patch_visual("Fresh", shape, "fresh_asphalt", 0.024)])
+
+
+def repair_station(level):
+    """Task0 on the site, its patches and the parking zone the truck stops in."""
+    (x, y, z), _ = SITES[level]
+    (dx, _, dz), yaw = heading(level)
+    kind, shape = REPAIRS[level]
+    station = obj("Task0", (x, 0, z), (0, yaw, 0), components=[
+        comp("Task", task_type=1, repair_type=kind, repair_shape=shape, next_parking=None),
+    ], children=[
+        obj("Patches", children=[damage_patch("DamagePatch", shape), repair_patch("RepairPatch", shape, flat=True)]),
+        obj("PatchArea", tag="RepairPatch", components=[comp("BoxCollider", is_trigger=True, size=[1.8, 0.3, 1.8],
+                                                             center=[0, 0.05, 0])]),
+        obj("Position", (0, PARKED_HEIGHT, TOOL_BEHIND)),
+    ])
+    # The zone is laid where the truck will stand, so its move to the work position is a small one.
+    zx, zz = x + dx * TOOL_BEHIND, z + dz * TOOL_BEHIND
+    edges = [box(name, (ex, 0.03, ez), size, "parking_mark") for name, (ex, ez), size in (
+        ("EdgeL", (-1.35, 0), (0.12, 0.01, 5.6)), ("EdgeR", (1.35, 0), (0.12, 0.01, 5.6)),
+        ("EdgeFront", (0, 2.8), (2.8, 0.01, 0.12)), ("EdgeBack", (0, -2.8), (2.8, 0.01, 0.12)))]
+    arrow = obj("Marker", (0, 3.2, 0), children=[
+        cylinder("Shaft", (0, 0.6, 0), 0.12, 1.2, "parking_mark"),
+        obj("Tip", (0, -0.1, 0), scale=(0.7, 0.5, 0.7), components=[mesh("Sphere", "parking_mark")]),
+    ])
+    zone = obj("Parking0", (zx, 0, zz), (0, yaw, 0), children=[
+        *edges, arrow,
+        obj("FrontParking", (0, 0.8, 2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),
+                                                        comp("ParkingHandling")]),
+        obj("BackParking", (0, 0.8, -2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),
+                                                       comp("ParkingHandling")]),
+    ])
+    return [station, zone]
+
+
+def site_patches():
+    """The ten sites' damage and repaired surfaces; the level shows those of the other levels."""
+    def at(level, child):
+        (x, y, z), _ = SITES[level]
+        _, yaw = heading(level)
+        child["position"] = [x, 0, z]
+        child["rotation"] = [0, yaw, 0]
+        return child
+    shape = lambda level: REPAIRS.get(level, (0, 0))[1]
+    damage = [at(k, damage_patch(f"Damage{k}", shape(k), active=False)) for k in range(10)]
+    repair = [at(k, repair_patch(f"Repair{k}", shape(k), flat=False)) for k in range(10)]
+    for r in repair:
+        r["active"] = False
+    return obj("SitePatches", components=[comp("PatchesHandling")],
+               children=[obj("Damage", children=damage), obj("Repair", children=repair)])
 
 
 def printing_machine_positions():
@@ -259,11 +346,46 @@ def parking_colliders(half_length):
             for name, z in (("FrontParking", half_length), ("BackParking", -half_length))]
 
 
+STEP_CLIPS = ["Scan", "Drill", "Suction", "Fill", "Roll"]
+STEP_NAMES = ["Scan", "Drill", "Suck", "Fill", "Roll"]
+# The tool arm's height on the truck: stowed; at work, where its trigger is on the
+# patch; and drilling, deeper, where the drill's trigger reaches the patch too.
+TOOL_UP, TOOL_DOWN, TOOL_DRILLING = 1.4, 0.7, 0.2
+
+
+def tool_arm():
+    effect = lambda name, colour, speed: obj(name, (0, -1.2, 0), active=False, components=[
+        comp("ParticleSystem", rate=40, lifetime=1.0, speed=speed, spread=60, size=0.22, looping=False,
+             gravity=[0, 0.4, 0], color=colour)])
+    return obj("Tool", (0, TOOL_UP, -1.8), children=[
+        box("Mast", (0, -0.45, 0), (0.16, 1.1, 0.16), "steel"),
+        box("Head", (0, -1.05, 0), (0.55, 0.22, 0.55), "truck_yellow"),
+        obj("DrillBit", (0, -1.25, 0), active=False, scale=(0.12, 0.12, 0.12), components=[mesh("Cylinder", "steel")]),
+        obj("Scanner", (0, -1.2, 0), active=False, children=[box("Lens", (0, 0, 0), (0.4, 0.06, 0.4), "steel_blue")]),
+        obj("Nozzle", (0, -1.25, 0), active=False, scale=(0.2, 0.15, 0.2), components=[mesh("Cylinder", "asphalt")]),
+        obj("Spreader", (0, -1.22, 0), active=False, children=[box("Plate", (0, 0, 0), (0.6, 0.08, 0.3), "asphalt")]),
+        obj("Roller", (0, -1.2, 0), (0, 0, 90), (0.35, 0.32, 0.35), active=False, components=[mesh("Cylinder", "steel")]),
+        obj("ToolTrigger", (0, -1.25, 0), components=[comp("BoxCollider", is_trigger=True, size=[0.6, 0.4, 0.6]),
+                                                       comp("TriggerDetection")],
+            children=[effect("Dust", [0.75, 0.7, 0.62, 0.85], 1.2), effect("HotAsphalt", [0.35, 0.33, 0.33, 0.8], 0.7)]),
+        obj("DrillTrigger", (0, -0.8, 0), components=[comp("BoxCollider", is_trigger=True, size=[0.2, 0.4, 0.2]),
+                                                       comp("DrillProcess", skid_template="Skid")]),
+    ])
+
+
+def worker_points():
+    # Where the worker steps out by the cab, and the spot beside the tool where it works.
+    trigger = comp("BoxCollider", is_trigger=True, size=[1.0, 2.0, 1.0], center=[0, 1.0, 0])
+    return [obj("Reset", (1.7, -RIDE_HEIGHT, 1.6), components=[trigger, comp("Worker")]),
+            obj("Task", (1.5, -RIDE_HEIGHT, -TOOL_BEHIND), (0, -90, 0), components=[trigger, comp("Worker")])]
+
+
 def repair_truck():
     return obj("RepairTruck", tag="Player", components=[
         comp("RigidBody", mass=3000),
         comp("VehicleController"),
         comp("VehicleKeyboardInput"),
+        comp("Animation", clips=["Open", "End", *STEP_CLIPS]),
     ], children=[
         body((2.2, 1.8, 5.2), RIDE_HEIGHT),
         *parking_colliders(2.3),
@@ -271,21 +393,42 @@ def repair_truck():
             box("Chassis", (0, 0.75, 0), (2.1, 0.3, 5.2), "asphalt"),
             box("Cab", (0, 1.65, 1.75), (2.2, 1.6, 1.5), "truck_yellow"),
             box("Windscreen", (0, 1.95, 2.51), (1.9, 0.7, 0.03), "asphalt"),
-            box("Bed", (0, 1.45, -0.9), (2.2, 1.1, 3.4), "truck_yellow"),
-            obj("Box", (0.9, 1.1, -0.6), children=[
-                box("Case", (0, 0, 0), (0.5, 0.5, 1.4), "concrete"),
-                obj("Lid", (0.25, 0.25, 0), children=[box("Plate", (-0.25, 0.02, 0), (0.52, 0.05, 1.42), "truck_yellow")]),
-            ]),
-            obj("Back", (0, 2.0, -2.6), children=[box("Door", (0, -0.55, 0), (2.1, 1.1, 0.08), "truck_yellow")]),
-            obj("Lights", (0, 2.5, 1.0), active=False, children=[
+            box("BedFloor", (0, 0.95, -0.9), (2.2, 0.1, 3.4), "truck_yellow"),
+            box("BedLeft", (-1.05, 1.5, -0.9), (0.1, 1.1, 3.4), "truck_yellow"),
+            box("BedRight", (1.05, 1.5, -0.9), (0.1, 1.1, 3.4), "truck_yellow"),
+            box("BedFront", (0, 1.5, 0.8), (2.2, 1.1, 0.1), "truck_yellow"),
+            box("Tank", (0, 1.4, -0.3), (1.4, 0.8, 1.6), "steel"),
+            obj("Back", (0, 2.05, -2.6), components=[comp("Animation", clips=["BackOpen", "BackClose"])],
+                children=[box("Door", (0, -0.55, 0), (2.1, 1.1, 0.08), "truck_yellow")]),
+            obj("Lights", (0, 2.6, 1.0), active=False, children=[
                 box("LampL", (-0.6, 0, 0), (0.35, 0.15, 0.2), "cone"),
                 box("LampR", (0.6, 0, 0), (0.35, 0.15, 0.2), "cone"),
             ]),
             box("Beacon", (0, 2.55, 1.6), (0.3, 0.2, 0.3), "cone"),
             *wheels(3.4, 2.0, 0.5),
         ], RIDE_HEIGHT),
-        camera_view((0, 1.2, 0), [((6, 3.5, -7), (22, -40, 0)), ((0, 9, -1), (80, 0, 0)), ((0, 2.0, 2.2), (8, 0, 0))]),
+        tool_arm(),
+        *worker_points(),
+        camera_view((0, 1.2, 0), [((4.5, 2.6, -8.5), (24, -30, 0)), ((0, 9, -1), (80, 0, 0)), ((0, 2.0, 2.2), (8, 0, 0))]),
         engine_audio("engine_truck"),
+    ])
+
+
+def worker():
+    # The worker figure: walks by itself to the work spot and back; tagged for the worker triggers.
+    return obj("Worker", active=False, tag="Person", components=[
+        comp("RigidBody", is_kinematic=True, use_gravity=False),
+        comp("BoxCollider", size=[0.6, 1.8, 0.4], center=[0, 0.9, 0]),
+        comp("WalkingController", speed=1.4, stop_distance=0.25),
+        comp("Animator", flags=["TaskExecute"], flag_clips=["WorkerWork"], idle="WorkerIdle"),
+    ], children=[
+        box("LegL", (-0.12, 0.42, 0), (0.16, 0.84, 0.18), "asphalt"),
+        box("LegR", (0.12, 0.42, 0), (0.16, 0.84, 0.18), "asphalt"),
+        box("Body", (0, 1.15, 0), (0.46, 0.64, 0.26), "hi_vis"),
+        obj("ArmL", (-0.3, 1.42, 0), children=[box("Sleeve", (0, -0.3, 0), (0.13, 0.6, 0.14), "hi_vis")]),
+        obj("ArmR", (0.3, 1.42, 0), children=[box("Sleeve", (0, -0.3, 0), (0.13, 0.6, 0.14), "hi_vis")]),
+        obj("Head", (0, 1.62, 0), scale=(0.26, 0.28, 0.26), components=[mesh("Sphere", "skin")]),
+        obj("Helmet", (0, 1.72, 0), scale=(0.3, 0.14, 0.3), components=[mesh("Sphere", "truck_yellow")]),
     ])
 
 
@@ -331,6 +474,63 @@ def road_printing_machine():
         engine_audio("engine_printer"),
     ])
 
+
+
+# --- the clips the level plays -------------------------------------------------------
+
+def curve(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [list(k) for k in keys]}
+
+
+def step_clip(length, head, sweep, down=TOOL_DOWN):
+    """The tool arm comes down onto the patch behind the truck, works it, and goes up."""
+    up, z = TOOL_UP, -TOOL_BEHIND
+    keys = [(0, 0, up, z), (0.8, 0, down, z)]
+    if sweep:  # worked from side to side: the drill's trail runs across the patch
+        work = length - 1.6
+        keys += [(0.8 + work * 0.25, -0.55, down, z), (0.8 + work * 0.75, 0.55, down, z)]
+    keys += [(length - 0.8, 0, down, z), (length, 0, up, z)]
+    return {"length": length, "curves": [curve("Tool", "position", keys),
+                                         curve(f"Tool/{head}", "active", [(0, 1), (length, 0)])]}
+
+
+def clips():
+    pop = lambda start: [(0, start, start, 1), (0.2, 1.1, 1.1, 1), (0.3, 1, 1, 1)]
+    swing = lambda angle, period: [(0, angle, 0, 0), (period / 2, -angle, 0, 0), (period, angle, 0, 0)]
+    return {
+        "Open": {"note": "Truck: the tool arm swings out behind the opened back.", "length": 2.5, "curves": [
+            curve("Tool", "position", [(0, 0, TOOL_UP, -1.8), (1.2, 0, TOOL_UP, -1.8), (2.5, 0, TOOL_UP, -TOOL_BEHIND)])]},
+        "End": {"note": "Truck: the tool arm comes back in.", "length": 2.5, "curves": [
+            curve("Tool", "position", [(0, 0, TOOL_UP, -TOOL_BEHIND), (1.3, 0, TOOL_UP, -1.8), (2.5, 0, TOOL_UP, -1.8)])]},
+        "BackOpen": {"note": "The truck's back door swings up.", "name": "Open", "length": 1.2,
+                     "curves": [curve("", "rotation", [(0, 0, 0, 0), (1.2, 110, 0, 0)])]},
+        "BackClose": {"note": "The truck's back door swings shut.", "name": "Close", "length": 1.2,
+                      "curves": [curve("", "rotation", [(0, 110, 0, 0), (1.2, 0, 0, 0)])]},
+        "Scan": {"note": "Step 0: the scanner looks the damage over.", **step_clip(3, "Scanner", False)},
+        "Drill": {"note": "Step 1: the drill breaks the damaged asphalt up.", **step_clip(6, "DrillBit", True, TOOL_DRILLING)},
+        "Suction": {"note": "Step 2: the nozzle sucks the rubble away.", **step_clip(5, "Nozzle", True)},
+        "Fill": {"note": "Step 3: fresh asphalt is spread into the hole.", **step_clip(5, "Spreader", True)},
+        "Roll": {"note": "Step 4: the roller presses the patch flat.", **step_clip(4, "Roller", True)},
+        "BoxOpen": {"note": "The task box opens.", "length": 0.3, "curves": [curve("", "scale", pop(0))]},
+        "BoxClose": {"note": "The task box closes.", "length": 0.25,
+                     "curves": [curve("", "scale", [(0, 1, 1, 1), (0.25, 0, 0, 1)])]},
+        "FadeOut": {"note": "A task button comes out of its opening box.", "length": 0.3,
+                    "curves": [curve("", "scale", pop(0.4))]},
+        "FadeIn": {"note": "A task button goes back into its box.", "length": 0.2,
+                   "curves": [curve("", "scale", [(0, 1, 1, 1), (0.2, 0.6, 0.6, 1)])]},
+        "IconPop": {"note": "A promotion icon pops in.", "length": 0.3, "curves": [curve("", "scale", pop(0))]},
+        "Analyze": {"note": "The analyze overlay: the scan line sweeps across.", "length": 2.2, "curves": [
+            curve("Scanline", "scale", [(0, 0, 1, 1), (2.0, 1, 1, 1), (2.2, 1, 1, 1)])]},
+        "WorkerIdle": {"note": "The worker's arms swing as it walks and waits.", "length": 1.2, "curves": [
+            curve("ArmL", "rotation", swing(20, 1.2)), curve("ArmR", "rotation", swing(-20, 1.2))]},
+        "WorkerWork": {"note": "The worker lends a hand.", "length": 0.8, "curves": [
+            curve("ArmL", "rotation", swing(-60, 0.8)), curve("ArmR", "rotation", swing(-70, 0.8))]},
+    }
+
+
+def skid():
+    # The drill's trail: its points lie in its own space (see DrillProcess).
+    return obj("Skid", components=[comp("LineRenderer", width=0.14, material="skid", use_world_space=False, points=[])])
 
 # --- the canvas ----------------------------------------------------------------
 
@@ -510,7 +710,7 @@ def dialogues():
     slots = [obj(f"Slot{k}", components=[
         rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 150, 20), (130, 130)),
         comp("Image", sprite=f"icon_{k}"),
-        comp("Animation", clips=["FadeIn"], default_clip="FadeIn"),
+        comp("Animation", clips=["IconPop"], default_clip="IconPop"),
         comp("Button", on_click=calls(("/Canvas/Dialogues/AllLevelsComplete/Window/Icons", "RandomIconsHandling",
                                         "GameLinks", str(k + 1)))),
     ]) for k in range(3)]
@@ -550,7 +750,7 @@ def canvas():
                                   comp("Button", pressed_sprite="camera_pressed", on_click=calls(
                                       (EVENTS, "CameraControl", "ChangeView", None)))]),
         vehicle_controls(),
-        obj("TaskControls", active=False, components=[fill()]),
+        task_controls(),
         obj("ConstructRoadControls", components=[fill()], children=[
             obj("MoveControl", active=False, components=[rect((1, 1), (0.5, 0.5), (-150, -140), (240, 150)),
                                                          comp("Image", sprite="button_green_normal"),
@@ -567,9 +767,96 @@ def canvas():
                                           comp("Slider", min_value=0, max_value=360, value=0, knob="slider_knob")]),
             ]) for name, caption in (("LoadArm", "Scoop the bricks"), ("DeliverArm", "Swing to the truck"))
         ]),
+        analyze_overlay(),
         dialogues(),
     ]
     return obj("Canvas", components=[comp("Canvas")], children=hud)
+
+
+def task_controls():
+    steps = []
+    for k, (clip, label) in enumerate(zip(STEP_CLIPS, STEP_NAMES)):
+        steps.append(obj(f"Step{k}", components=[
+            rect((0.5, 0.5), (0.5, 0.5), ((k - 2) * 150, -6), (130, 130)),
+            comp("Image", sprite="task_button"),
+            comp("Button", on_click=calls(
+                (EVENTS, "SoundManager", "ButtonPress", None),
+                (EVENTS, "AnimationHandling", "TaskExecuteSequence", k),
+                (EVENTS, "AnimationHandling", "AnimationPlay", clip))),
+            comp("Animation", clips=["FadeOut", "FadeIn"]),
+            {"type": "PopupButtons", "enabled": False},
+        ], children=[text("Label", label, (0, -2), (130, 130), 30, DARK)]))
+    box_ = obj("TaskBox", scale=(0, 0, 1), components=[
+        rect((0.5, 1), (0.5, 1), (0, -16), (800, 160)),
+        comp("Image", sprite="panel"),
+        comp("Animation", clips=["BoxOpen", "BoxClose"]),
+    ], children=steps)
+    toggle = obj("Select", components=[
+        rect((1, 1), (0.5, 0.5), (-120, -250), (190, 76)),
+        comp("Image", sprite="button_yellow_normal"),
+        comp("Button", pressed_sprite="button_yellow_pressed", on_click=calls(
+            (EVENTS, "SoundManager", "ButtonPress", None), (EVENTS, "AnimationHandling", "Select", None))),
+    ], children=[text("Label", "Tools", (0, -3), (190, 76), 32)])
+    hint = text("SelectHint", "Open the tool box", (-330, -250), (320, 50), 30, (1, 0.9, 0.4), anchor=(1, 1))
+    scan = obj("AnalyzeButton", components=[
+        rect((1, 1), (0.5, 0.5), (-120, -340), (190, 76)),
+        comp("Image", sprite="button_blue_normal"),
+        comp("Button", pressed_sprite="button_blue_pressed", on_click=calls(
+            (EVENTS, "SoundManager", "ButtonPress", None), (EVENTS, "AnimationHandling", "Analyze", None))),
+    ], children=[text("Label", "Analyze", (0, -3), (190, 76), 30)])
+    return obj("TaskControls", active=False, components=[fill()], children=[box_, toggle, hint, scan])
+
+
+def analyze_overlay():
+    return obj("AnalyzeOverlay", active=False, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, -40), (560, 200)),
+        comp("Image", color=[0.05, 0.15, 0.25, 0.75], raycast_target=False),
+        comp("Animation", clips=["Analyze"], default_clip="Analyze", play_automatically=True),
+    ], children=[
+        text("Caption", "Analyzing the road surface...", (0, -40), (520, 60), 32, (0.6, 0.9, 1)),
+        obj("Track", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 40), (480, 16)),
+                                 comp("Image", color=[1, 1, 1, 0.2], raycast_target=False)]),
+        obj("Scanline", components=[rect((0, 0.5), (0, 0.5), (40, 40), (480, 16)),
+                                    comp("Image", color=[0.3, 0.85, 1, 0.9], raycast_target=False)]),
+    ])
+
+
+def objective_scene():
+    objectives = [
+        "Level 1: the street west of the centre has potholes. Drive the repair truck there and patch them up.",
+        "Level 2: the east street is badly broken. Drill it out, clean it, fill it and roll it flat.",
+        "Level 3: a round pothole on the centre avenue. Patch it before the rush hour.",
+        "Level 4: bricks have fallen on the north street. Scoop them up with the excavator and deliver them.",
+        "Level 5: the road east of the centre is gone. Print a new one with the road printing machine.",
+        "Level 6: the west avenue is badly damaged. Give it a full repair.",
+        "Level 7: a small square pothole on the north street. Patch it quickly.",
+        "Level 8: the south street is blocked with bricks. Clear them with the excavator.",
+        "Level 9: the centre avenue has a deep round hole. Give it a full repair.",
+        "Level 10: the last job in town: a broken patch on the east avenue. Make it as good as new.",
+    ]
+    return {
+        "note": "The objective screen: what the chosen level asks for. Written by tools/make_level_scene.py.",
+        "objects": [
+            obj("Camera", (0, 6, -14), (18, 0, 0), components=[comp("Camera", field_of_view=55)]),
+            obj("Grass", (0, -0.05, 0), scale=(4, 1, 4), components=[mesh("Plane", "grass")]),
+            box("Road", (0, -0.02, 0), (10, 0.04, 80), "asphalt"),
+            obj("Objective", components=[comp("Objective", objective="/Canvas/Window/Objective",
+                                               objectives_text=objectives)]),
+            obj("Canvas", components=[comp("Canvas")], children=[
+                dim("Shade", [], active=True),
+                obj("Window", components=panel_window((760, 460)), children=[
+                    text("Title", "Your job", (0, -150), (600, 60), 48, DARK),
+                    text("Objective", "", (0, -20), (640, 170), 32, DARK),
+                    obj("Ok", components=[
+                        rect((0.5, 0.5), (0.5, 0.5), (0, 150), (240, 84)),
+                        comp("Image", sprite="button_green_normal"),
+                        comp("Button", pressed_sprite="button_green_pressed", on_click=calls(
+                            ("/Objective", "Objective", "Ok", None))),
+                    ], children=[text("Label", "Ok", (0, -4), (240, 84), 36)]),
+                ]),
+            ]),
+        ],
+    }
 
 
 # --- the controller object ---------------------------------------------------------------
@@ -605,6 +892,19 @@ def event_handling():
              clips=["step_drill", "step_suction", "step_fill", "step_roll", "click", "level_failed", "level_complete"],
              music_slider=f"{dlg}/PausePanel/Window/MusicSlider",
              sound_slider=f"{dlg}/PausePanel/Window/SoundSlider"),
+        comp("TextHandling", task_text="/Canvas/TaskText", task_objective=[
+            "Open the tool box and scan the damaged road.",
+            "Drill the broken asphalt out.",
+            "Suck the loose rubble away.",
+            "Fill the hole with fresh asphalt.",
+            "Roll the new patch flat.",
+        ]),
+        comp("TaskHandling", bricks=None),
+        comp("AnimationHandling", task_box="/Canvas/TaskControls/TaskBox",
+             player_back_collider="/Vehicles/RepairTruck/Back", analyze="/Canvas/AnalyzeOverlay",
+             lights=["/Vehicles/RepairTruck/Lights"], select="/Canvas/TaskControls/SelectHint"),
+        comp("WorkerHandling", worker="/Worker", task_target="/Vehicles/RepairTruck/Task",
+             reset="/Vehicles/RepairTruck/Reset"),
         comp("VehicleControl", gear_input="/Canvas/VehicleControls/Drive/Gear"),
         comp("CameraControl", camera_view="/Camera", camera="/Camera"),
         comp("SteeringWheel", max_angle=180, dial="/Canvas/VehicleControls/SteeringWheel"),
@@ -646,6 +946,8 @@ def scene():
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90)]),
             ground(), roads(), markings(), pavements, buildings, trees_and_lamps(),
             obj("Levels", children=[site_layout(k) for k in range(10)]),
+            site_patches(),
+            worker(),
             obj("SpawnPoints", children=[obj(f"Spawn{k}", p) for k, p in enumerate(SPAWN_POINTS)]),
             printing_machine_positions(),
             vehicles,
@@ -664,7 +966,10 @@ def write(path, data):
 
 def main():
     write(os.path.join(ROOT, "scenes", "level.json"), scene())
-    for make in (repair_truck, excavator, road_printing_machine):
+    write(os.path.join(ROOT, "scenes", "objective.json"), objective_scene())
+    for name, clip in clips().items():
+        write(os.path.join(ROOT, "animations", name + ".json"), clip)
+    for make in (repair_truck, excavator, road_printing_machine, skid):
         prefab = make()
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
     print("level scene and vehicle prefabs written under", ROOT)

@@ -1,0 +1,277 @@
+#include "engine/anim/Animation.h"
+#include "engine/core/Time.h"
+#include "engine/io/Preferences.h"
+#include "engine/physics/VehicleController.h"
+#include "engine/physics/WalkingController.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/frontend/PopupButtons.h"
+#include "game/level/GameManager.h"
+#include "game/state/DataStorage.h"
+#include "game/tasks/ParkingHandling.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
+#include "game/world/VehicleControl.h"
+#include "tests/support/LevelSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kTruck = "/Vehicles/RepairTruck";
+constexpr const char* kBox = "/Canvas/TaskControls/TaskBox";
+
+// A road-repair level with the truck brought to its site: it is put in the
+// site's lane some way before the parking zone and driven in on its own wheels.
+struct Repair : LevelSession
+{
+    explicit Repair(int level) : LevelSession(level) {}
+
+    std::string Site() { return "/Levels/Level" + std::to_string(DataStorage::current_level); }
+    GameObject& Station() { return At(Site() + "/Task0"); }
+    Transform& Truck() { return At(kTruck).Transform(); }
+    VehicleController& Wheels() { return Get<VehicleController>(kTruck); }
+    VehicleControl& Bridge() { return Get<VehicleControl>("/EventHandling"); }
+    TaskHandling& Sequencer() { return Get<TaskHandling>("/EventHandling"); }
+    GameManager& Manager() { return Get<GameManager>("/EventHandling"); }
+    bool Started() const { return started_at >= 0; }
+
+    // The way the truck faces when parked: from the patch to the work position.
+    glm::vec3 Heading()
+    {
+        const glm::vec3 from = Station().Transform().Position(), to = At(Site() + "/Task0/Position").Transform().Position();
+        return glm::normalize(glm::vec3(to.x - from.x, 0, to.z - from.z));
+    }
+    glm::vec3 ZoneCentre() { return At(Site() + "/Parking0").Transform().Position(); }
+
+    // Puts the truck `back` metres before the zone, facing the way it parks.
+    void PlaceBefore(float back)
+    {
+        const glm::vec3 d = Heading(), at = ZoneCentre() - d * back + glm::vec3(0, 0.8f, 0);
+        Truck().SetPosition(at);
+        Truck().SetRotation(Transform::FromEuler({0, glm::degrees(std::atan2(d.x, d.z)), 0}));
+        Run(1); // settled on its wheels
+    }
+
+    // Drives forward at about `cruise` km/h, creeping the last metres, until the
+    // station starts or `seconds` pass. Returns true when it started.
+    bool DriveIn(float cruise = 8, float seconds = 20)
+    {
+        const size_t lines = Lines().size();
+        for (int frame = 0; frame < seconds * 60 && !Started(); ++frame) {
+            const float to_go = glm::dot(ZoneCentre() - Truck().Position(), Heading());
+            const float target = to_go > 5 ? cruise : 2.5f;
+            const bool too_fast = Wheels().Speed() > target;
+            Bridge().VelocityInput(too_fast || to_go < 0 ? 0 : 1);
+            Bridge().BrakeInput(too_fast || to_go < 0 ? 1 : 0);
+            Frame();
+            for (size_t i = lines; i < Lines().size(); ++i)
+                if (Lines()[i].find("    (") != std::string::npos) // the station's "moved to" line
+                    started_at = session->RunTime();
+        }
+        Bridge().VelocityInput(0);
+        return Started();
+    }
+
+    Button& StepButton(int step) { return Get<Button>(std::string(kBox) + "/Step" + std::to_string(step)); }
+    // As a press of the button does: its scene bindings, in order.
+    void Pick(int step) { StepButton(step).on_click.Invoke(); }
+    void Click(const std::string& path) { Get<Button>(path).on_click.Invoke(); }
+    bool Pulsing(int step) { return At(std::string(kBox) + "/Step" + std::to_string(step)).GetComponent<PopupButtons>()->Enabled(); }
+    bool ClipPlaying() { return Get<Animation>(kTruck).IsPlaying(); }
+    // Runs until the truck's clip playing now has ended (and the check has seen it).
+    void UntilClipEnds(float limit = 15)
+    {
+        const std::string clip(Get<Animation>(kTruck).Current());
+        for (int frame = 0; frame < limit * 60 && Get<Animation>(kTruck).IsPlaying(clip); ++frame)
+            Frame();
+        Run(0.1f);
+    }
+    std::string TaskText() { return Get<Text>("/Canvas/TaskText/Text").text; }
+    bool Panel(int index) { return At("/Canvas/Dialogues").Child(static_cast<size_t>(index)).ActiveSelf(); }
+
+    double started_at = -1;
+};
+
+} // namespace
+
+TEST(Parking, TheTruckParkedSlowlyInTheZoneStartsTheRepairAndTheZoneGoes)
+{
+    Repair r(0);
+    r.PlaceBefore(12);
+    ASSERT_TRUE(r.DriveIn());
+    EXPECT_LT(std::abs(r.Wheels().Speed()), 4);
+    r.Frame();
+    EXPECT_EQ(r.Scene().FindPath(r.Site() + "/Parking0"), nullptr) << "the zone is destroyed";
+    const glm::vec3 work = r.At(r.Site() + "/Task0/Position").Transform().Position();
+    EXPECT_LT(glm::distance(r.Truck().Position(), work), 0.5f) << "moved to its work position";
+    EXPECT_EQ(ParkingHandling::count, 0);
+}
+
+TEST(Parking, DrivingThroughTooFastStartsNothing)
+{
+    Repair r(0);
+    r.PlaceBefore(25);
+    r.Bridge().VelocityInput(1);
+    for (int frame = 0; frame < 60 * 8; ++frame)
+        r.Frame();
+    r.Bridge().VelocityInput(0);
+    EXPECT_NE(r.Scene().FindPath(r.Site() + "/Parking0"), nullptr) << "still waiting for the truck";
+    EXPECT_TRUE(r.Active("/Canvas/VehicleControls"));
+}
+
+TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
+{
+    Repair r(0); // minor, square
+    r.PlaceBefore(12);
+    ASSERT_TRUE(r.DriveIn());
+    // At once: no driving controls, brakes on, the camera gliding.
+    EXPECT_FALSE(r.Active("/Canvas/VehicleControls"));
+    EXPECT_FLOAT_EQ(r.Wheels().brake, 1);
+    r.Frame();
+    EXPECT_FALSE(r.Get<CameraRig>("/Camera").Enabled());
+    // At 1 s the worker sets out for the work spot.
+    r.Run(1.1f);
+    EXPECT_TRUE(r.Active("/Worker"));
+    EXPECT_EQ(r.Get<WalkingController>("/Worker").target.Get(), &r.At("/Vehicles/RepairTruck/Task"));
+    // At 5 s the truck opens up, the back door swings open and the lights come on.
+    r.Run(4);
+    EXPECT_TRUE(r.Get<Animation>(kTruck).IsPlaying("Open"));
+    EXPECT_TRUE(r.Get<Animation>("/Vehicles/RepairTruck/Back").IsPlaying("Open"));
+    EXPECT_TRUE(r.Active("/Vehicles/RepairTruck/Lights"));
+    EXPECT_FALSE(r.Active("/Canvas/TaskControls"));
+    r.UntilClipEnds();
+    // The first prompt.
+    EXPECT_TRUE(r.Active("/Canvas/TaskControls"));
+    EXPECT_TRUE(r.Active("/Canvas/TaskText"));
+    EXPECT_EQ(r.TaskText(), "Open the tool box and scan the damaged road.");
+    EXPECT_TRUE(r.Pulsing(0));
+    EXPECT_FALSE(r.Pulsing(3));
+    EXPECT_TRUE(r.Get<CameraRig>("/Camera").Enabled()) << "the glide has arrived";
+
+    r.Click("/Canvas/TaskControls/Select");
+    r.Pick(0);
+    EXPECT_FALSE(r.Active("/Canvas/TaskControls")) << "hidden while the clip plays";
+    EXPECT_FALSE(r.Active("/Canvas/TaskText"));
+    r.UntilClipEnds();
+    // A minor repair goes on with step 3, after the damage report.
+    EXPECT_TRUE(r.Panel(GameManager::kDamageReport));
+    EXPECT_TRUE(r.At("/Canvas/Dialogues/DamageReport/Minor/Square").ActiveInHierarchy());
+    EXPECT_FALSE(r.At("/Canvas/Dialogues/DamageReport/Major").ActiveSelf());
+    EXPECT_FALSE(r.Active("/Canvas/TaskControls"));
+    EXPECT_TRUE(r.Pulsing(3));
+    r.Click("/Canvas/Dialogues/DamageReport/ReportCheck");
+    EXPECT_TRUE(r.Active("/Canvas/TaskControls"));
+
+    r.Pick(3);
+    r.Run(2.1f); // the station fills the hole 2 s after the pick
+    EXPECT_TRUE(r.Get<Animation>(r.Site() + "/Task0/Patches/RepairPatch").IsPlaying("FillPatch"));
+    EXPECT_TRUE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/HotAsphalt")) << "the tool is on the patch";
+    r.UntilClipEnds();
+    EXPECT_TRUE(r.Pulsing(4));
+    r.Pick(4);
+    r.UntilClipEnds();
+    // Closing up: "End", the back shuts, the lights go out.
+    EXPECT_TRUE(r.Get<Animation>(kTruck).IsPlaying("End"));
+    EXPECT_TRUE(r.Get<Animation>("/Vehicles/RepairTruck/Back").IsPlaying("Close"));
+    EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Lights"));
+    r.UntilClipEnds();
+    EXPECT_EQ(r.Get<WalkingController>("/Worker").target.Get(), &r.At("/Vehicles/RepairTruck/Reset"));
+    EXPECT_FALSE(r.Panel(GameManager::kLevelComplete));
+    r.Run(4);
+    EXPECT_FALSE(r.Active("/Worker")) << "back in the truck";
+    EXPECT_TRUE(r.Panel(GameManager::kLevelComplete));
+    EXPECT_TRUE(DataStorage::game_end);
+    EXPECT_EQ(Preferences::GetInt("Level", 0), 1);
+}
+
+TEST(RoadRepair, AMajorRepairDrillsSucksFillsAndRolls)
+{
+    Repair r(1); // major, circle
+    r.PlaceBefore(12);
+    ASSERT_TRUE(r.DriveIn());
+    r.Run(5.1f);
+    r.UntilClipEnds();
+    r.Click("/Canvas/TaskControls/Select");
+    r.Pick(0);
+    r.UntilClipEnds();
+    EXPECT_TRUE(r.Panel(GameManager::kDamageReport)) << "after step 0 in a major repair too";
+    EXPECT_TRUE(r.At("/Canvas/Dialogues/DamageReport/Major/Circle").ActiveInHierarchy());
+    r.Click("/Canvas/Dialogues/DamageReport/ReportCheck");
+    EXPECT_TRUE(r.Pulsing(1));
+
+    r.Pick(1); // the drill
+    r.Run(2);
+    GameObject* trail = r.Scene().Find("Skid(Clone)");
+    ASSERT_NE(trail, nullptr) << "the drill draws its trail on the patch";
+    EXPECT_GT(trail->GetComponent<LineRenderer>()->PointCount(), 5);
+    EXPECT_TRUE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/Dust"));
+    r.UntilClipEnds();
+    long trails = 0;
+    r.Scene().ForEachObject([&](GameObject& o) { trails += o.Name() == "Skid(Clone)"; });
+    EXPECT_EQ(trails, 1) << "one contact, one trail";
+    r.Pick(2); // suction: the trail goes, the damage is sucked away
+    r.Run(3.2f);
+    EXPECT_EQ(r.Scene().Find("Skid(Clone)"), nullptr);
+    EXPECT_TRUE(r.Get<Animation>(r.Site() + "/Task0/Patches/DamagePatch").IsPlaying("Suck"));
+    r.UntilClipEnds();
+    for (int step : {3, 4}) {
+        EXPECT_TRUE(r.Pulsing(step));
+        r.Pick(step);
+        r.UntilClipEnds();
+    }
+    r.UntilClipEnds(); // "End"
+    r.Run(4.1f);
+    EXPECT_TRUE(r.Panel(GameManager::kLevelComplete));
+}
+
+TEST(RoadRepair, AWrongPickFailsTheLevelWhenItsClipEndsNamingTheExpectedStep)
+{
+    struct Case { int level; std::vector<int> right; int wrong; int expected; };
+    for (const Case& c : {Case{0, {}, 1, 0}, Case{0, {0}, 2, 3}, Case{0, {0}, 1, 3}, Case{1, {0}, 0, 1},
+                         Case{1, {0, 1}, 3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", wrong pick " << c.wrong);
+        Repair r(c.level);
+        r.PlaceBefore(12);
+        ASSERT_TRUE(r.DriveIn());
+        r.Run(5.1f);
+        r.UntilClipEnds();
+        for (int step : c.right) {
+            r.Pick(step);
+            r.UntilClipEnds();
+            if (r.Panel(GameManager::kDamageReport))
+                r.Click("/Canvas/Dialogues/DamageReport/ReportCheck");
+        }
+        r.Pick(c.wrong);
+        EXPECT_TRUE(DataStorage::game_end);
+        EXPECT_FALSE(r.Panel(GameManager::kLevelFailed)) << "not before the clip ends";
+        r.UntilClipEnds();
+        EXPECT_TRUE(r.Panel(GameManager::kLevelFailed));
+        EXPECT_EQ(r.Manager().task_index, c.expected);
+        const std::vector<std::string> messages = {
+            "The damage had to be inspected first: scan the road.", "The broken asphalt had to be drilled out next.",
+            "The loose rubble had to be sucked away next.", "The hole had to be filled with fresh asphalt next.",
+            "The new patch had to be rolled flat to finish."};
+        EXPECT_EQ(r.Get<Text>("/Canvas/Dialogues/LevelFailed/Window/Reason").text, messages[static_cast<size_t>(c.expected)]);
+    }
+}
+
+TEST(RoadRepair, NoTrailAndNoEffectsOnceTheLevelIsOver)
+{
+    Repair r(1);
+    r.PlaceBefore(12);
+    ASSERT_TRUE(r.DriveIn());
+    r.Run(5.1f);
+    r.UntilClipEnds();
+    r.Pick(0);
+    r.UntilClipEnds();
+    r.Click("/Canvas/Dialogues/DamageReport/ReportCheck");
+    r.Pick(2); // wrong, the drill was due; the suction clip still takes the tool down onto the patch
+    r.Run(2.5f);
+    EXPECT_TRUE(r.ClipPlaying());
+    EXPECT_EQ(r.Scene().Find("Skid(Clone)"), nullptr);
+    EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/Dust"));
+    EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/HotAsphalt"));
+}
