@@ -24,7 +24,7 @@ ROAD_LENGTH = 300.0
 # The work site of each level: a point on a road and which way the road runs.
 SITES = [
     ((-50, 0, 2.5), "ew"), ((50, 0, -2.5), "ew"), ((2.5, 0, 40), "ns"), ((-60, 0, 80), "ew"),
-    ((100, 0, -40), "ns"), ((-100, 0, -40), "ns"), ((40, 0, 82.5), "ew"), ((60, 0, -80), "ew"),
+    ((100, 0, -40), "ns"), ((-97.5, 0, -40), "ns"), ((40, 0, 82.5), "ew"), ((60, 0, -80), "ew"),
     ((-2.5, 0, -40), "ns"), ((97.5, 0, 40), "ns"),
 ]
 # Where the driven vehicle starts: the right-hand lane of an avenue, heading north.
