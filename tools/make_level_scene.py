@@ -254,8 +254,9 @@ def repair_station(level):
         comp("Task", task_type=1, repair_type=kind, repair_shape=shape, next_parking=None),
     ], children=[
         obj("Patches", children=[damage_patch("DamagePatch", shape), repair_patch("RepairPatch", shape, flat=True)]),
-        obj("PatchArea", tag="RepairPatch", components=[comp("BoxCollider", is_trigger=True, size=[1.8, 0.3, 1.8],
-                                                             center=[0, 0.05, 0])]),
+        # Deep enough to hold the tool when the drill takes it further down.
+        obj("PatchArea", tag="RepairPatch", components=[comp("BoxCollider", is_trigger=True, size=[1.8, 0.8, 1.8],
+                                                             center=[0, -0.15, 0])]),
         obj("Position", (0, PARKED_HEIGHT, TOOL_BEHIND)),
     ])
     # The zone is laid where the truck will stand, so its move to the work position is a small one.
@@ -354,7 +355,7 @@ TOOL_UP, TOOL_DOWN, TOOL_DRILLING = 1.4, 0.7, 0.2
 
 
 def tool_arm():
-    effect = lambda name, colour, speed: obj(name, (0, -1.2, 0), active=False, components=[
+    effect = lambda name, colour, speed: obj(name, (0, -0.1, 0), active=False, components=[
         comp("ParticleSystem", rate=40, lifetime=1.0, speed=speed, spread=60, size=0.22, looping=False,
              gravity=[0, 0.4, 0], color=colour)])
     return obj("Tool", (0, TOOL_UP, -1.8), children=[

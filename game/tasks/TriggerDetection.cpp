@@ -16,8 +16,13 @@ void TriggerDetection::Start()
 
 void TriggerDetection::SetLooping(GameObject& effect, bool looping)
 {
-    if (ParticleSystem* ps = effect.GetComponent<ParticleSystem>())
-        ps->looping = looping;
+    ParticleSystem* ps = effect.GetComponent<ParticleSystem>();
+    if (!ps)
+        return;
+    ps->looping = looping;
+    // An effect whose last cycle has run out starts again at the next contact.
+    if (looping && !ps->IsEmitting())
+        ps->Play();
 }
 
 void TriggerDetection::OnTriggerEnter(Collider& other)

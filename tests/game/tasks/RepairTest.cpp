@@ -203,11 +203,12 @@ TEST(RoadRepair, AMajorRepairDrillsSucksFillsAndRolls)
     EXPECT_TRUE(r.Pulsing(1));
 
     r.Pick(1); // the drill
-    r.Run(2);
+    r.Run(3);
     GameObject* trail = r.Scene().Find("Skid(Clone)");
     ASSERT_NE(trail, nullptr) << "the drill draws its trail on the patch";
     EXPECT_GT(trail->GetComponent<LineRenderer>()->PointCount(), 5);
     EXPECT_TRUE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/Dust"));
+    EXPECT_GT(r.Get<ParticleSystem>("/Vehicles/RepairTruck/Tool/ToolTrigger/Dust").Particles().size(), 10u);
     r.UntilClipEnds();
     long trails = 0;
     r.Scene().ForEachObject([&](GameObject& o) { trails += o.Name() == "Skid(Clone)"; });
