@@ -1,13 +1,19 @@
 #include "game/SceneContract.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/Names.h"
+#include "game/tasks/TaskTypes.h"
+
+#include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -34,6 +40,13 @@ public:
     {
         const FieldInfo* info = component.Class().FindField(field);
         return info ? info->get(component) : FieldValue{};
+    }
+
+    std::optional<int> Int(std::string_view field) const
+    {
+        const FieldValue v = Value(field);
+        const int* i = std::get_if<int>(&v.value);
+        return i ? std::optional<int>(*i) : std::nullopt;
     }
 
     // The list, after checking it has at least `count` entries.
@@ -76,7 +89,7 @@ public:
         return objects;
     }
 
-    void Children(std::string_view field, GameObject* holder, size_t count) const
+    void Children(std::string_view field, const GameObject* holder, size_t count) const
     {
         if (holder && holder->ChildCount() < count)
             Fail(field, fmt::format("{} has {} children, needs {}", holder->Path(), holder->ChildCount(), count));
@@ -182,6 +195,122 @@ void CheckEventHandling(const Scene& scene, SceneProblems& problems)
     }
 }
 
+bool PlaysClip(const GameObject& object, std::string_view clip)
+{
+    const Animation* animation = object.GetComponent<Animation>();
+    if (!animation)
+        return false;
+    for (const auto& c : animation->clips)
+        if (c && c->PlayName() == clip)
+            return true;
+    return animation->default_clip && animation->default_clip->PlayName() == clip;
+}
+
+void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
+{
+    GameObject* events = FindNamed(scene, kEventHandling);
+    if (!events)
+        return;
+    for (const char* type : {"TextHandling", "TaskHandling", "AnimationHandling", "WorkerHandling"})
+        if (!ComponentNamed(*events, type))
+            problems.Add(fmt::format("{} has no {}", events->Path(), type));
+    if (const Component* ah = ComponentNamed(*events, "AnimationHandling")) {
+        Fields f(*ah, problems);
+        GameObject* box = f.Object("task_box");
+        f.Children("task_box", box, 5);
+        for (size_t i = 0; box && i < box->ChildCount(); ++i) {
+            GameObject& button = box->Child(i);
+            if (!PlaysClip(button, "FadeOut") || !PlaysClip(button, "FadeIn") || !ComponentNamed(button, "PopupButtons"))
+                f.Fail("task_box", fmt::format("{} needs the clips FadeOut and FadeIn and a PopupButtons", button.Path()));
+        }
+        if (box && (!PlaysClip(*box, "BoxOpen") || !PlaysClip(*box, "BoxClose")))
+            f.Fail("task_box", "needs the clips BoxOpen and BoxClose");
+        if (GameObject* back = f.Object("player_back_collider"); back && (!PlaysClip(*back, "Open") || !PlaysClip(*back, "Close")))
+            f.Fail("player_back_collider", "needs the clips Open and Close");
+        if (GameObject* overlay = f.Object("analyze"); overlay && !overlay->GetComponent<Animation>())
+            f.Fail("analyze", "needs an animation to play when shown");
+        f.Objects("lights", 1);
+        f.Object("select");
+    }
+    if (const Component* th = ComponentNamed(*events, "TextHandling")) {
+        Fields f(*th, problems);
+        GameObject* box = f.Object("task_text");
+        if (box && (box->ChildCount() == 0 || !box->Child(0).GetComponent<Text>()))
+            f.Fail("task_text", "its child 0 must carry the label");
+        f.List("task_objective", kSteps);
+    }
+    if (const Component* wh = ComponentNamed(*events, "WorkerHandling")) {
+        Fields f(*wh, problems);
+        if (GameObject* figure = f.Object("worker")) {
+            if (!ComponentNamed(*figure, "WalkingController") || !ComponentNamed(*figure, "Animator"))
+                f.Fail("worker", "needs a WalkingController and an Animator");
+            if (!HasTaggedCollider(*figure, kTagPerson) || !ComponentNamed(*figure, "RigidBody"))
+                f.Fail("worker", "needs a body and a collider tagged \"Person\" for the worker triggers to feel");
+        }
+        for (const auto& [field, name] : {std::pair{"task_target", "Task"}, std::pair{"reset", "Reset"}})
+            if (GameObject* point = f.Object(field); point && (point->Name() != name || !ComponentNamed(*point, "Worker")))
+                f.Fail(field, fmt::format("must be a Worker trigger named \"{}\"", name));
+    }
+}
+
+// Every level's chain of stations: Task0, Task1, ... with what a road repair
+// needs, and parking triggers named after colliders the vehicles have.
+void CheckStations(const Scene& scene, SceneProblems& problems)
+{
+    std::set<std::string> vehicle_parts;
+    if (const Component* vm = FindComponent(scene, "VehicleManager"))
+        for (GameObject* v : Fields(*vm, problems).Objects("vehicles", 0))
+            if (v)
+                v->Scene().ForEachObject([&](GameObject& o) {
+                    if (o.IsChildOf(*v) && &o != v && o.GetComponent<Collider>())
+                        vehicle_parts.insert(o.Name());
+                });
+    const Component* gm = FindComponent(scene, "GameManager");
+    if (!gm)
+        return;
+    for (GameObject* layout : Fields(*gm, problems).Objects("levels", 0)) {
+        if (!layout)
+            continue;
+        std::vector<const Component*> stations;
+        layout->Scene().ForEachObject([&](GameObject& o) {
+            if (o.IsChildOf(*layout))
+                if (const Component* task = ComponentNamed(o, "Task"))
+                    stations.push_back(task);
+            if (o.IsChildOf(*layout) && ComponentNamed(o, "ParkingHandling") && !vehicle_parts.contains(o.Name()))
+                problems.Add(fmt::format("{}: a parking trigger must bear the name of a vehicle's collider", o.Path()));
+        });
+        for (size_t i = 0; i < stations.size(); ++i) {
+            const GameObject& station = stations[i]->Owner();
+            Fields f(*stations[i], problems);
+            bool named = false;
+            for (size_t k = 0; k < stations.size(); ++k)
+                named = named || station.Name() == "Task" + std::to_string(k);
+            if (!named)
+                problems.Add(fmt::format("{}: stations are named Task0, Task1, ... in the order of the chain", station.Path()));
+            if (f.Int("task_type") != static_cast<int>(TaskType::RepairRoad))
+                continue;
+            const GameObject* patches = station.FindChild("Patches");
+            if (!patches || patches->ChildCount() < 2 || !PlaysClip(patches->Child(0), "Suck") ||
+                !PlaysClip(patches->Child(1), "FillPatch"))
+                f.Fail("task_type", "a road repair needs \"Patches\": a damage patch with Suck, a repair patch with FillPatch");
+            if (!station.FindChild("Position"))
+                f.Fail("task_type", "a road repair needs a child \"Position\" for the truck");
+            if (!HasTaggedCollider(station, kTagRepairPatch))
+                f.Fail("task_type", "a road repair needs a collider tagged \"RepairPatch\"");
+            for (const char* field : {"repair_type", "repair_shape"})
+                if (f.Int(field).value_or(-1) < 0)
+                    f.Fail(field, "a road repair needs one");
+        }
+    }
+    if (const Component* patches = FindComponent(scene, "PatchesHandling")) {
+        const GameObject& holder = patches->Owner();
+        Fields f(*patches, problems);
+        f.Children("damage", &holder, 2);
+        for (size_t i = 0; i < 2 && i < holder.ChildCount(); ++i)
+            f.Children(i == 0 ? "damage" : "repair", &holder.Child(i), kLevels);
+    }
+}
+
 void CheckVehicles(const Scene& scene, SceneProblems& problems)
 {
     const Component* vm = FindComponent(scene, "VehicleManager");
@@ -210,6 +339,8 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
             fail("has no child \"Audio\" with its engine sound");
         if (!HasTaggedCollider(*v, "PlayerBody"))
             fail("has no collider tagged \"PlayerBody\"");
+        if (id == 0 && (!PlaysClip(*v, "Open") || !PlaysClip(*v, "End")))
+            fail("needs an animation with the task clips Open and End");
     }
     const FieldList index = f.List("vehicle_index", kLevels);
     const FieldList places = f.List("printing_machine_positions", 0);
@@ -238,8 +369,7 @@ void CheckIcons(const Scene& scene, SceneProblems& problems)
             return;
         Fields f(*icons, problems);
         const size_t slots = f.Objects("icon_positions", 3).size();
-        const FieldValue maximum_field = f.Value("maximum_icons");
-        const int* maximum = std::get_if<int>(&maximum_field.value);
+        const std::optional<int> maximum = f.Int("maximum_icons");
         const size_t pictures = f.List("icons", 0).size(), links = f.List("links", 0).size();
         if (!maximum || *maximum < static_cast<int>(slots) || static_cast<size_t>(*maximum) > std::min(pictures, links))
             f.Fail("maximum_icons", fmt::format("must lie between the {} slots and the {} icons and {} links", slots,
@@ -255,5 +385,17 @@ void AddSceneContracts(SceneManager& scenes)
         CheckEventHandling(scene, problems);
         CheckVehicles(scene, problems);
         CheckIcons(scene, problems);
+        CheckTaskSystem(scene, problems);
+        CheckStations(scene, problems);
+    });
+    scenes.AddContract("Objective", [](const Scene& scene, SceneProblems& problems) {
+        const Component* objective = FindComponent(scene, "Objective");
+        if (!objective) {
+            problems.Add("there is no Objective");
+            return;
+        }
+        Fields f(*objective, problems);
+        f.Object("objective");
+        f.List("objectives_text", kLevels);
     });
 }

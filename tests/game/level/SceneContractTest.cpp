@@ -78,6 +78,18 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
          "RepairTruck is switched on in the scene"},
         {"a truck without its tag", [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["tag"] = "Untagged"; },
          "RepairTruck is tagged \"Untagged\", needs \"Player\""},
+        {"a repair station without its work position", [](json& s) {
+             auto& station = Child(Child(Root(s, "Levels"), "Level0"), "Task0")["children"];
+             station.erase(std::remove_if(station.begin(), station.end(), [](const json& o) { return o["name"] == "Position"; }),
+                           station.end()); },
+         "a road repair needs a child \"Position\""},
+        {"a parking trigger the truck has no collider for", [](json& s) {
+             Child(Child(Child(Root(s, "Levels"), "Level6"), "Parking0"), "FrontParking")["name"] = "Front"; },
+         "Parking0/Front: a parking trigger must bear the name of a vehicle's collider"},
+        {"a step button that cannot pulse", [](json& s) {
+             auto& parts = Child(Child(Child(Root(s, "Canvas"), "TaskControls"), "TaskBox"), "Step2")["components"];
+             parts.erase(parts.end() - 1); },
+         "Step2 needs the clips FadeOut and FadeIn and a PopupButtons"},
         {"more icons to pick than there are", [](json& s) {
              json& window = Child(Child(Child(Root(s, "Canvas"), "Dialogues"), "AllLevelsComplete"), "Window");
              Child(window, "Icons")["components"][1]["fields"]["maximum_icons"] = 8; },
