@@ -126,6 +126,30 @@ TEST(UiLayout, ChildrenLayOutInTheirParentAndScaleWithTheCanvas)
     EXPECT_EQ(r.size, glm::vec2(80, 80));
 }
 
+TEST(UiLayout, AScaledObjectShrinksAboutItsPivotWithEverythingOnItAndThePointerFollows)
+{
+    UiFixture f;
+    Screen::SetSize({1280, 720});
+    GameObject& box = f.Place(f.canvas, "Box", {0, 0}, {400, 200});
+    Button& inside = f.ButtonAt("Inside", {0, 0}, {100, 100});
+    inside.Owner().SetParent(&box, false);
+    inside.Owner().GetComponent<UiRect>()->offset = {100, 0};
+    box.Transform().SetLocalScale({0.5f, 0.5f, 1});
+    const Rect r = UiRect::Of(box);
+    EXPECT_EQ(r.min, glm::vec2(640 - 100, 360 - 50)) << "about its centre, the pivot";
+    EXPECT_EQ(r.size, glm::vec2(200, 100));
+    const Rect child = UiRect::Of(inside.Owner());
+    EXPECT_EQ(child.size, glm::vec2(50, 50));
+    EXPECT_EQ(child.Centre(), glm::vec2(640 + 50, 360)) << "its offset shrinks with it";
+    f.Click({640 + 95, 360});
+    EXPECT_TRUE(f.panel.calls.empty()) << "where the child was before it shrank";
+    f.Click(child.Centre());
+    EXPECT_EQ(f.panel.calls, std::vector<std::string>{"Inside"});
+    box.Transform().SetLocalScale({0, 0, 1});
+    f.Click(child.Centre());
+    EXPECT_EQ(f.panel.calls.size(), 1u) << "shrunk to nothing, it takes no press";
+}
+
 TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
 {
     UiFixture f;
