@@ -264,12 +264,17 @@ def repair_station(level):
     edges = [box(name, (ex, 0.03, ez), size, "parking_mark") for name, (ex, ez), size in (
         ("EdgeL", (-1.35, 0), (0.12, 0.01, 5.6)), ("EdgeR", (1.35, 0), (0.12, 0.01, 5.6)),
         ("EdgeFront", (0, 2.8), (2.8, 0.01, 0.12)), ("EdgeBack", (0, -2.8), (2.8, 0.01, 0.12)))]
+    # Chevrons on the road point the way to stand in the zone.
+    chevrons = [obj(f"Chevron{k}", (0, 0.03, z), children=[
+        box("Left", (-0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, 35, 0)),
+        box("Right", (0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, -35, 0)),
+    ]) for k, z in enumerate((-1.2, 0.6))]
     arrow = obj("Marker", (0, 3.2, 0), children=[
         cylinder("Shaft", (0, 0.6, 0), 0.12, 1.2, "parking_mark"),
         obj("Tip", (0, -0.1, 0), scale=(0.7, 0.5, 0.7), components=[mesh("Sphere", "parking_mark")]),
     ])
     zone = obj("Parking0", (zx, 0, zz), (0, yaw, 0), children=[
-        *edges, arrow,
+        *edges, *chevrons, arrow,
         obj("FrontParking", (0, 0.8, 2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),
                                                         comp("ParkingHandling")]),
         obj("BackParking", (0, 0.8, -2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),

@@ -170,6 +170,7 @@ TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
     EXPECT_TRUE(r.Get<Animation>(r.Site() + "/Task0/Patches/RepairPatch").IsPlaying("FillPatch"));
     EXPECT_TRUE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/HotAsphalt")) << "the tool is on the patch";
     r.UntilClipEnds();
+    EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/HotAsphalt")) << "and off it again";
     EXPECT_TRUE(r.Pulsing(4));
     r.Pick(4);
     r.UntilClipEnds();

@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
+#include "game/tasks/AnimationHandling.h"
+#include "engine/anim/Animation.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
@@ -122,4 +124,50 @@ TEST(TaskHandling, ARepairWithAStationAfterItGivesTheControlsBackAndShowsTheNext
         << "the camera goes back to the player view";
     level.Run(12); // the glide started with the task arrives, then the player view holds
     EXPECT_TRUE(level.Get<CameraRig>("/Camera").Enabled());
+}
+
+TEST(AnimationHandling, TheAnalyzeOverlayShowsWhileItsClipPlaysAndNotOnceTheLevelIsOver)
+{
+    LevelSession level(0);
+    AnimationHandling& prompts = level.Get<AnimationHandling>("/EventHandling");
+    prompts.Analyze();
+    level.Frame();
+    EXPECT_TRUE(level.Active("/Canvas/AnalyzeOverlay"));
+    level.Run(2.5f);
+    EXPECT_FALSE(level.Active("/Canvas/AnalyzeOverlay"));
+    EXPECT_FALSE(prompts.IsInvoking("CheckAnalyze")) << "the check ends with the overlay";
+    DataStorage::game_end = true;
+    prompts.Analyze();
+    EXPECT_FALSE(level.Active("/Canvas/AnalyzeOverlay"));
+}
+
+TEST(AnimationHandling, TheToolBoxToggleOpensAndClosesTheBoxAndHidesItsHint)
+{
+    LevelSession level(0);
+    AnimationHandling& prompts = level.Get<AnimationHandling>("/EventHandling");
+    prompts.Select();
+    EXPECT_TRUE(prompts.BoxOpen());
+    EXPECT_TRUE(level.Get<Animation>("/Canvas/TaskControls/TaskBox").IsPlaying("BoxOpen"));
+    EXPECT_TRUE(level.Get<Animation>("/Canvas/TaskControls/TaskBox/Step3").IsPlaying("FadeOut"));
+    EXPECT_FALSE(level.At("/Canvas/TaskControls/SelectHint").ActiveSelf());
+    prompts.Select();
+    EXPECT_FALSE(prompts.BoxOpen());
+    EXPECT_TRUE(level.Get<Animation>("/Canvas/TaskControls/TaskBox").IsPlaying("BoxClose"));
+    EXPECT_TRUE(level.Get<Animation>("/Canvas/TaskControls/TaskBox/Step0").IsPlaying("FadeIn"));
+    EXPECT_FALSE(level.At("/Canvas/TaskControls/SelectHint").ActiveSelf());
+}
+
+TEST(AnimationHandling, AClipTheTruckLacksEndsAtOnceAndIsToldOnce)
+{
+    LevelSession level(0);
+    AnimationHandling& prompts = level.Get<AnimationHandling>("/EventHandling");
+    TaskHandling& sequencer = level.Get<TaskHandling>("/EventHandling");
+    prompts.AnimationPlay("NoSuchClip");
+    prompts.AnimationPlay("NoSuchClip"); // a second check while the first runs
+    level.Frame();
+    level.Frame();
+    // The first prompt (step 0) once: the task controls are up and the check is over.
+    EXPECT_TRUE(level.Active("/Canvas/TaskControls"));
+    EXPECT_FALSE(prompts.IsInvoking("CheckAnim"));
+    EXPECT_EQ(sequencer.ExpectedStep(), 0);
 }
