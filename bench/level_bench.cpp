@@ -1,6 +1,7 @@
 // The level scene headless, as the game plays it. Goals: a frame of the level
 // with the truck driving (game logic and physics) at most 0.3 ms at the 99th
 // percentile; loading the level scene at most 25 ms at the 99th percentile.
+// A run reads the scene file once: the first load is measured apart.
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/physics/VehicleController.h"
@@ -8,7 +9,10 @@
 
 #include "bench/StepTimes.h"
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <numeric>
 
 namespace {
 
@@ -53,6 +57,33 @@ void LevelLoad(benchmark::State& state)
     });
 }
 BENCHMARK(LevelLoad)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// The first load of a run, which reads the scene file too (later loads build
+// from what was read then).
+void LevelLoadFirst(benchmark::State& state)
+{
+    LogCapture quiet;
+    Options options = LevelOptions();
+    options.level.reset();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(options);
+        const int level = SceneManager::Current().IndexOf("Level");
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        SceneManager::LoadScene(level);
+        session->Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["mean_ms"] = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    state.counters["p99_ms"] = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
+}
+BENCHMARK(LevelLoadFirst)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -315,11 +315,17 @@ struct SceneBuild::Pending
 };
 
 SceneBuild::SceneBuild(SceneSpec read, Scene& target, AssetRegistry& assets, SceneProblems& problems)
+    : SceneBuild(std::make_shared<const SceneSpec>(std::move(read)), target, assets, problems)
+{
+}
+
+SceneBuild::SceneBuild(std::shared_ptr<const SceneSpec> read, Scene& target, AssetRegistry& assets,
+                       SceneProblems& problems)
     : plan(std::move(read)), target(target), assets(assets), problems(problems)
 {
     // Pre-order, so every parent is made before its children.
     std::vector<Placed> stack;
-    for (auto it = plan.roots.rbegin(); it != plan.roots.rend(); ++it)
+    for (auto it = plan->roots.rbegin(); it != plan->roots.rend(); ++it)
         stack.push_back({&*it, -1});
     while (!stack.empty()) {
         const Placed p = stack.back();

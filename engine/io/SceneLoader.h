@@ -113,6 +113,8 @@ class SceneBuild
 {
 public:
     SceneBuild(SceneSpec plan, Scene& target, AssetRegistry& assets, SceneProblems& problems);
+    // From a plan that is kept and built again (the scene manager keeps what it read).
+    SceneBuild(std::shared_ptr<const SceneSpec> plan, Scene& target, AssetRegistry& assets, SceneProblems& problems);
     ~SceneBuild();
 
     // Up to `budget` objects or components' fields; true once all is built.
@@ -131,7 +133,7 @@ private:
     void Create(const Placed& placed);
     void SetFields(size_t index);
 
-    SceneSpec plan;
+    std::shared_ptr<const SceneSpec> plan;
     Scene& target;
     AssetRegistry& assets;
     SceneProblems& problems;

@@ -104,15 +104,14 @@ void SceneManager::Load(int build_index)
     }
     // Read now, so a scene that cannot be read leaves the current one running.
     SceneProblems problems;
-    std::optional<SceneSpec> plan = SceneReader(root, problems).ReadScene(build_list[build_index].file);
+    std::shared_ptr<const SceneSpec> read = Plan(build_index, problems);
     Report(problems);
-    if (!plan)
+    if (!read)
         return;
     background.reset(); // a direct load wins over one in the background
-    auto read = std::make_shared<SceneSpec>(std::move(*plan));
     engine.LoadScene(build_list[build_index].name, build_index, [this, read](Scene& scene) {
         SceneProblems built;
-        SceneBuild(std::move(*read), scene, assets, built).Finish();
+        SceneBuild(read, scene, assets, built).Finish();
         Report(built);
     });
 }
@@ -139,14 +138,14 @@ void SceneManager::AdvanceBackground()
     Background& b = *background;
     const Entry& entry = build_list[b.index];
     if (!b.build) {
-        std::optional<SceneSpec> plan = SceneReader(root, b.problems).ReadScene(entry.file);
+        std::shared_ptr<const SceneSpec> plan = Plan(b.index, b.problems);
         if (!plan) {
             Report(b.problems);
             background.reset(); // its progress stays where it got to
             return;
         }
         b.staging = Scene::Dormant(entry.name);
-        b.build = std::make_unique<SceneBuild>(std::move(*plan), *b.staging, assets, b.problems);
+        b.build = std::make_unique<SceneBuild>(plan, *b.staging, assets, b.problems);
         b.status->progress = 0.1f;
         return;
     }
@@ -161,6 +160,26 @@ void SceneManager::AdvanceBackground()
         status->done = true;
     });
     background.reset();
+}
+
+// A scene is read once a run: retry and the next level load the level scene
+// again and again, and reading half a megabyte of JSON each time is most of a
+// load. A file with problems is read afresh each time, so its messages repeat.
+std::shared_ptr<const SceneSpec> SceneManager::Plan(int build_index, SceneProblems& problems)
+{
+    const std::string& file = build_list[static_cast<size_t>(build_index)].file;
+    if (auto it = plans.find(file); it != plans.end())
+        return it->second;
+    SceneProblems found;
+    std::optional<SceneSpec> plan = SceneReader(root, found).ReadScene(file);
+    for (const std::string& p : found.List())
+        problems.Add(p);
+    if (!plan)
+        return nullptr;
+    auto read = std::make_shared<const SceneSpec>(std::move(*plan));
+    if (found.Empty())
+        plans.emplace(file, read);
+    return read;
 }
 
 void SceneManager::AddContract(std::string scene_name, Contract contract)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ private:
     struct Background;
 
     void Load(int build_index);
+    std::shared_ptr<const SceneSpec> Plan(int build_index, SceneProblems& problems);
     std::shared_ptr<const SceneLoad> LoadAsync(int build_index);
     void AdvanceBackground();
 
@@ -84,6 +86,7 @@ private:
     AssetRegistry assets;
     std::vector<Entry> build_list;
     std::vector<std::pair<std::string, Contract>> contracts;
+    std::map<std::string, std::shared_ptr<const SceneSpec>> plans; // read once, by file
     std::unique_ptr<Background> background;
     int frame_task;
 };

@@ -77,6 +77,24 @@ TEST(SceneManager, AScenePastTheListOrUnreadableLeavesTheCurrentOneRunning)
     EXPECT_TRUE(f.t.log.HasErrorContaining("scenes/broken.json: malformed JSON"));
 }
 
+TEST(SceneManager, AClearSceneIsReadOnceARunAndABrokenOneEveryTime)
+{
+    ManagerFixture f;
+    SceneManager::LoadScene("Menu");
+    f.t.Step();
+    f.assets.Write("scenes/menu.json", R"({"objects": [{"name": "Changed"}]})");
+    SceneManager::LoadScene("Menu");
+    f.t.Step();
+    EXPECT_NE(f.t.Scene().FindPath("/Title"), nullptr) << "built again from what was read the first time";
+    EXPECT_NE(f.t.Scene().FindPath("/Watcher"), nullptr);
+    SceneManager::LoadScene("Broken");
+    f.assets.Write("scenes/broken.json", R"({"objects": [{"name": "Mended"}]})");
+    SceneManager::LoadScene("Broken");
+    f.t.Step();
+    EXPECT_EQ(f.t.Scene().Name(), "Broken");
+    EXPECT_NE(f.t.Scene().FindPath("/Mended"), nullptr) << "a file that could not be used is read afresh";
+}
+
 TEST(SceneManager, BackgroundLoadRisesToOneThenReplacesTheScene)
 {
     ManagerFixture f;
