@@ -138,7 +138,8 @@ void Window::Poll(Engine& engine)
             const bool down = e.type == SDL_KEYDOWN;
             Input::SetKey(key, down);
             if (auto it = settings.keys.press.find(key); it != settings.keys.press.end())
-                PressControl(engine, it->second, down);
+                if (!PressControl(engine, it->second, down))
+                    SteerWithoutButtons(key, it->second, down);
             if (key == settings.keys.tilt_left || key == settings.keys.tilt_right)
                 tilt = Input::KeyDown(settings.keys.tilt_right) - Input::KeyDown(settings.keys.tilt_left);
             if (down && key == settings.keys.screenshot && !settings.screenshots.empty()) {
@@ -168,14 +169,35 @@ void Window::Poll(Engine& engine)
     }
 }
 
+// With the tilt or the wheel scheme on there are no steer buttons to press: the
+// steer keys then turn the wheel and lean the phone, and the scheme reads its own.
+void Window::SteerWithoutButtons(const std::string& key, const std::string& control, bool down)
+{
+    const int way = control == "SteerLeft" ? -1 : control == "SteerRight" ? 1 : 0;
+    if (way == 0)
+        return;
+    if (down)
+        steering_keys[key] = way;
+    else if (!steering_keys.erase(key))
+        return;
+    key_steer = 0;
+    for (const auto& [held, held_way] : steering_keys)
+        key_steer += held_way;
+    key_steer = std::clamp(key_steer, -1, 1);
+    if (key_steer != 0)
+        Input::HoldWheel(static_cast<float>(key_steer));
+    else
+        Input::ReleaseWheel();
+}
+
 // The key presses the control as a finger would, straight on it: down, and on
 // release up and a click.
-void Window::PressControl(Engine& engine, const std::string& name, bool down)
+bool Window::PressControl(Engine& engine, const std::string& name, bool down)
 {
     if (!down) {
         auto it = pressed_by_key.find(name);
         if (it == pressed_by_key.end())
-            return;
+            return false;
         Handle<Component> held = it->second;
         pressed_by_key.erase(it);
         engine.PostInput([held] {
@@ -186,11 +208,11 @@ void Window::PressControl(Engine& engine, const std::string& name, bool down)
                     control->OnPointerClick();
                 }
         });
-        return;
+        return true;
     }
     GameObject* object = engine.Scene().Find(name);
     if (!object)
-        return;
+        return false;
     for (size_t i = 0; i < object->ComponentCount(); ++i) {
         Component& c = object->ComponentAt(i);
         auto* control = dynamic_cast<PointerControl*>(&c);
@@ -202,8 +224,9 @@ void Window::PressControl(Engine& engine, const std::string& name, bool down)
             if (Component* target = held.Get())
                 dynamic_cast<PointerControl*>(target)->OnPointerDown(UiRect::Of(target->Owner()).Centre());
         });
-        return;
+        return true;
     }
+    return false;
 }
 
 void Window::LoseFocus(Engine& engine)
@@ -217,7 +240,7 @@ void Window::Draw(Engine& engine)
 {
     // The tilt keys lean the phone smoothly, and it rights itself when let go.
     glm::vec3 g = Input::Acceleration();
-    g.x += (static_cast<float>(tilt) - g.x) * 0.15f;
+    g.x += (static_cast<float>(std::clamp(tilt + key_steer, -1, 1)) - g.x) * 0.15f;
     Input::SetAcceleration(g);
     renderer->Draw(engine.Scene());
     SDL_GL_SwapWindow(window);

@@ -46,13 +46,17 @@ public:
     glm::ivec2 Size() const;
 
 private:
-    void PressControl(Engine& engine, const std::string& name, bool down);
+    // True when a control of that name took the press (or its release).
+    bool PressControl(Engine& engine, const std::string& name, bool down);
+    void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
     void LoseFocus(Engine& engine);
 
     Settings settings;
     SDL_Window* window = nullptr;
     std::map<std::string, Handle<Component>> pressed_by_key;
     int tilt = 0; // -1, 0, +1 from the tilt keys
+    std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen
+    int key_steer = 0;
     void* context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;

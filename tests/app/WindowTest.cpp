@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "app/window/Window.h"
+#include "engine/core/Input.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -184,6 +185,25 @@ TEST(Window, KeysPressTheControlsTheirMapNames)
     f.Frame();
     EXPECT_EQ(f.counter.count, 1);
     EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed());
+}
+
+TEST(Window, WithNoSteerButtonsOnScreenTheSteerKeysTurnTheWheelAndLeanThePhone)
+{
+    WindowFixture f; // its scene has no "SteerLeft" or "SteerRight"
+    f.Frame();
+    Push(SDL_KEYDOWN, SDLK_LEFT);
+    f.Frame();
+    EXPECT_TRUE(Input::WheelHeld());
+    EXPECT_FLOAT_EQ(Input::WheelTarget(), -1);
+    for (int i = 0; i < 30; ++i)
+        f.Frame();
+    EXPECT_LT(Input::Acceleration().x, -0.9f);
+    Push(SDL_KEYUP, SDLK_LEFT);
+    f.Frame();
+    EXPECT_FALSE(Input::WheelHeld());
+    for (int i = 0; i < 30; ++i)
+        f.Frame();
+    EXPECT_GT(Input::Acceleration().x, -0.1f) << "it rights itself";
 }
 
 TEST(Window, LosingFocusPressesTheGamesPauseButton)
