@@ -36,21 +36,25 @@ void main() {
     gl_Position = clip_from_model * vec4(position, 1.0);
 })";
 
-const char* kLitFragment = R"(#version 330 core
+// Two builds of one shader: the minimap's cuts its circle out, the main view's
+// has no discard at all, which keeps the early depth test working for it.
+std::string LitFragment(bool masked)
+{
+    return std::string(R"(#version 330 core
 in vec3 world_normal;
 in vec2 texture_uv;
 uniform sampler2D surface;
 uniform vec4 tint;
 uniform vec3 to_sun;
-uniform vec3 mask; // centre and radius in window pixels; radius 0: none
+uniform vec3 mask; // centre and radius in window pixels
 out vec4 colour;
 void main() {
-    if (mask.z > 0.0 && distance(gl_FragCoord.xy, mask.xy) > mask.z)
-        discard;
+)") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") + R"(
     float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
     vec4 c = texture(surface, texture_uv) * tint;
     colour = vec4(c.rgb * light, c.a);
 })";
+}
 
 const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -116,7 +120,8 @@ struct Renderer::Font
 
 Renderer::Renderer(glm::ivec2 size) : size(size)
 {
-    lit = gpu::Program(kLitVertex, kLitFragment);
+    lit = gpu::Program(kLitVertex, LitFragment(false).c_str());
+    lit_masked = gpu::Program(kLitVertex, LitFragment(true).c_str());
     flat = gpu::Program(kFlatVertex, kFlatFragment);
     glGenVertexArrays(1, &ui_vao);
     glBindVertexArray(ui_vao);
@@ -145,6 +150,7 @@ Renderer::~Renderer()
     glDeleteBuffers(1, &ui_vbo);
     glDeleteVertexArrays(1, &ui_vao);
     glDeleteProgram(lit);
+    glDeleteProgram(lit_masked);
     glDeleteProgram(flat);
 }
 
@@ -233,14 +239,18 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(lit);
+    world_program = mask.z > 0 ? lit_masked : lit;
+    glUseProgram(world_program);
     const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
-    glUniform3fv(glGetUniformLocation(lit, "to_sun"), 1, glm::value_ptr(to_sun));
-    glUniform3f(glGetUniformLocation(lit, "mask"), mask.x, mask.y, mask.z);
-    glUniform1i(glGetUniformLocation(lit, "surface"), 0);
+    glUniform3fv(glGetUniformLocation(world_program, "to_sun"), 1, glm::value_ptr(to_sun));
+    if (mask.z > 0)
+        glUniform3f(glGetUniformLocation(world_program, "mask"), mask.x, mask.y, mask.z);
+    glUniform1i(glGetUniformLocation(world_program, "surface"), 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint clip_at = glGetUniformLocation(lit, "clip_from_model"), world_at = glGetUniformLocation(lit, "world_from_model");
-    const GLint tint_at = glGetUniformLocation(lit, "tint"), uv_at = glGetUniformLocation(lit, "uv_transform");
+    const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
+    const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
+    const GLint tint_at = glGetUniformLocation(world_program, "tint");
+    const GLint uv_at = glGetUniformLocation(world_program, "uv_transform");
     // The view's six planes (Gribb and Hartmann): a mesh wholly outside one is not
     // sent at all. Most of a town lies behind the camera or off the minimap.
     std::array<glm::vec4, 6> planes;
@@ -257,6 +267,14 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                 return false;
         return true;
     };
+    struct Item
+    {
+        float depth;
+        const MeshRenderer* renderer;
+        const gpu::MeshBuffers* buffers;
+        glm::mat4 world;
+    };
+    std::vector<Item> items;
     scene.ForEachObject([&](GameObject& o) {
         if (!o.ActiveInHierarchy())
             return;
@@ -267,8 +285,19 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
             const glm::mat4 world = o.Transform().LocalToWorld();
             const float stretch = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                             glm::length(glm::vec3(world[2]))});
-            if (!in_view(glm::vec3(world * glm::vec4(b.centre, 1)), b.radius * stretch))
-                continue;
+            const glm::vec3 centre(world * glm::vec4(b.centre, 1));
+            if (in_view(centre, b.radius * stretch))
+                items.push_back({(clip_from_world * glm::vec4(centre, 1)).w, r, &b, world});
+        }
+    });
+    // Nearest first: what lies behind is then mostly turned away by the depth test
+    // before it is shaded, which is what a software renderer spends its time on.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (const Item& item : items) {
+        {
+            const MeshRenderer* r = item.renderer;
+            const gpu::MeshBuffers& b = *item.buffers;
+            const glm::mat4& world = item.world;
             glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
             glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
             glBindVertexArray(b.vao);
@@ -283,7 +312,7 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                                reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
             }
         }
-    });
+    }
     glBindVertexArray(0);
     DrawStrips(scene, clip_from_world, camera_right, camera_up);
 }
@@ -293,8 +322,8 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
 {
     if (vertices.empty())
         return;
-    glUniform4f(glGetUniformLocation(lit, "tint"), tint.r, tint.g, tint.b, tint.a);
-    glUniform4f(glGetUniformLocation(lit, "uv_transform"), 0, 0, 1, 1);
+    glUniform4f(glGetUniformLocation(world_program, "tint"), tint.r, tint.g, tint.b, tint.a);
+    glUniform4f(glGetUniformLocation(world_program, "uv_transform"), 0, 0, 1, 1);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(world_vao);
     glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
@@ -306,8 +335,8 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
 void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up)
 {
     const glm::mat4 identity(1);
-    glUniformMatrix4fv(glGetUniformLocation(lit, "clip_from_model"), 1, GL_FALSE, glm::value_ptr(clip_from_world));
-    glUniformMatrix4fv(glGetUniformLocation(lit, "world_from_model"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "clip_from_model"), 1, GL_FALSE, glm::value_ptr(clip_from_world));
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "world_from_model"), 1, GL_FALSE, glm::value_ptr(identity));
     std::vector<float> v;
     auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t}); };
     auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {

@@ -54,7 +54,8 @@ private:
 
     glm::ivec2 size;
     gpu::Cache cache;
-    GLuint lit = 0, flat = 0;
+    GLuint lit = 0, lit_masked = 0, flat = 0;
+    GLuint world_program = 0; // the lit program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;
     GLuint world_vao = 0, world_vbo = 0;
     std::vector<UiVertex> batch;

@@ -70,7 +70,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name)
         Quad(*m, glm::vec3(0), -x, y);
     } else if (name == "Cylinder" || name == "Sphere") {
         const bool sphere = name == "Sphere";
-        const int rings = sphere ? 16 : 1, segments = 24;
+        // Low enough in detail for a software renderer to draw a street of trees.
+        const int rings = sphere ? 10 : 1, segments = sphere ? 16 : 24;
         auto& tris = m->sub_meshes.back().indices;
         for (int r = 0; r <= rings; ++r) {
             const float v = static_cast<float>(r) / rings;

@@ -21,7 +21,7 @@ TEST(Mesh, PrimitivesHaveTheirSizeAndOutwardFacingTriangles)
         {"Plane", 2, {-5, 0, -5}, {5, 0, 5}},
         {"Quad", 2, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
         {"Cylinder", 24 * 2 + 24 * 2, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        {"Sphere", 16 * 24 * 2, glm::vec3(-0.5f), glm::vec3(0.5f)},
+        {"Sphere", 10 * 16 * 2, glm::vec3(-0.5f), glm::vec3(0.5f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
