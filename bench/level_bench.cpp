@@ -39,7 +39,8 @@ void LevelFrameDriving(benchmark::State& state)
     scene.FindPath("/EventHandling")->GetComponent<VehicleControl>()->VelocityInput(1);
     TimeEach(state, [&] { session.Frame(); });
     // Proof that it was driving: the truck's speed at the end.
-    state.counters["speed_kmh"] = scene.FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed();
+    state.counters["speed_kmh"] =
+        scene.FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed();
 }
 // About 17 seconds of driving: the truck stays on the avenue, inside the town.
 BENCHMARK(LevelFrameDriving)->Iterations(1000)->Unit(benchmark::kMillisecond);
@@ -74,7 +75,8 @@ void LevelLoadFirst(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         SceneManager::LoadScene(level);
         session->Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         session.reset();
         state.ResumeTiming();

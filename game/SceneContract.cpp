@@ -33,7 +33,8 @@ public:
 
     void Fail(std::string_view field, std::string_view what) const
     {
-        problems.Add(fmt::format("{} {}.{}: {}", component.Owner().Path(), component.Class().Name(), field, what));
+        problems.Add(
+            fmt::format("{} {}.{}: {}", component.Owner().Path(), component.Class().Name(), field, what));
     }
 
     FieldValue Value(std::string_view field) const
@@ -53,7 +54,8 @@ public:
     FieldList List(std::string_view field, size_t count) const
     {
         FieldValue v = Value(field);
-        FieldList list = std::holds_alternative<FieldList>(v.value) ? std::get<FieldList>(v.value) : FieldList{};
+        FieldList list =
+            std::holds_alternative<FieldList>(v.value) ? std::get<FieldList>(v.value) : FieldList{};
         if (list.size() < count)
             Fail(field, fmt::format("has {} entries, needs {}", list.size(), count));
         return list;
@@ -92,7 +94,8 @@ public:
     void Children(std::string_view field, const GameObject* holder, size_t count) const
     {
         if (holder && holder->ChildCount() < count)
-            Fail(field, fmt::format("{} has {} children, needs {}", holder->Path(), holder->ChildCount(), count));
+            Fail(field,
+                 fmt::format("{} has {} children, needs {}", holder->Path(), holder->ChildCount(), count));
     }
 
 private:
@@ -146,7 +149,8 @@ void CheckEventHandling(const Scene& scene, SceneProblems& problems)
         problems.Add(fmt::format("there is no object named \"{}\"", kEventHandling));
         return;
     }
-    for (const char* type : {"GameManager", "TimeSystem", "SoundManager", "VehicleControl", "CameraControl", "SteeringWheel"})
+    for (const char* type :
+         {"GameManager", "TimeSystem", "SoundManager", "VehicleControl", "CameraControl", "SteeringWheel"})
         if (!ComponentNamed(*events, type))
             problems.Add(fmt::format("{} has no {}", events->Path(), type));
 
@@ -220,12 +224,15 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
         f.Children("task_box", box, 5);
         for (size_t i = 0; box && i < box->ChildCount(); ++i) {
             GameObject& button = box->Child(i);
-            if (!PlaysClip(button, "FadeOut") || !PlaysClip(button, "FadeIn") || !ComponentNamed(button, "PopupButtons"))
-                f.Fail("task_box", fmt::format("{} needs the clips FadeOut and FadeIn and a PopupButtons", button.Path()));
+            if (!PlaysClip(button, "FadeOut") || !PlaysClip(button, "FadeIn") ||
+                !ComponentNamed(button, "PopupButtons"))
+                f.Fail("task_box", fmt::format("{} needs the clips FadeOut and FadeIn and a PopupButtons",
+                                               button.Path()));
         }
         if (box && (!PlaysClip(*box, "BoxOpen") || !PlaysClip(*box, "BoxClose")))
             f.Fail("task_box", "needs the clips BoxOpen and BoxClose");
-        if (GameObject* back = f.Object("player_back_collider"); back && (!PlaysClip(*back, "Open") || !PlaysClip(*back, "Close")))
+        if (GameObject* back = f.Object("player_back_collider");
+            back && (!PlaysClip(*back, "Open") || !PlaysClip(*back, "Close")))
             f.Fail("player_back_collider", "needs the clips Open and Close");
         if (GameObject* overlay = f.Object("analyze"); overlay && !overlay->GetComponent<Animation>())
             f.Fail("analyze", "needs an animation to play when shown");
@@ -245,10 +252,12 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
             if (!ComponentNamed(*figure, "WalkingController") || !ComponentNamed(*figure, "Animator"))
                 f.Fail("worker", "needs a WalkingController and an Animator");
             if (!HasTaggedCollider(*figure, kTagPerson) || !ComponentNamed(*figure, "RigidBody"))
-                f.Fail("worker", "needs a body and a collider tagged \"Person\" for the worker triggers to feel");
+                f.Fail("worker",
+                       "needs a body and a collider tagged \"Person\" for the worker triggers to feel");
         }
         for (const auto& [field, name] : {std::pair{"task_target", "Task"}, std::pair{"reset", "Reset"}})
-            if (GameObject* point = f.Object(field); point && (point->Name() != name || !ComponentNamed(*point, "Worker")))
+            if (GameObject* point = f.Object(field);
+                point && (point->Name() != name || !ComponentNamed(*point, "Worker")))
                 f.Fail(field, fmt::format("must be a Worker trigger named \"{}\"", name));
     }
 }
@@ -276,8 +285,10 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
             if (o.IsChildOf(*layout))
                 if (const Component* task = ComponentNamed(o, "Task"))
                     stations.push_back(task);
-            if (o.IsChildOf(*layout) && ComponentNamed(o, "ParkingHandling") && !vehicle_parts.contains(o.Name()))
-                problems.Add(fmt::format("{}: a parking trigger must bear the name of a vehicle's collider", o.Path()));
+            if (o.IsChildOf(*layout) && ComponentNamed(o, "ParkingHandling") &&
+                !vehicle_parts.contains(o.Name()))
+                problems.Add(fmt::format("{}: a parking trigger must bear the name of a vehicle's collider",
+                                         o.Path()));
         });
         for (size_t i = 0; i < stations.size(); ++i) {
             const GameObject& station = stations[i]->Owner();
@@ -286,13 +297,15 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
             for (size_t k = 0; k < stations.size(); ++k)
                 named = named || station.Name() == "Task" + std::to_string(k);
             if (!named)
-                problems.Add(fmt::format("{}: stations are named Task0, Task1, ... in the order of the chain", station.Path()));
+                problems.Add(fmt::format("{}: stations are named Task0, Task1, ... in the order of the chain",
+                                         station.Path()));
             if (f.Int("task_type") != static_cast<int>(TaskType::RepairRoad))
                 continue;
             const GameObject* patches = station.FindChild("Patches");
             if (!patches || patches->ChildCount() < 2 || !PlaysClip(patches->Child(0), "Suck") ||
                 !PlaysClip(patches->Child(1), "FillPatch"))
-                f.Fail("task_type", "a road repair needs \"Patches\": a damage patch with Suck, a repair patch with FillPatch");
+                f.Fail("task_type", "a road repair needs \"Patches\": a damage patch with Suck, a repair "
+                                    "patch with FillPatch");
             if (!station.FindChild("Position"))
                 f.Fail("task_type", "a road repair needs a child \"Position\" for the truck");
             if (!HasTaggedCollider(station, kTagRepairPatch))
@@ -327,7 +340,8 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
         const bool machine = id == 2;
         auto fail = [&](std::string_view what) { f.Fail("vehicles", fmt::format("{} {}", v->Path(), what)); };
         if (v->Tag() != (machine ? kTagRoadPrintingMachine : kTagPlayer))
-            fail(fmt::format("is tagged \"{}\", needs \"{}\"", v->Tag(), machine ? kTagRoadPrintingMachine : kTagPlayer));
+            fail(fmt::format("is tagged \"{}\", needs \"{}\"", v->Tag(),
+                             machine ? kTagRoadPrintingMachine : kTagPlayer));
         if (v->ActiveSelf())
             fail("is switched on in the scene; the level switches on its own vehicle");
         if (!machine && !v->GetComponent<VehicleController>())
@@ -353,7 +367,8 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
         if (level == kRoadPrintingLevel && *id != 2)
             f.Fail("vehicle_index", "level 4 is the road printing machine's level (2)");
         if ((*id == 1 || *id == 2) && (level >= places.size() || !Fields::ObjectOf(places[level])))
-            f.Fail("printing_machine_positions", fmt::format("level {} has no place for the printing machine", level));
+            f.Fail("printing_machine_positions",
+                   fmt::format("level {} has no place for the printing machine", level));
     }
     f.Object("map");
     f.Children("SpawnPoints", f.Object("SpawnPoints"), 3);
@@ -371,9 +386,10 @@ void CheckIcons(const Scene& scene, SceneProblems& problems)
         const size_t slots = f.Objects("icon_positions", 3).size();
         const std::optional<int> maximum = f.Int("maximum_icons");
         const size_t pictures = f.List("icons", 0).size(), links = f.List("links", 0).size();
-        if (!maximum || *maximum < static_cast<int>(slots) || static_cast<size_t>(*maximum) > std::min(pictures, links))
-            f.Fail("maximum_icons", fmt::format("must lie between the {} slots and the {} icons and {} links", slots,
-                                                pictures, links));
+        if (!maximum || *maximum < static_cast<int>(slots) ||
+            static_cast<size_t>(*maximum) > std::min(pictures, links))
+            f.Fail("maximum_icons", fmt::format("must lie between the {} slots and the {} icons and {} links",
+                                                slots, pictures, links));
     });
 }
 

@@ -7,8 +7,7 @@
 namespace {
 
 // A request the host cannot take is dropped here: the game goes on as if it had.
-template <class... Args>
-void Ask(std::string_view method, Args... args)
+template <class... Args> void Ask(std::string_view method, Args... args)
 {
     try {
         HostActivity::Call(method, args...);
@@ -66,6 +65,12 @@ void AdvertisingSystem::ADShowAward(std::string_view award)
     Ask("ADShowAward", award);
 }
 
-void AdvertisingSystem::YinSiZhengCe() { Ask("YinSiZhengCe"); }
+void AdvertisingSystem::YinSiZhengCe()
+{
+    Ask("YinSiZhengCe");
+}
 
-void AdvertisingSystem::hidebanner() { Ask("hidebanner"); }
+void AdvertisingSystem::hidebanner()
+{
+    Ask("hidebanner");
+}

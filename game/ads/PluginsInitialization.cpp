@@ -4,7 +4,9 @@
 
 bool PluginsInitialization::isPluginInitialized = false;
 
-void PluginsInitialization::Bind(Binder<PluginsInitialization>&) {}
+void PluginsInitialization::Bind(Binder<PluginsInitialization>&)
+{
+}
 
 void PluginsInitialization::Register()
 {

@@ -21,7 +21,10 @@ void RandomIconsHandling::Bind(Binder<RandomIconsHandling>& b)
         .Method("GameLinks", &RandomIconsHandling::GameLinks);
 }
 
-void RandomIconsHandling::Awake() { Prepare(); }
+void RandomIconsHandling::Awake()
+{
+    Prepare();
+}
 
 // The strip may be started before its object is first switched on (the
 // all-levels-complete panel is shown right after), so the slots are set up on
@@ -51,7 +54,10 @@ void RandomIconsHandling::StartUpdateIcon()
     UpdateIcons();
 }
 
-void RandomIconsHandling::StopUpdateIcon() { update_icon = false; }
+void RandomIconsHandling::StopUpdateIcon()
+{
+    update_icon = false;
+}
 
 int RandomIconsHandling::IconCount() const
 {

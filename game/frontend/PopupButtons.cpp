@@ -7,10 +7,14 @@
 
 void PopupButtons::Bind(Binder<PopupButtons>& b)
 {
-    b.Method("StartAnimate", &PopupButtons::StartAnimate).Method("StartAnimate2", &PopupButtons::StartAnimate2);
+    b.Method("StartAnimate", &PopupButtons::StartAnimate)
+        .Method("StartAnimate2", &PopupButtons::StartAnimate2);
 }
 
-void PopupButtons::OnEnable() { StartRoutine("StartAnimate"); }
+void PopupButtons::OnEnable()
+{
+    StartRoutine("StartAnimate");
+}
 
 void PopupButtons::OnDisable()
 {

@@ -109,13 +109,16 @@ void GameManager::ControlSwitching(int input_choice)
     }};
     const bool known = input_choice >= 0 && input_choice <= 2;
     for (int child = 1; child <= 5; ++child)
-        SetChild(vehicle_controls.Get(), child, known && kShown[static_cast<size_t>(child - 1)][static_cast<size_t>(input_choice)]);
+        SetChild(vehicle_controls.Get(), child,
+                 known && kShown[static_cast<size_t>(child - 1)][static_cast<size_t>(input_choice)]);
     // A stored scheme from outside 0..2 highlights no button and reads no sprite past the end.
     for (int j = 0; j < 3; ++j) {
-        Image* button = j < static_cast<int>(pause_btns.size()) ? pause_btns[static_cast<size_t>(j)].Get() : nullptr;
+        Image* button =
+            j < static_cast<int>(pause_btns.size()) ? pause_btns[static_cast<size_t>(j)].Get() : nullptr;
         if (!button)
             continue;
-        const auto* sprite = j == input_choice ? EntryAt(pause_btn_pressed, input_choice) : EntryAt(pause_btn_unpressed, j);
+        const auto* sprite =
+            j == input_choice ? EntryAt(pause_btn_pressed, input_choice) : EntryAt(pause_btn_unpressed, j);
         button->sprite = sprite ? *sprite : nullptr;
     }
 }
@@ -170,14 +173,18 @@ void GameManager::ControlsHandling(const std::string& name)
     }
 }
 
-void GameManager::PanelsHandling(int index, bool value) { SetChild(dialogues.Get(), index, value); }
+void GameManager::PanelsHandling(int index, bool value)
+{
+    SetChild(dialogues.Get(), index, value);
+}
 
 void GameManager::Report(bool value, int type, int shape)
 {
     PanelsHandling(kDamageReport, value);
     if (GameObject* text = task_text.Get())
         text->SetActive(!value);
-    GameObject* report = dialogues && dialogues->ChildCount() > kDamageReport ? &dialogues->Child(kDamageReport) : nullptr;
+    GameObject* report =
+        dialogues && dialogues->ChildCount() > kDamageReport ? &dialogues->Child(kDamageReport) : nullptr;
     if (!report)
         return;
     for (int i = 0; i < 2 && i < static_cast<int>(report->ChildCount()); ++i) {
@@ -271,9 +278,15 @@ void GameManager::TaskControls(bool value)
         controls->SetActive(value);
 }
 
-void GameManager::ExcavatorControls(int index, bool value) { SetChild(excavator_controls.Get(), index, value); }
+void GameManager::ExcavatorControls(int index, bool value)
+{
+    SetChild(excavator_controls.Get(), index, value);
+}
 
-void GameManager::ConstructRoadControls(int index, bool value) { SetChild(construct_road_controls.Get(), index, value); }
+void GameManager::ConstructRoadControls(int index, bool value)
+{
+    SetChild(construct_road_controls.Get(), index, value);
+}
 
 void GameManager::SliderMaxValues(int index, int value)
 {

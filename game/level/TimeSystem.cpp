@@ -58,7 +58,10 @@ void TimeSystem::Update()
     }
 }
 
-void TimeSystem::TimeStopResume(bool value) { check = value; }
+void TimeSystem::TimeStopResume(bool value)
+{
+    check = value;
+}
 
 void TimeSystem::ResetTime(float t)
 {

@@ -19,7 +19,9 @@ int DataStorage::current_vehicle = 0;
 int DataStorage::count_task = 0;
 bool DataStorage::game_end = false;
 
-void DataStorage::Bind(Binder<DataStorage>&) {}
+void DataStorage::Bind(Binder<DataStorage>&)
+{
+}
 
 void DataStorage::Awake()
 {
@@ -38,16 +40,46 @@ void DataStorage::Awake()
         MusicVolume(kFirstVolume);
 }
 
-void DataStorage::SoundVolume(float temp) { Preferences::SetFloat(kSound, temp); }
-float DataStorage::SoundVolume() { return Preferences::GetFloat(kSound, 0.0f); }
-void DataStorage::MusicVolume(float temp) { Preferences::SetFloat(kMusic, temp); }
-float DataStorage::MusicVolume() { return Preferences::GetFloat(kMusic, 0.0f); }
-void DataStorage::Level(int level) { Preferences::SetInt(kLevel, level); }
-int DataStorage::Level() { return Preferences::GetInt(kLevel, 0); }
-void DataStorage::Rating(int value) { Preferences::SetInt(kRateUs, value); }
-int DataStorage::Rating() { return Preferences::GetInt(kRateUs, 0); }
-void DataStorage::SteeringSelection(int value) { Preferences::SetInt(kSteering, value); }
-int DataStorage::SteeringSelection() { return Preferences::GetInt(kSteering, 0); }
+void DataStorage::SoundVolume(float temp)
+{
+    Preferences::SetFloat(kSound, temp);
+}
+float DataStorage::SoundVolume()
+{
+    return Preferences::GetFloat(kSound, 0.0f);
+}
+void DataStorage::MusicVolume(float temp)
+{
+    Preferences::SetFloat(kMusic, temp);
+}
+float DataStorage::MusicVolume()
+{
+    return Preferences::GetFloat(kMusic, 0.0f);
+}
+void DataStorage::Level(int level)
+{
+    Preferences::SetInt(kLevel, level);
+}
+int DataStorage::Level()
+{
+    return Preferences::GetInt(kLevel, 0);
+}
+void DataStorage::Rating(int value)
+{
+    Preferences::SetInt(kRateUs, value);
+}
+int DataStorage::Rating()
+{
+    return Preferences::GetInt(kRateUs, 0);
+}
+void DataStorage::SteeringSelection(int value)
+{
+    Preferences::SetInt(kSteering, value);
+}
+int DataStorage::SteeringSelection()
+{
+    return Preferences::GetInt(kSteering, 0);
+}
 
 void DataStorage::Reset()
 {

@@ -11,7 +11,8 @@ void SoundManager::Bind(Binder<SoundManager>& b)
     b.Method("MusicVolume", &SoundManager::MusicVolume).Method("SoundVolume", &SoundManager::SoundVolume);
     b.Method("ButtonPress", &SoundManager::ButtonPress).Method("TaskSound", &SoundManager::TaskSound);
     b.Method("LevelComplete", &SoundManager::LevelComplete).Method("LevelFail", &SoundManager::LevelFail);
-    b.Method("MusicHandling", &SoundManager::MusicHandling).Method("SoundHandling", &SoundManager::SoundHandling);
+    b.Method("MusicHandling", &SoundManager::MusicHandling)
+        .Method("SoundHandling", &SoundManager::SoundHandling);
 }
 
 AudioSource* SoundManager::Source(size_t index) const
@@ -21,7 +22,8 @@ AudioSource* SoundManager::Source(size_t index) const
 
 std::shared_ptr<AudioClip> SoundManager::Clip(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < clips.size() ? clips[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < clips.size() ? clips[static_cast<size_t>(index)]
+                                                                   : nullptr;
 }
 
 void SoundManager::Start()

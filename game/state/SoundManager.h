@@ -38,7 +38,7 @@ private:
 
     // Scene data.
     std::vector<Handle<AudioSource>> audio_source; // 0 music, 1 effects, 2 task step sounds
-    std::vector<std::shared_ptr<AudioClip>> clips;   // 0-3 task steps, 4 button, 5 failed, 6 complete
+    std::vector<std::shared_ptr<AudioClip>> clips; // 0-3 task steps, 4 button, 5 failed, 6 complete
     Handle<Slider> music_slider;
     Handle<Slider> sound_slider;
 

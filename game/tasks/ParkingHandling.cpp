@@ -8,7 +8,9 @@
 
 int ParkingHandling::count = 0;
 
-void ParkingHandling::Bind(Binder<ParkingHandling>&) {}
+void ParkingHandling::Bind(Binder<ParkingHandling>&)
+{
+}
 
 void ParkingHandling::Register()
 {

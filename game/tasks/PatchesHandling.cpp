@@ -2,7 +2,9 @@
 
 #include "game/state/DataStorage.h"
 
-void PatchesHandling::Bind(Binder<PatchesHandling>&) {}
+void PatchesHandling::Bind(Binder<PatchesHandling>&)
+{
+}
 
 namespace {
 void Show(GameObject* holder, int index, bool value)

@@ -10,7 +10,10 @@
 #include <fmt/format.h>
 
 namespace {
-std::string Where(glm::vec3 p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+std::string Where(glm::vec3 p)
+{
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+}
 
 void PlayOn(GameObject* object, std::string_view clip)
 {
@@ -60,7 +63,8 @@ void Task::StartTask()
         GameObject* vehicle = FindWithTag(kTagPlayer);
         if (vehicle && truck_position) {
             vehicle->Transform().SetPosition(truck_position->Transform().Position());
-            Log::Info("{}    {}", Where(vehicle->Transform().Position()), Where(truck_position->Transform().Position()));
+            Log::Info("{}    {}", Where(vehicle->Transform().Position()),
+                      Where(truck_position->Transform().Position()));
         }
     }
     if (TaskHandling* sequencer = task_handling.Get())
@@ -85,9 +89,15 @@ bool Task::NextParkingActive()
     return true;
 }
 
-void Task::Sucking() { StartRoutine("SuckTask"); }
+void Task::Sucking()
+{
+    StartRoutine("SuckTask");
+}
 
-void Task::Filling() { StartRoutine("RepairTask"); }
+void Task::Filling()
+{
+    StartRoutine("RepairTask");
+}
 
 Routine Task::SuckTask()
 {

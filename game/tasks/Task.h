@@ -30,7 +30,6 @@ protected:
     void Start() override;
 
 private:
-
     // Started by name, by the sequencer at steps 2 and 3.
     Routine SuckTask();
     Routine RepairTask();

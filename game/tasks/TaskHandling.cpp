@@ -143,7 +143,8 @@ void TaskHandling::AnimationCompletion()
     const Task* station = current_task.Get();
     auto report = [&] {
         if (m && station)
-            m->Report(true, static_cast<int>(station->RepairType()), static_cast<int>(station->RepairShape()));
+            m->Report(true, static_cast<int>(station->RepairType()),
+                      static_cast<int>(station->RepairShape()));
     };
     switch (expected) {
     case 0:

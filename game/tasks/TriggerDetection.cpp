@@ -6,7 +6,10 @@
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 
-void TriggerDetection::Bind(Binder<TriggerDetection>& b) { b.Field("value", &TriggerDetection::value); }
+void TriggerDetection::Bind(Binder<TriggerDetection>& b)
+{
+    b.Field("value", &TriggerDetection::value);
+}
 
 void TriggerDetection::Start()
 {

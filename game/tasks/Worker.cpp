@@ -6,7 +6,10 @@
 
 bool Worker::check = false;
 
-void Worker::Bind(Binder<Worker>& b) { b.Method("setRotations", &Worker::setRotations); }
+void Worker::Bind(Binder<Worker>& b)
+{
+    b.Method("setRotations", &Worker::setRotations);
+}
 
 void Worker::Register()
 {
@@ -14,7 +17,10 @@ void Worker::Register()
     (void)once;
 }
 
-void Worker::Start() { check = false; }
+void Worker::Start()
+{
+    check = false;
+}
 
 void Worker::OnTriggerEnter(Collider& other)
 {

@@ -11,7 +11,9 @@
 void CameraControl::Bind(Binder<CameraControl>& b)
 {
     b.Field("camera_view", &CameraControl::camera_view).Field("camera", &CameraControl::camera);
-    b.Field("index", &CameraControl::index).Field("height", &CameraControl::height).Field("distance", &CameraControl::distance);
+    b.Field("index", &CameraControl::index)
+        .Field("height", &CameraControl::height)
+        .Field("distance", &CameraControl::distance);
     b.Method("SetHeightDistance", &CameraControl::SetHeightDistance)
         .Method("SetCamera", &CameraControl::SetCamera)
         .Method("ChangePlayer", &CameraControl::ChangePlayer)
@@ -24,14 +26,18 @@ void CameraControl::Bind(Binder<CameraControl>& b)
 namespace {
 constexpr int kRoadPrintingMachine = 2;
 
-GameObject* CameraViewOf(GameObject* vehicle) { return vehicle ? vehicle->FindChild("CameraView") : nullptr; }
+GameObject* CameraViewOf(GameObject* vehicle)
+{
+    return vehicle ? vehicle->FindChild("CameraView") : nullptr;
+}
 } // namespace
 
 GameObject* CameraControl::Viewpoint(int child) const
 {
     GameObject* views = player_view_angle.Get();
-    return views && child >= 0 && static_cast<size_t>(child) < views->ChildCount() ? &views->Child(static_cast<size_t>(child))
-                                                                                     : nullptr;
+    return views && child >= 0 && static_cast<size_t>(child) < views->ChildCount()
+               ? &views->Child(static_cast<size_t>(child))
+               : nullptr;
 }
 
 void CameraControl::Start()

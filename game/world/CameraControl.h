@@ -30,8 +30,8 @@ private:
     void FixedView();
     GameObject* Viewpoint(int child) const;
 
-    static constexpr float kGlide = 0.01f;        // of the way, per step
-    static constexpr float kGlidePeriod = 0.01f;  // seconds of game time
+    static constexpr float kGlide = 0.01f;       // of the way, per step
+    static constexpr float kGlidePeriod = 0.01f; // seconds of game time
     static constexpr double kArrived = 0.005;
 
     // Scene data.

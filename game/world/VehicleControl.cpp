@@ -68,7 +68,10 @@ void VehicleControl::GearUp()
     gear_value = static_cast<int>(gear->Value());
 }
 
-void VehicleControl::VelocityInput(int value) { velocity = static_cast<float>(value * gear_value); }
+void VehicleControl::VelocityInput(int value)
+{
+    velocity = static_cast<float>(value * gear_value);
+}
 
 void VehicleControl::BrakeInput(int value)
 {
@@ -76,7 +79,10 @@ void VehicleControl::BrakeInput(int value)
         controller->brake = controller->handbrake = static_cast<float>(value);
 }
 
-void VehicleControl::SteerInput(int value) { steer_value = static_cast<float>(value); }
+void VehicleControl::SteerInput(int value)
+{
+    steer_value = static_cast<float>(value);
+}
 
 void VehicleControl::StopInput(int value)
 {

@@ -26,8 +26,8 @@ private:
     GameObject* Vehicle(int id) const;
 
     // Scene data.
-    std::vector<Handle<GameObject>> vehicles;        // by vehicle id
-    std::vector<int> vehicle_index;                  // by level: the vehicle id
+    std::vector<Handle<GameObject>> vehicles;                   // by vehicle id
+    std::vector<int> vehicle_index;                             // by level: the vehicle id
     std::vector<Handle<GameObject>> printing_machine_positions; // by level
     Handle<Minimap> map;
     Handle<GameObject> SpawnPoints;

@@ -46,8 +46,7 @@ struct LevelSession
     }
     bool Active(const std::string& path) { return At(path).ActiveInHierarchy(); }
 
-    template <class T>
-    T& Get(const std::string& path)
+    template <class T> T& Get(const std::string& path)
     {
         T* c = At(path).GetComponent<T>();
         if (!c)

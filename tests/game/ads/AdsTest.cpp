@@ -1,11 +1,11 @@
 #include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
+#include "engine/reflect/ClassInfo.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/RandomIconsHandling.h"
-#include "engine/reflect/ClassInfo.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ struct Strip
             slot.AddComponent<Animation>();
         }
         for (int i = 0; i < icons; ++i) {
-            sprite_list.push_back({std::shared_ptr<Asset>(std::make_shared<Sprite>("icon_" + std::to_string(i), "", glm::ivec2(1)))});
+            sprite_list.push_back({std::shared_ptr<Asset>(
+                std::make_shared<Sprite>("icon_" + std::to_string(i), "", glm::ivec2(1)))});
             link_list.push_back({std::string("https://roadcrew.example/games/") + std::to_string(i)});
         }
         strip = &holder.AddComponent<RandomIconsHandling>();
@@ -49,7 +50,10 @@ struct Strip
 
 TEST(RandomIconsHandling, EverySelectionShowsDistinctIconsAndEveryIconReachesEverySlot)
 {
-    struct Case { int icons; };
+    struct Case
+    {
+        int icons;
+    };
     for (const Case c : {Case{3}, Case{10}}) {
         SCOPED_TRACE(testing::Message() << c.icons << " icons");
         Strip s(3, c.icons, c.icons);
@@ -106,7 +110,8 @@ TEST(RandomIconsHandling, TheSlotButtonsOpenTheLinksOfTheIconsTheyShow)
     EXPECT_EQ(Device::RequestedLinks().back(), "https://roadcrew.example/games/0");
     s.strip->StartUpdateIcon();
     s.strip->GameLinks("2");
-    EXPECT_EQ(Device::RequestedLinks().back(), "https://roadcrew.example/games/" + std::to_string(s.Shown()[1]));
+    EXPECT_EQ(Device::RequestedLinks().back(),
+              "https://roadcrew.example/games/" + std::to_string(s.Shown()[1]));
     s.strip->GameLinks("4");
     s.strip->GameLinks("");
     EXPECT_EQ(Device::RequestedLinks().size(), 2u);
@@ -114,7 +119,10 @@ TEST(RandomIconsHandling, TheSlotButtonsOpenTheLinksOfTheIconsTheyShow)
 
 TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
 {
-    struct Case { bool host; };
+    struct Case
+    {
+        bool host;
+    };
     for (const Case c : {Case{true}, Case{false}}) {
         SCOPED_TRACE(c.host ? "with the host activity" : "without it");
         TestScene t;
@@ -124,11 +132,12 @@ TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
         AdvertisingSystem::ADShowNative();
         AdvertisingSystem::hidebanner();
         AdvertisingSystem::YinSiZhengCe();
-        EXPECT_EQ(t.log.Lines(), (std::vector<std::string>{"ADShowAward\xEF\xBC\x9A unlock", "ADShowAward\xEF\xBC\x9A ",
-                                                            "ADShowNative---"}));
+        EXPECT_EQ(t.log.Lines(), (std::vector<std::string>{"ADShowAward\xEF\xBC\x9A unlock",
+                                                           "ADShowAward\xEF\xBC\x9A ", "ADShowNative---"}));
         if (c.host) {
-            EXPECT_EQ(HostActivity::Calls(), (std::vector<std::string>{"ADShowAward(unlock)", "ADShowAward()",
-                                                                       "ADShowNative", "hidebanner", "YinSiZhengCe"}));
+            EXPECT_EQ(HostActivity::Calls(),
+                      (std::vector<std::string>{"ADShowAward(unlock)", "ADShowAward()", "ADShowNative",
+                                                "hidebanner", "YinSiZhengCe"}));
         } else {
             EXPECT_TRUE(HostActivity::Calls().empty());
         }

@@ -1,6 +1,6 @@
+#include "game/frontend/PopupButtons.h"
 #include "engine/core/Time.h"
 #include "game/GameComponents.h"
-#include "game/frontend/PopupButtons.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>

@@ -36,9 +36,14 @@ struct Level : LevelSession
 
 TEST(TimeSystem, FormatsWholeMinutesAndSecondsTruncatedTowardZero)
 {
-    struct Case { float seconds; const char* text; };
-    for (const Case c : {Case{125.7f, "02:05"}, Case{65, "01:05"}, Case{0, "00:00"}, Case{59.99f, "00:59"},
-                         Case{6000, "100:00"}, Case{-1.5f, "00:-01"}, Case{-61, "-01:-01"}, Case{134.5f, "02:14"}}) {
+    struct Case
+    {
+        float seconds;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{125.7f, "02:05"}, Case{65, "01:05"}, Case{0, "00:00"}, Case{59.99f, "00:59"},
+          Case{6000, "100:00"}, Case{-1.5f, "00:-01"}, Case{-61, "-01:-01"}, Case{134.5f, "02:14"}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(TimeSystem::Format(c.seconds), c.text);
     }
@@ -107,11 +112,17 @@ TEST(GameManager, StartsTheLevelsLayoutAndThePlayState)
 
 TEST(GameManager, TheStoredSteeringSchemePicksTheControlsAndThePauseButton)
 {
-    struct Case { std::optional<int> stored; std::array<bool, 5> shown; int highlighted; };
-    for (const Case c : {Case{std::nullopt, {true, true, true, false, false}, 0},
-                         Case{0, {true, true, true, false, false}, 0}, Case{1, {false, false, false, true, false}, 1},
-                         Case{2, {true, false, false, false, true}, 2}, Case{7, {false, false, false, false, false}, -1},
-                         Case{-1, {false, false, false, false, false}, -1}}) {
+    struct Case
+    {
+        std::optional<int> stored;
+        std::array<bool, 5> shown;
+        int highlighted;
+    };
+    for (const Case c :
+         {Case{std::nullopt, {true, true, true, false, false}, 0},
+          Case{0, {true, true, true, false, false}, 0}, Case{1, {false, false, false, true, false}, 1},
+          Case{2, {true, false, false, false, true}, 2}, Case{7, {false, false, false, false, false}, -1},
+          Case{-1, {false, false, false, false, false}, -1}}) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
         Level level(0, [&] {
             if (c.stored)
@@ -122,7 +133,8 @@ TEST(GameManager, TheStoredSteeringSchemePicksTheControlsAndThePauseButton)
         for (size_t child = 1; child <= 5; ++child)
             EXPECT_EQ(controls.Child(child).ActiveSelf(), c.shown[child - 1]) << "child " << child;
         for (int j = 0; j < 3; ++j) {
-            const auto& sprite = level.Get<Image>("/Canvas/Dialogues/PausePanel/Window/" + std::to_string(j)).sprite;
+            const auto& sprite =
+                level.Get<Image>("/Canvas/Dialogues/PausePanel/Window/" + std::to_string(j)).sprite;
             ASSERT_TRUE(sprite);
             EXPECT_EQ(sprite->Name().ends_with("_pressed"), j == c.highlighted) << "button " << j;
         }
@@ -161,12 +173,20 @@ TEST(GameManager, EachVehicleGetsItsOwnControlPanel)
 
 TEST(GameManager, CompletingALevelUnlocksTheNextOnlyFromTheHighestOne)
 {
-    struct Case { int level; int stored; int after; int panel; bool next; };
-    for (const Case c : {Case{3, 3, 4, GameManager::kLevelComplete, true}, Case{1, 5, 5, GameManager::kLevelComplete, true},
-                         Case{8, 8, 9, GameManager::kLevelComplete, true},
-                         Case{9, 9, 9, GameManager::kAllLevelsComplete, false},
-                         // A stored value from outside the levels: the last level still offers no "Next".
-                         Case{9, 12, 12, GameManager::kLevelComplete, false}}) {
+    struct Case
+    {
+        int level;
+        int stored;
+        int after;
+        int panel;
+        bool next;
+    };
+    for (const Case c :
+         {Case{3, 3, 4, GameManager::kLevelComplete, true}, Case{1, 5, 5, GameManager::kLevelComplete, true},
+          Case{8, 8, 9, GameManager::kLevelComplete, true},
+          Case{9, 9, 9, GameManager::kAllLevelsComplete, false},
+          // A stored value from outside the levels: the last level still offers no "Next".
+          Case{9, 12, 12, GameManager::kLevelComplete, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", highest unlocked " << c.stored);
         Level level(c.level, [&] { Preferences::SetInt("Level", c.stored); });
         level.Manager().GameEnd(4);
@@ -176,17 +196,25 @@ TEST(GameManager, CompletingALevelUnlocksTheNextOnlyFromTheHighestOne)
         if (c.panel == GameManager::kLevelComplete) {
             EXPECT_EQ(level.Active("/Canvas/Dialogues/LevelComplete/Window/Next"), c.next);
         } else {
-            EXPECT_TRUE(level.Get<RandomIconsHandling>("/Canvas/Dialogues/AllLevelsComplete/Window/Icons").Updating());
+            EXPECT_TRUE(level.Get<RandomIconsHandling>("/Canvas/Dialogues/AllLevelsComplete/Window/Icons")
+                            .Updating());
         }
     }
 }
 
 TEST(GameManager, TheRatingPopupBelongsToLevelsTwoAndSixUntilLiked)
 {
-    struct Case { int level; int outcome; int rated; bool popup; };
+    struct Case
+    {
+        int level;
+        int outcome;
+        int rated;
+        bool popup;
+    };
     for (const Case c : {Case{2, 4, 0, true}, Case{2, 3, 0, true}, Case{6, 4, 0, true}, Case{6, 3, 0, true},
                          Case{3, 4, 0, false}, Case{2, 4, 1, false}, Case{6, 3, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " ends " << c.outcome << ", rated " << c.rated);
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << " ends " << c.outcome << ", rated " << c.rated);
         Level level(c.level, [&] { Preferences::SetInt("Rate_Us", c.rated); });
         level.Manager().GameEnd(c.outcome);
         EXPECT_EQ(level.Panel(GameManager::kRatingPopup), c.popup);
@@ -208,7 +236,8 @@ TEST(GameManager, AFailedLevelNamesTheMissedStepOrKeepsTheTimeOutMessage)
         level.Manager().task_index = 2;
         level.Manager().GameEnd(3);
         EXPECT_TRUE(level.Panel(GameManager::kLevelFailed));
-        EXPECT_EQ(level.Label("/Canvas/Dialogues/LevelFailed/Window/Reason"), "The loose rubble had to be sucked away next.");
+        EXPECT_EQ(level.Label("/Canvas/Dialogues/LevelFailed/Window/Reason"),
+                  "The loose rubble had to be sucked away next.");
     }
     for (int index : {-1, 5, 99}) { // no step, or none the scene has a message for
         Level level(0);
@@ -235,15 +264,24 @@ TEST(GameManager, TheDamageReportShowsOneTypeAndOneShape)
     EXPECT_FALSE(level.Panel(GameManager::kDamageReport));
     EXPECT_TRUE(level.Active("/Canvas/TaskText"));
     EXPECT_TRUE(level.Active("/Canvas/TaskControls"));
-    for (const char* child : {"/Minor", "/Major", "/Minor/Square", "/Minor/Circle", "/Major/Square", "/Major/Circle"})
+    for (const char* child :
+         {"/Minor", "/Major", "/Minor/Square", "/Minor/Circle", "/Major/Square", "/Major/Circle"})
         EXPECT_TRUE(level.At(report + child).ActiveSelf()) << child;
 }
 
 TEST(GameManager, LeavingTheLevelLoadsTheRightSceneAtNormalSpeed)
 {
-    struct Case { int level; const char* button; bool paused_first; int scene; int level_after; };
-    for (const Case c : {Case{0, "Home", true, 0, 0}, Case{3, "Retry", true, 3, 3}, Case{4, "Next", false, 4, 5},
-                         Case{9, "Next", false, 5, 9}}) { // no level after the last: nothing happens
+    struct Case
+    {
+        int level;
+        const char* button;
+        bool paused_first;
+        int scene;
+        int level_after;
+    };
+    for (const Case c :
+         {Case{0, "Home", true, 0, 0}, Case{3, "Retry", true, 3, 3}, Case{4, "Next", false, 4, 5},
+          Case{9, "Next", false, 5, 9}}) { // no level after the last: nothing happens
         SCOPED_TRACE(testing::Message() << c.button << " on level " << c.level);
         Level level(c.level);
         if (c.paused_first)
@@ -269,9 +307,15 @@ TEST(GameManager, UnlistedNamesDoNothing)
 
 TEST(GameManager, AWatchedVideoReachesTheLevelOnlyWhileItIsSubscribed)
 {
-    struct Case { bool service_ready; bool disabled; bool paid; };
+    struct Case
+    {
+        bool service_ready;
+        bool disabled;
+        bool paid;
+    };
     for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
-        SCOPED_TRACE(testing::Message() << "service ready " << c.service_ready << ", controller off " << c.disabled);
+        SCOPED_TRACE(testing::Message()
+                     << "service ready " << c.service_ready << ", controller off " << c.disabled);
         Level level(0, [&] { PluginsInitialization::isPluginInitialized = c.service_ready; });
         level.Frame(181); // out of time
         ASSERT_TRUE(level.Panel(GameManager::kRewardedPanel));

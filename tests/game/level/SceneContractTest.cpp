@@ -59,40 +59,64 @@ TEST(SceneContract, TheShippedLevelKeepsIt)
 
 TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
 {
-    struct Case { const char* what; std::function<void(json&)> edit; const char* problem; };
+    struct Case
+    {
+        const char* what;
+        std::function<void(json&)> edit;
+        const char* problem;
+    };
     const Case cases[] = {
-        {"a missing layout", [](json& s) { Fields(Root(s, "EventHandling"), "GameManager")["levels"].erase(9); },
+        {"a missing layout",
+         [](json& s) { Fields(Root(s, "EventHandling"), "GameManager")["levels"].erase(9); },
          "GameManager.levels: has 9 entries, needs 10"},
-        {"a missing panel", [](json& s) { auto& d = Child(Root(s, "Canvas"), "Dialogues")["children"];
-                                          d.erase(d.begin() + 5); },
+        {"a missing panel",
+         [](json& s) {
+             auto& d = Child(Root(s, "Canvas"), "Dialogues")["children"];
+             d.erase(d.begin() + 5);
+         },
          "/Canvas/Dialogues has 6 children, needs 7"},
-        {"a level without its time", [](json& s) { Fields(Root(s, "EventHandling"), "TimeSystem")["required_time"].erase(0); },
+        {"a level without its time",
+         [](json& s) { Fields(Root(s, "EventHandling"), "TimeSystem")["required_time"].erase(0); },
          "TimeSystem.required_time: has 9 entries, needs 10"},
-        {"level 4 with the truck", [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][4] = 0; },
+        {"level 4 with the truck",
+         [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][4] = 0; },
          "level 4 is the road printing machine's level"},
-        {"a vehicle id out of range", [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][2] = 3; },
+        {"a vehicle id out of range",
+         [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][2] = 3; },
          "entry 2 is not a vehicle id"},
         {"two spawn points", [](json& s) { Root(s, "SpawnPoints")["children"].erase(2); },
          "/SpawnPoints has 2 children, needs 3"},
         {"a truck switched on", [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["active"] = true; },
          "RepairTruck is switched on in the scene"},
-        {"a truck without its tag", [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["tag"] = "Untagged"; },
+        {"a truck without its tag",
+         [](json& s) { Child(Root(s, "Vehicles"), "RepairTruck")["tag"] = "Untagged"; },
          "RepairTruck is tagged \"Untagged\", needs \"Player\""},
-        {"a repair station without its work position", [](json& s) {
+        {"a repair station without its work position",
+         [](json& s) {
              auto& station = Child(Child(Root(s, "Levels"), "Level0"), "Task0")["children"];
-             station.erase(std::remove_if(station.begin(), station.end(), [](const json& o) { return o["name"] == "Position"; }),
-                           station.end()); },
+             station.erase(std::remove_if(station.begin(), station.end(),
+                                          [](const json& o) { return o["name"] == "Position"; }),
+                           station.end());
+         },
          "a road repair needs a child \"Position\""},
-        {"a parking trigger the truck has no collider for", [](json& s) {
-             Child(Child(Child(Root(s, "Levels"), "Level6"), "Parking0"), "FrontParking")["name"] = "Front"; },
+        {"a parking trigger the truck has no collider for",
+         [](json& s) {
+             Child(Child(Child(Root(s, "Levels"), "Level6"), "Parking0"), "FrontParking")["name"] = "Front";
+         },
          "Parking0/Front: a parking trigger must bear the name of a vehicle's collider"},
-        {"a step button that cannot pulse", [](json& s) {
-             auto& parts = Child(Child(Child(Root(s, "Canvas"), "TaskControls"), "TaskBox"), "Step2")["components"];
-             parts.erase(parts.end() - 1); },
+        {"a step button that cannot pulse",
+         [](json& s) {
+             auto& parts =
+                 Child(Child(Child(Root(s, "Canvas"), "TaskControls"), "TaskBox"), "Step2")["components"];
+             parts.erase(parts.end() - 1);
+         },
          "Step2 needs the clips FadeOut and FadeIn and a PopupButtons"},
-        {"more icons to pick than there are", [](json& s) {
-             json& window = Child(Child(Child(Root(s, "Canvas"), "Dialogues"), "AllLevelsComplete"), "Window");
-             Child(window, "Icons")["components"][1]["fields"]["maximum_icons"] = 8; },
+        {"more icons to pick than there are",
+         [](json& s) {
+             json& window =
+                 Child(Child(Child(Root(s, "Canvas"), "Dialogues"), "AllLevelsComplete"), "Window");
+             Child(window, "Icons")["components"][1]["fields"]["maximum_icons"] = 8;
+         },
          "RandomIconsHandling.maximum_icons: must lie between"},
     };
     for (const Case& c : cases) {

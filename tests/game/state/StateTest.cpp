@@ -46,7 +46,8 @@ TEST(DataStorage, OneStoreObjectSurvivesLoadsAndADuplicateRemovesItself)
     EXPECT_TRUE(first.Owner().KeptAcrossLoads());
     DataStorage::current_level = 3;
     DataStorage::current_vehicle = 1;
-    f.t.engine.LoadScene("Level", 5, [](Scene& s) { s.CreateObject("Settings").AddComponent<DataStorage>(); });
+    f.t.engine.LoadScene("Level", 5,
+                         [](Scene& s) { s.CreateObject("Settings").AddComponent<DataStorage>(); });
     f.t.Step();
     f.t.Step();
     EXPECT_TRUE(f.t.log.Contains("Destroy duplicate instance"));
@@ -102,7 +103,8 @@ struct SoundFixture : StateFixture
         for (AudioSource* s : sources)
             list.push_back({ComponentRef{s}});
         for (int i = 0; i < clip_count; ++i)
-            clip_list.push_back({std::shared_ptr<Asset>(std::make_shared<AudioClip>("clip" + std::to_string(i), "", 1.0))});
+            clip_list.push_back(
+                {std::shared_ptr<Asset>(std::make_shared<AudioClip>("clip" + std::to_string(i), "", 1.0))});
         m.Class().FindField("audio_source")->set(m, {list});
         m.Class().FindField("clips")->set(m, {clip_list});
         m.Class().FindField("music_slider")->set(m, {ComponentRef{&music}});
@@ -114,7 +116,8 @@ struct SoundFixture : StateFixture
 
 TEST(SoundManager, StartUpAppliesTheStoredVolumesAndTheEngineSoundThreshold)
 {
-    for (const auto& [stored, engine_on] : {std::pair{0.1f, false}, std::pair{0.2f, true}, std::pair{0.9f, true}}) {
+    for (const auto& [stored, engine_on] :
+         {std::pair{0.1f, false}, std::pair{0.2f, true}, std::pair{0.9f, true}}) {
         SCOPED_TRACE(stored);
         SoundFixture f(stored);
         f.Manager();

@@ -41,7 +41,8 @@ struct Repair : LevelSession
     // The way the truck faces when parked: from the patch to the work position.
     glm::vec3 Heading()
     {
-        const glm::vec3 from = Station().Transform().Position(), to = At(Site() + "/Task0/Position").Transform().Position();
+        const glm::vec3 from = Station().Transform().Position(),
+                        to = At(Site() + "/Task0/Position").Transform().Position();
         return glm::normalize(glm::vec3(to.x - from.x, 0, to.z - from.z));
     }
     glm::vec3 ZoneCentre() { return At(Site() + "/Parking0").Transform().Position(); }
@@ -79,7 +80,10 @@ struct Repair : LevelSession
     // As a press of the button does: its scene bindings, in order.
     void Pick(int step) { StepButton(step).on_click.Invoke(); }
     void Click(const std::string& path) { Get<Button>(path).on_click.Invoke(); }
-    bool Pulsing(int step) { return At(std::string(kBox) + "/Step" + std::to_string(step)).GetComponent<PopupButtons>()->Enabled(); }
+    bool Pulsing(int step)
+    {
+        return At(std::string(kBox) + "/Step" + std::to_string(step)).GetComponent<PopupButtons>()->Enabled();
+    }
     bool ClipPlaying() { return Get<Animation>(kTruck).IsPlaying(); }
     // Runs until the truck's clip playing now has ended (and the check has seen it).
     void UntilClipEnds(float limit = 15)
@@ -231,9 +235,15 @@ TEST(RoadRepair, AMajorRepairDrillsSucksFillsAndRolls)
 
 TEST(RoadRepair, AWrongPickFailsTheLevelWhenItsClipEndsNamingTheExpectedStep)
 {
-    struct Case { int level; std::vector<int> right; int wrong; int expected; };
+    struct Case
+    {
+        int level;
+        std::vector<int> right;
+        int wrong;
+        int expected;
+    };
     for (const Case& c : {Case{0, {}, 1, 0}, Case{0, {0}, 2, 3}, Case{0, {0}, 1, 3}, Case{1, {0}, 0, 1},
-                         Case{1, {0, 1}, 3, 2}}) {
+                          Case{1, {0, 1}, 3, 2}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", wrong pick " << c.wrong);
         Repair r(c.level);
         r.PlaceBefore(12);
@@ -252,11 +262,13 @@ TEST(RoadRepair, AWrongPickFailsTheLevelWhenItsClipEndsNamingTheExpectedStep)
         r.UntilClipEnds();
         EXPECT_TRUE(r.Panel(GameManager::kLevelFailed));
         EXPECT_EQ(r.Manager().task_index, c.expected);
-        const std::vector<std::string> messages = {
-            "The damage had to be inspected first: scan the road.", "The broken asphalt had to be drilled out next.",
-            "The loose rubble had to be sucked away next.", "The hole had to be filled with fresh asphalt next.",
-            "The new patch had to be rolled flat to finish."};
-        EXPECT_EQ(r.Get<Text>("/Canvas/Dialogues/LevelFailed/Window/Reason").text, messages[static_cast<size_t>(c.expected)]);
+        const std::vector<std::string> messages = {"The damage had to be inspected first: scan the road.",
+                                                   "The broken asphalt had to be drilled out next.",
+                                                   "The loose rubble had to be sucked away next.",
+                                                   "The hole had to be filled with fresh asphalt next.",
+                                                   "The new patch had to be rolled flat to finish."};
+        EXPECT_EQ(r.Get<Text>("/Canvas/Dialogues/LevelFailed/Window/Reason").text,
+                  messages[static_cast<size_t>(c.expected)]);
     }
 }
 

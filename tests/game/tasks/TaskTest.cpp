@@ -1,17 +1,17 @@
+#include "game/tasks/Task.h"
+#include "engine/anim/Animation.h"
+#include "engine/io/Preferences.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/render/CameraRig.h"
 #include "engine/services/HostActivity.h"
-#include "engine/io/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
-#include "game/tasks/AnimationHandling.h"
-#include "engine/anim/Animation.h"
 #include "game/state/DataStorage.h"
-#include "game/tasks/Task.h"
+#include "game/tasks/AnimationHandling.h"
 #include "game/tasks/TaskHandling.h"
 #include "tests/support/LevelSession.h"
 
@@ -64,7 +64,10 @@ TEST(Objective, ShowsTheChosenLevelsObjectiveAndMovesOnToTheLoadingScreen)
 
 TEST(PatchesHandling, EarlierSitesShowRepairedAndLaterOnesDamaged)
 {
-    struct Case { int level; };
+    struct Case
+    {
+        int level;
+    };
     for (const Case c : {Case{0}, Case{4}, Case{9}}) {
         SCOPED_TRACE(c.level);
         LevelSession level(c.level);
@@ -112,7 +115,8 @@ TEST(TaskHandling, ARepairWithAStationAfterItGivesTheControlsBackAndShowsTheNext
     station.StartTask();
     level.Run(1);
     TaskHandling& sequencer = level.Get<TaskHandling>("/EventHandling");
-    const long native_ads = std::count(HostActivity::Calls().begin(), HostActivity::Calls().end(), "ADShowNative");
+    const long native_ads =
+        std::count(HostActivity::Calls().begin(), HostActivity::Calls().end(), "ADShowNative");
     sequencer.TaskComplete();
     EXPECT_TRUE(next_zone.ActiveSelf());
     EXPECT_TRUE(level.Active("/Canvas/VehicleControls"));
@@ -120,7 +124,8 @@ TEST(TaskHandling, ARepairWithAStationAfterItGivesTheControlsBackAndShowsTheNext
     EXPECT_FLOAT_EQ(level.Get<VehicleController>("/Vehicles/RepairTruck").brake, 0);
     EXPECT_EQ(DataStorage::count_task, 1);
     EXPECT_FALSE(DataStorage::game_end);
-    EXPECT_EQ(std::count(HostActivity::Calls().begin(), HostActivity::Calls().end(), "ADShowNative"), native_ads + 1)
+    EXPECT_EQ(std::count(HostActivity::Calls().begin(), HostActivity::Calls().end(), "ADShowNative"),
+              native_ads + 1)
         << "the camera goes back to the player view";
     level.Run(12); // the glide started with the task arrives, then the player view holds
     EXPECT_TRUE(level.Get<CameraRig>("/Camera").Enabled());

@@ -43,20 +43,28 @@ bool AtASpawnPoint(LevelSession& level, GameObject& vehicle)
 
 TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
 {
-    struct Case { int level; int vehicle; bool truck, excavator, machine; };
+    struct Case
+    {
+        int level;
+        int vehicle;
+        bool truck, excavator, machine;
+    };
     auto truck = [&](int level) { return Case{level, 0, true, false, false}; };
-    for (const Case c : {truck(0), truck(1), truck(2), Case{3, 1, false, true, true}, Case{4, 2, false, false, true},
-                         truck(5), truck(6), Case{7, 1, false, true, true}, truck(8), truck(9)}) {
+    for (const Case c :
+         {truck(0), truck(1), truck(2), Case{3, 1, false, true, true}, Case{4, 2, false, false, true},
+          truck(5), truck(6), Case{7, 1, false, true, true}, truck(8), truck(9)}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         LevelSession level(c.level);
-        EXPECT_NE(std::find(level.Lines().begin(), level.Lines().end(), "Game Manager " + std::to_string(c.level)),
-                  level.Lines().end());
+        EXPECT_NE(
+            std::find(level.Lines().begin(), level.Lines().end(), "Game Manager " + std::to_string(c.level)),
+            level.Lines().end());
         EXPECT_EQ(DataStorage::current_vehicle, c.vehicle);
         EXPECT_EQ(level.Active(kTruck), c.truck);
         EXPECT_EQ(level.Active(kExcavator), c.excavator);
         EXPECT_EQ(level.Active(kMachine), c.machine);
-        const long random_lines = std::count_if(level.Lines().begin(), level.Lines().end(),
-                                                [](const std::string& l) { return l.starts_with("Random "); });
+        const long random_lines =
+            std::count_if(level.Lines().begin(), level.Lines().end(),
+                          [](const std::string& l) { return l.starts_with("Random "); });
         EXPECT_EQ(random_lines, c.level == 4 ? 0 : 1);
         EXPECT_EQ(level.Active("/Canvas/MiniMapCircle"), c.level != 4);
 
@@ -66,7 +74,8 @@ TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
             EXPECT_EQ(level.Get<Minimap>("/MiniMap").target.Get(), &level.At(driven));
         }
         if (c.machine && c.vehicle != 2) { // it waits at its place for the level, turned as that place is
-            const Transform& place = level.At("/PrintingMachinePositions/Position" + std::to_string(c.level)).Transform();
+            const Transform& place =
+                level.At("/PrintingMachinePositions/Position" + std::to_string(c.level)).Transform();
             const Transform& machine = level.At(kMachine).Transform();
             EXPECT_LT(glm::distance(machine.Position(), place.Position()), 0.1f);
             EXPECT_GT(std::abs(glm::dot(machine.Rotation(), place.Rotation())), 0.999f);
@@ -157,7 +166,12 @@ TEST(VehicleControl, AnUnknownSchemeLeavesTheSteeringButStillDrives)
 
 TEST(VehicleControl, TheGearLeverSnapsToForwardOrReverse)
 {
-    struct Case { float released_at; float shown; int gear; };
+    struct Case
+    {
+        float released_at;
+        float shown;
+        int gear;
+    };
     for (const Case c : {Case{0, 1, 1}, Case{0.4f, 1, 1}, Case{-0.4f, -1, -1}, Case{-1, -1, -1}}) {
         SCOPED_TRACE(c.released_at);
         Driving d;
@@ -209,7 +223,8 @@ TEST(VehicleControl, TheRoadPrintingMachinesLevelBindsNothingAndStopsSafely)
     bridge.StopInput(1);
     bridge.VelocityInput(1);
     level.Run(0.5f);
-    EXPECT_FLOAT_EQ(level.Get<VehicleController>(kTruck).throttle, 0) << "the switched-off truck is never driven";
+    EXPECT_FLOAT_EQ(level.Get<VehicleController>(kTruck).throttle, 0)
+        << "the switched-off truck is never driven";
 }
 
 TEST(VehicleControl, TheVehiclesOwnKeyboardInputIsSwitchedOff)
