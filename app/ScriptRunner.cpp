@@ -360,11 +360,13 @@ bool ScriptRunner::Execute(const Line& line)
     }
     if (c == "place") {
         // place PATH X Y Z [YAW]: puts an object (a vehicle, say) there, turned to YAW degrees.
+        if (a.size() != 4 && a.size() != 5)
+            return Fail(line, "expects place PATH X Y Z [YAW]");
         GameObject* o = nullptr;
         double x, y, z, yaw = 0;
-        if ((a.size() != 4 && a.size() != 5) || !object_at(a[0], o) || !number(a[1], x) || !number(a[2], y) ||
-            !number(a[3], z) || (a.size() == 5 && !number(a[4], yaw)))
-            return a.size() == 4 || a.size() == 5 ? false : Fail(line, "expects place PATH X Y Z [YAW]");
+        if (!object_at(a[0], o) || !number(a[1], x) || !number(a[2], y) || !number(a[3], z) ||
+            (a.size() == 5 && !number(a[4], yaw)))
+            return false;
         Handle<GameObject> target = o;
         const glm::vec3 at(x, y, z);
         const auto turn = static_cast<float>(yaw);

@@ -47,8 +47,13 @@ void RegisterGameComponents()
     (void)ClassOf<DrillProcess>();
     (void)ClassOf<PatchesHandling>();
     (void)ClassOf<BricksHandling>();
-    DataStorage::Register();
-    Worker::Register();
-    ParkingHandling::Register();
-    PluginsInitialization::Register();
+    // The process-wide state registers its reset and its names once a process.
+    static const bool registered = [] {
+        DataStorage::Register();
+        Worker::Register();
+        ParkingHandling::Register();
+        PluginsInitialization::Register();
+        return true;
+    }();
+    (void)registered;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The names and tags the game looks for in its scenes.
+// The names and tags the game looks for in its scenes, and the numbers its parts share.
 inline constexpr const char* kEventHandling = "EventHandling";
 inline constexpr const char* kAudio = "Audio";
 inline constexpr const char* kTagPlayer = "Player";
@@ -8,3 +8,16 @@ inline constexpr const char* kTagRoadPrintingMachine = "RoadPrintingMachine";
 inline constexpr const char* kTagRepairPatch = "RepairPatch";
 inline constexpr const char* kTagBricks = "Bricks";
 inline constexpr const char* kTagPerson = "Person";
+
+// The numbers the play state counts in.
+inline constexpr int kLevelCount = 10; // levels 0 to 9
+inline constexpr int kLastLevel = kLevelCount - 1;
+inline constexpr int kRoadPrintingLevel =
+    4;                               // the printing machine's: no minimap, no random spawn, no engine sound
+inline constexpr int kStepCount = 5; // the steps of a road repair, 0 to 4
+
+// DataStorage::current_vehicle.
+inline constexpr int kRepairTruck = 0;
+inline constexpr int kExcavator = 1;
+inline constexpr int kRoadPrintingMachine = 2;
+inline constexpr int kVehicleCount = 3;

@@ -12,17 +12,13 @@
 #include "game/Names.h"
 #include "game/tasks/TaskTypes.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 
 #include <fmt/format.h>
 
 namespace {
-
-constexpr int kLevels = 10;
-constexpr int kSteps = 5;
-constexpr int kVehicles = 3;
-constexpr int kRoadPrintingLevel = 4;
 
 // One component's scene data, read by field name, with every shortfall
 // reported as "PATH Class.field: what is wrong".
@@ -132,14 +128,21 @@ GameObject* FindNamed(const Scene& scene, std::string_view name)
     return found;
 }
 
+// The object and everything below it, depth first.
+void ForEachBelow(const GameObject& object, const std::function<void(const GameObject&)>& visit)
+{
+    visit(object);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        ForEachBelow(object.Child(i), visit);
+}
+
 bool HasTaggedCollider(const GameObject& object, std::string_view tag)
 {
-    if (object.Tag() == tag && object.GetComponent<Collider>())
-        return true;
-    for (size_t i = 0; i < object.ChildCount(); ++i)
-        if (HasTaggedCollider(object.Child(i), tag))
-            return true;
-    return false;
+    bool found = false;
+    ForEachBelow(object, [&](const GameObject& o) {
+        found = found || (o.Tag() == tag && o.GetComponent<Collider>());
+    });
+    return found;
 }
 
 void CheckEventHandling(const Scene& scene, SceneProblems& problems)
@@ -175,17 +178,17 @@ void CheckEventHandling(const Scene& scene, SceneProblems& problems)
         f.Object("task_text");
         f.Object("task");
         f.Object("random_icon");
-        f.Objects("levels", kLevels);
+        f.Objects("levels", kLevelCount);
         f.Objects("pause_btns", 3);
         f.List("pause_btn_pressed", 3);
         f.List("pause_btn_unpressed", 3);
-        f.List("task_missing_text", kSteps);
+        f.List("task_missing_text", kStepCount);
     }
     if (const Component* ts = ComponentNamed(*events, "TimeSystem")) {
         Fields f(*ts, problems);
         f.Object("timer");
         f.Objects("game_over", 2);
-        f.List("required_time", kLevels);
+        f.List("required_time", kLevelCount);
     }
     if (const Component* sm = ComponentNamed(*events, "SoundManager")) {
         Fields f(*sm, problems);
@@ -244,7 +247,7 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
         GameObject* box = f.Object("task_text");
         if (box && (box->ChildCount() == 0 || !box->Child(0).GetComponent<Text>()))
             f.Fail("task_text", "its child 0 must carry the label");
-        f.List("task_objective", kSteps);
+        f.List("task_objective", kStepCount);
     }
     if (const Component* wh = ComponentNamed(*events, "WorkerHandling")) {
         Fields f(*wh, problems);
@@ -270,8 +273,8 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
     if (const Component* vm = FindComponent(scene, "VehicleManager"))
         for (GameObject* v : Fields(*vm, problems).Objects("vehicles", 0))
             if (v)
-                v->Scene().ForEachObject([&](GameObject& o) {
-                    if (o.IsChildOf(*v) && &o != v && o.GetComponent<Collider>())
+                ForEachBelow(*v, [&](const GameObject& o) {
+                    if (&o != v && o.GetComponent<Collider>())
                         vehicle_parts.insert(o.Name());
                 });
     const Component* gm = FindComponent(scene, "GameManager");
@@ -281,12 +284,10 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
         if (!layout)
             continue;
         std::vector<const Component*> stations;
-        layout->Scene().ForEachObject([&](GameObject& o) {
-            if (o.IsChildOf(*layout))
-                if (const Component* task = ComponentNamed(o, "Task"))
-                    stations.push_back(task);
-            if (o.IsChildOf(*layout) && ComponentNamed(o, "ParkingHandling") &&
-                !vehicle_parts.contains(o.Name()))
+        ForEachBelow(*layout, [&](const GameObject& o) {
+            if (const Component* task = ComponentNamed(o, "Task"))
+                stations.push_back(task);
+            if (ComponentNamed(o, "ParkingHandling") && !vehicle_parts.contains(o.Name()))
                 problems.Add(fmt::format("{}: a parking trigger must bear the name of a vehicle's collider",
                                          o.Path()));
         });
@@ -320,11 +321,11 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
         Fields f(*patches, problems);
         f.Children("damage", &holder, 2);
         for (size_t i = 0; i < 2 && i < holder.ChildCount(); ++i)
-            f.Children(i == 0 ? "damage" : "repair", &holder.Child(i), kLevels);
+            f.Children(i == 0 ? "damage" : "repair", &holder.Child(i), kLevelCount);
     }
 }
 
-void CheckVehicles(const Scene& scene, SceneProblems& problems)
+void CheckVehicleCount(const Scene& scene, SceneProblems& problems)
 {
     const Component* vm = FindComponent(scene, "VehicleManager");
     if (!vm) {
@@ -332,12 +333,12 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
         return;
     }
     Fields f(*vm, problems);
-    const std::vector<GameObject*> vehicles = f.Objects("vehicles", kVehicles);
-    for (size_t id = 0; id < vehicles.size() && id < kVehicles; ++id) {
+    const std::vector<GameObject*> vehicles = f.Objects("vehicles", kVehicleCount);
+    for (size_t id = 0; id < vehicles.size() && id < kVehicleCount; ++id) {
         GameObject* v = vehicles[id];
         if (!v)
             continue;
-        const bool machine = id == 2;
+        const bool machine = id == kRoadPrintingMachine;
         auto fail = [&](std::string_view what) { f.Fail("vehicles", fmt::format("{} {}", v->Path(), what)); };
         if (v->Tag() != (machine ? kTagRoadPrintingMachine : kTagPlayer))
             fail(fmt::format("is tagged \"{}\", needs \"{}\"", v->Tag(),
@@ -353,20 +354,21 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
             fail("has no child \"Audio\" with its engine sound");
         if (!HasTaggedCollider(*v, "PlayerBody"))
             fail("has no collider tagged \"PlayerBody\"");
-        if (id == 0 && (!PlaysClip(*v, "Open") || !PlaysClip(*v, "End")))
+        if (id == kRepairTruck && (!PlaysClip(*v, "Open") || !PlaysClip(*v, "End")))
             fail("needs an animation with the task clips Open and End");
     }
-    const FieldList index = f.List("vehicle_index", kLevels);
+    const FieldList index = f.List("vehicle_index", kLevelCount);
     const FieldList places = f.List("printing_machine_positions", 0);
     for (size_t level = 0; level < index.size(); ++level) {
         const int* id = std::get_if<int>(&index[level].value);
-        if (!id || *id < 0 || *id >= kVehicles) {
+        if (!id || *id < 0 || *id >= kVehicleCount) {
             f.Fail("vehicle_index", fmt::format("entry {} is not a vehicle id 0 to 2", level));
             continue;
         }
-        if (level == kRoadPrintingLevel && *id != 2)
+        if (level == kRoadPrintingLevel && *id != kRoadPrintingMachine)
             f.Fail("vehicle_index", "level 4 is the road printing machine's level (2)");
-        if ((*id == 1 || *id == 2) && (level >= places.size() || !Fields::ObjectOf(places[level])))
+        if ((*id == kExcavator || *id == kRoadPrintingMachine) &&
+            (level >= places.size() || !Fields::ObjectOf(places[level])))
             f.Fail("printing_machine_positions",
                    fmt::format("level {} has no place for the printing machine", level));
     }
@@ -399,7 +401,7 @@ void AddSceneContracts(SceneManager& scenes)
 {
     scenes.AddContract("Level", [](const Scene& scene, SceneProblems& problems) {
         CheckEventHandling(scene, problems);
-        CheckVehicles(scene, problems);
+        CheckVehicleCount(scene, problems);
         CheckIcons(scene, problems);
         CheckTaskSystem(scene, problems);
         CheckStations(scene, problems);
@@ -412,6 +414,6 @@ void AddSceneContracts(SceneManager& scenes)
         }
         Fields f(*objective, problems);
         f.Object("objective");
-        f.List("objectives_text", kLevels);
+        f.List("objectives_text", kLevelCount);
     });
 }

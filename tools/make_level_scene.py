@@ -103,24 +103,18 @@ def near_crossing(value, crossings):
 
 
 def markings():
-    dashes = []
+    """Dashed centre lines, every 8 m, broken off at the crossings."""
     half = ROAD_LENGTH / 2
-    for i, z in enumerate(STREETS_Z):
-        x = -half + 4
-        n = 0
-        while x < half - 4:
-            if not near_crossing(x, AVENUES_X):
-                dashes.append(box(f"S{i}Dash{n}", (x, 0.0, z), (3, 0.02, 0.18), "marking"))
-                n += 1
-            x += 8
-    for i, x in enumerate(AVENUES_X):
-        z = -half + 4
-        n = 0
-        while z < half - 4:
-            if not near_crossing(z, STREETS_Z):
-                dashes.append(box(f"A{i}Dash{n}", (x, 0.01, z), (0.18, 0.02, 3), "marking"))
-                n += 1
-            z += 8
+    along = [t for t in (-half + 4 + 8 * k for k in range(int(ROAD_LENGTH // 8))) if t < half - 4]
+    dashes = []
+    for prefix, centres, crossings, height, place, size in (
+            ("S", STREETS_Z, AVENUES_X, 0.0, lambda c, t: (t, c), (3, 0.02, 0.18)),
+            ("A", AVENUES_X, STREETS_Z, 0.01, lambda c, t: (c, t), (0.18, 0.02, 3))):
+        for i, centre in enumerate(centres):
+            spots = [t for t in along if not near_crossing(t, crossings)]
+            for n, t in enumerate(spots):
+                x, z = place(centre, t)
+                dashes.append(box(f"{prefix}{i}Dash{n}", (x, height, z), size, "marking"))
     return obj("Markings", children=dashes)
 
 

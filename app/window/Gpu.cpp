@@ -114,13 +114,9 @@ const MeshBuffers& Cache::Buffers(const Mesh& mesh)
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
-    if (!mesh.positions.empty()) {
-        glm::vec3 low = mesh.positions[0], high = low;
-        for (const glm::vec3& p : mesh.positions)
-            low = glm::min(low, p), high = glm::max(high, p);
-        b.centre = (low + high) * 0.5f;
-        b.radius = glm::length(high - low) * 0.5f;
-    }
+    const glm::vec3 low = mesh.BoundsMin(), high = mesh.BoundsMax();
+    b.centre = (low + high) * 0.5f;
+    b.radius = glm::length(high - low) * 0.5f;
     std::vector<uint32_t> indices;
     for (const auto& sub : mesh.sub_meshes) {
         b.ranges.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(sub.indices.size()));

@@ -294,29 +294,25 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     for (const Item& item : items) {
-        {
-            const MeshRenderer* r = item.renderer;
-            const gpu::MeshBuffers& b = *item.buffers;
-            const glm::mat4& world = item.world;
-            glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
-            glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
-            glBindVertexArray(b.vao);
-            for (size_t i = 0; i < b.ranges.size(); ++i) {
-                const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(i, r->materials.size() - 1)].get();
-                const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-                glUniform4f(tint_at, c.r, c.g, c.b, c.a);
-                const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0), scale = m ? m->main_texture_scale : glm::vec2(1);
-                glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
-                glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
-                glDrawElements(GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
-            }
+        const MeshRenderer& r = *item.renderer;
+        const gpu::MeshBuffers& b = *item.buffers;
+        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * item.world));
+        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(item.world));
+        glBindVertexArray(b.vao);
+        for (size_t i = 0; i < b.ranges.size(); ++i) {
+            const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get();
+            const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+            glUniform4f(tint_at, c.r, c.g, c.b, c.a);
+            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0), scale = m ? m->main_texture_scale : glm::vec2(1);
+            glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+            glDrawElements(GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
         }
     }
     glBindVertexArray(0);
     DrawStrips(scene, clip_from_world, camera_right, camera_up);
 }
-
 
 void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
 {

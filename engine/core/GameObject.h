@@ -42,6 +42,13 @@ public:
     void SetParent(GameObject* new_parent, bool keep_world = true);
     size_t ChildCount() const { return children.size(); }
     GameObject& Child(size_t index) const; // EngineError when out of range
+    // Child `index`, or nullptr when there is none: for indices that come from
+    // scene data or stored values.
+    GameObject* ChildOrNull(int index) const
+    {
+        return index >= 0 && static_cast<size_t>(index) < children.size() ? children[static_cast<size_t>(index)].get()
+                                                                           : nullptr;
+    }
     GameObject* FindChild(std::string_view path) const; // "A/B/C" below this object, inactive ones too
     bool IsChildOf(const GameObject& ancestor) const;   // also true for the object itself
     GameObject& CreateChild(std::string child_name);

@@ -20,6 +20,18 @@ public:
 
     static void Expose(std::string name, std::function<FieldValue()> read,
                        std::function<void(const FieldValue&)> write = {});
+    // A plain variable (an int, a bool...), read as it is and written only with a
+    // value of its own type.
+    template <class T>
+    static void ExposeVariable(std::string name, T& variable)
+    {
+        Expose(
+            std::move(name), [&variable] { return FieldValue{variable}; },
+            [&variable](const FieldValue& v) {
+                if (const T* value = std::get_if<T>(&v.value))
+                    variable = *value;
+            });
+    }
     static std::optional<FieldValue> Read(std::string_view name);
     // False when no such value is exposed or it cannot be written.
     static bool Write(std::string_view name, const FieldValue& value);

@@ -170,14 +170,12 @@ std::shared_ptr<const SceneSpec> SceneManager::Plan(int build_index, SceneProble
     const std::string& file = build_list[static_cast<size_t>(build_index)].file;
     if (auto it = plans.find(file); it != plans.end())
         return it->second;
-    SceneProblems found;
-    std::optional<SceneSpec> plan = SceneReader(root, found).ReadScene(file);
-    for (const std::string& p : found.List())
-        problems.Add(p);
+    const size_t known = problems.List().size();
+    std::optional<SceneSpec> plan = SceneReader(root, problems).ReadScene(file);
     if (!plan)
         return nullptr;
     auto read = std::make_shared<const SceneSpec>(std::move(*plan));
-    if (found.Empty())
+    if (problems.List().size() == known)
         plans.emplace(file, read);
     return read;
 }

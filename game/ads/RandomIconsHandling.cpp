@@ -91,11 +91,9 @@ int RandomIconsHandling::DuplicationCheck(int index)
     const int count = IconCount();
     if (index < 0 || count <= 0)
         return 0;
-    if (index == 0)
-        return Random::Range(0, count);
     // With fewer icons than slots the later slots repeat icons: a pick of
     // distinct ones does not exist, and drawing for one would never end.
-    if (index >= count)
+    if (index == 0 || index >= count)
         return Random::Range(0, count);
     const auto before = link_index.begin() + std::min<ptrdiff_t>(index, std::ssize(link_index));
     for (;;) {

@@ -6,6 +6,7 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
 #include "game/EntryAt.h"
+#include "game/Names.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
@@ -17,10 +18,6 @@
 #include <array>
 
 namespace {
-constexpr int kRoadPrintingMachine = 2;
-constexpr int kExcavator = 1;
-constexpr int kFailed = 3;
-constexpr int kComplete = 4;
 constexpr int kRated = 1;
 } // namespace
 
@@ -51,8 +48,8 @@ void GameManager::Bind(Binder<GameManager>& b)
 
 void GameManager::SetChild(GameObject* holder, int index, bool value)
 {
-    if (holder && index >= 0 && static_cast<size_t>(index) < holder->ChildCount())
-        holder->Child(static_cast<size_t>(index)).SetActive(value);
+    if (GameObject* child = holder ? holder->ChildOrNull(index) : nullptr)
+        child->SetActive(value);
 }
 
 void GameManager::OnEnable()
@@ -156,7 +153,7 @@ void GameManager::ControlsHandling(const std::string& name)
         PanelsHandling(kRewardedPanel, false);
     } else if (name == "VideoCancel") {
         PanelsHandling(kRewardedPanel, false);
-        GameEnd(kFailed);
+        GameEnd(kLevelFailed);
     } else if (name == "Watch") {
         Log::Info("Watch");
         AdvertisingSystem::ADShowAward("Watch");
@@ -183,22 +180,20 @@ void GameManager::Report(bool value, int type, int shape)
     PanelsHandling(kDamageReport, value);
     if (GameObject* text = task_text.Get())
         text->SetActive(!value);
-    GameObject* report =
-        dialogues && dialogues->ChildCount() > kDamageReport ? &dialogues->Child(kDamageReport) : nullptr;
+    GameObject* report = dialogues ? dialogues->ChildOrNull(kDamageReport) : nullptr;
     if (!report)
         return;
-    for (int i = 0; i < 2 && i < static_cast<int>(report->ChildCount()); ++i) {
-        GameObject& kind = report->Child(static_cast<size_t>(i));
-        kind.SetActive(i == type ? value : !value);
-        for (int j = 0; j < 2 && j < static_cast<int>(kind.ChildCount()); ++j)
-            kind.Child(static_cast<size_t>(j)).SetActive(j == shape ? value : !value);
+    for (int i = 0; i < 2; ++i) {
+        SetChild(report, i, i == type ? value : !value);
+        for (int j = 0; j < 2; ++j)
+            SetChild(report->ChildOrNull(i), j, j == shape ? value : !value);
     }
 }
 
 void GameManager::GameEnd(int index)
 {
     int panel = index;
-    if (index == kFailed || index == kComplete) {
+    if (index == kLevelFailed || index == kLevelComplete) {
         const int level = DataStorage::current_level;
         if ((level == 2 || level == 6) && DataStorage::Rating() != kRated)
             PanelsHandling(kRatingPopup, true);
@@ -211,7 +206,7 @@ void GameManager::GameEnd(int index)
             // The level is over: its countdown must not run out behind the end panel.
             clock->TimeStopResume(false);
         }
-        if (index == kComplete) {
+        if (index == kLevelComplete) {
             if (level != DataStorage::Level()) {
                 panel = kLevelComplete; // an earlier level replayed
             } else if (level == kLastLevel) {
@@ -290,9 +285,7 @@ void GameManager::ConstructRoadControls(int index, bool value)
 
 void GameManager::SliderMaxValues(int index, int value)
 {
-    GameObject* controls = excavator_controls.Get();
-    if (!controls || index < 0 || static_cast<size_t>(index) >= controls->ChildCount())
-        return;
-    if (Slider* slider = controls->Child(static_cast<size_t>(index)).GetComponentInChildren<Slider>())
+    GameObject* control = excavator_controls ? excavator_controls->ChildOrNull(index) : nullptr;
+    if (Slider* slider = control ? control->GetComponentInChildren<Slider>() : nullptr)
         slider->SetValue(static_cast<float>(value));
 }

@@ -54,7 +54,6 @@ protected:
     void OnDisable() override;
 
 private:
-    static constexpr int kLastLevel = 9;
     static constexpr float kVideoSeconds = 120;
 
     void VehicleControlsSet();

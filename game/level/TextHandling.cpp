@@ -19,7 +19,8 @@ void TextHandling::TaskTextShow(int index)
         return;
     }
     box->SetActive(true);
-    Text* label = box->ChildCount() > 0 ? box->Child(0).GetComponent<Text>() : nullptr;
+    GameObject* line_object = box->ChildOrNull(0);
+    Text* label = line_object ? line_object->GetComponent<Text>() : nullptr;
     if (const std::string* line = EntryAt(task_objective, index); line && label)
         label->text = *line;
 }

@@ -76,8 +76,7 @@ void TimeSystem::GameOverTime()
     total_time -= time;
     Log::Info("{}", total_time);
     timeFormat = Format(total_time);
-    for (size_t i : {0u, 1u})
-        if (i < game_over.size())
-            if (Text* label = game_over[i].Get())
-                label->text = timeFormat;
+    for (int i : {0, 1})
+        if (const Handle<Text>* label = EntryAt(game_over, i); label && *label)
+            (*label)->text = timeFormat;
 }

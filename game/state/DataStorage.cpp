@@ -92,28 +92,9 @@ void DataStorage::Reset()
 
 void DataStorage::Register()
 {
-    static const bool once = [] {
-        StaticState::Register(&DataStorage::Reset);
-        auto integer = [](int* value) {
-            return std::pair{std::function<FieldValue()>([value] { return FieldValue{*value}; }),
-                             std::function<void(const FieldValue&)>([value](const FieldValue& v) {
-                                 if (const int* i = std::get_if<int>(&v.value))
-                                     *value = *i;
-                             })};
-        };
-        for (auto [name, value] : {std::pair{"DataStorage.current_level", &current_level},
-                                   std::pair{"DataStorage.current_vehicle", &current_vehicle},
-                                   std::pair{"DataStorage.count_task", &count_task}}) {
-            auto [read, write] = integer(value);
-            StaticState::Expose(name, read, write);
-        }
-        StaticState::Expose(
-            "DataStorage.game_end", [] { return FieldValue{game_end}; },
-            [](const FieldValue& v) {
-                if (const bool* b = std::get_if<bool>(&v.value))
-                    game_end = *b;
-            });
-        return true;
-    }();
-    (void)once;
+    StaticState::Register(&DataStorage::Reset);
+    StaticState::ExposeVariable("DataStorage.current_level", current_level);
+    StaticState::ExposeVariable("DataStorage.current_vehicle", current_vehicle);
+    StaticState::ExposeVariable("DataStorage.count_task", count_task);
+    StaticState::ExposeVariable("DataStorage.game_end", game_end);
 }

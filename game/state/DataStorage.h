@@ -31,7 +31,8 @@ public:
 
     // The play state as at process start; every engine run begins so.
     static void Reset();
-    // Makes the play state visible to scripts and state dumps, and resettable.
+    // Makes the play state visible to scripts and state dumps, and resettable;
+    // once a process (RegisterGameComponents sees to it).
     static void Register();
 
 protected:

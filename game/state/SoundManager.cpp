@@ -1,6 +1,7 @@
 #include "game/state/SoundManager.h"
 
 #include "engine/core/Log.h"
+#include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
 
@@ -15,15 +16,16 @@ void SoundManager::Bind(Binder<SoundManager>& b)
         .Method("SoundHandling", &SoundManager::SoundHandling);
 }
 
-AudioSource* SoundManager::Source(size_t index) const
+AudioSource* SoundManager::Source(int index) const
 {
-    return index < audio_source.size() ? audio_source[index].Get() : nullptr;
+    const Handle<AudioSource>* source = EntryAt(audio_source, index);
+    return source ? source->Get() : nullptr;
 }
 
 std::shared_ptr<AudioClip> SoundManager::Clip(int index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < clips.size() ? clips[static_cast<size_t>(index)]
-                                                                   : nullptr;
+    const std::shared_ptr<AudioClip>* clip = EntryAt(clips, index);
+    return clip ? *clip : nullptr;
 }
 
 void SoundManager::Start()
@@ -59,7 +61,7 @@ void SoundManager::SoundVolume()
 {
     if (Slider* slider = sound_slider.Get())
         DataStorage::SoundVolume(slider->Value());
-    for (size_t i : {1u, 2u})
+    for (int i : {1, 2})
         if (AudioSource* source = Source(i))
             source->volume = DataStorage::SoundVolume();
 }

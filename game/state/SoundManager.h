@@ -27,12 +27,11 @@ protected:
     void Start() override;
 
 private:
-    static constexpr int kRoadPrintingLevel = 4; // the printing machine has no engine sound to find
     static constexpr float kEngineSoundFrom = 0.2f;
 
     // An entry of the scene data, or nothing where the scene has none: a bad
     // index never reads past the end.
-    AudioSource* Source(size_t index) const;
+    AudioSource* Source(int index) const;
     std::shared_ptr<AudioClip> Clip(int index) const;
     void SetEngineSound();
 

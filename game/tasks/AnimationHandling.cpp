@@ -2,21 +2,11 @@
 
 #include "engine/anim/Animation.h"
 #include "game/Names.h"
+#include "game/PlayClip.h"
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
-
-namespace {
-constexpr int kRoadPrintingMachine = 2;
-constexpr int kFailed = 3;
-
-void PlayOn(GameObject* object, std::string_view clip)
-{
-    if (Animation* animation = object ? object->GetComponent<Animation>() : nullptr)
-        animation->Play(clip);
-}
-} // namespace
 
 void AnimationHandling::Bind(Binder<AnimationHandling>& b)
 {
@@ -69,7 +59,7 @@ void AnimationHandling::CheckAnim()
     CancelInvoke("CheckAnim"); // one clip's end is told once, however many checks run
     if (DataStorage::game_end) {
         if (GameManager* m = manager.Get())
-            m->GameEnd(kFailed);
+            m->GameEnd(GameManager::kLevelFailed);
     } else if (TaskHandling* sequencer = task_handling.Get()) {
         sequencer->AnimationCompletion();
     }
@@ -103,7 +93,7 @@ void AnimationHandling::Select()
     select_check = !select_check;
     if (GameObject* s = select.Get())
         s->SetActive(false);
-    PlayOn(task_box.Get(), select_check ? "BoxOpen" : "BoxClose");
+    PlayClip(task_box.Get(), select_check ? "BoxOpen" : "BoxClose");
     for (const Handle<Animation>& button : task_btns)
         if (Animation* a = button.Get())
             a->Play(select_check ? "FadeOut" : "FadeIn");

@@ -26,10 +26,10 @@ void BricksHandling::OnTriggerEnter(Collider& other)
         Destroy(*heap);
     if (GameManager* m = manager.Get())
         m->ExcavatorControls(0, false);
-    if (GameObject* holder = Owner().Parent(); holder && holder->ChildCount() > 0) {
-        bricks = &holder->Child(0);
-        bricks->SetActive(true);
-    }
+    if (GameObject* holder = Owner().Parent())
+        bricks = holder->ChildOrNull(0);
+    if (GameObject* load = bricks.Get())
+        load->SetActive(true);
     if (Task* station = Task::Current())
         station->ActiveCurrentParking();
     Invoke("SliderValueModify", 1);

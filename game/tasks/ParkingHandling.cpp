@@ -14,8 +14,7 @@ void ParkingHandling::Bind(Binder<ParkingHandling>&)
 
 void ParkingHandling::Register()
 {
-    static const bool once = (StaticState::Register([] { count = 0; }), true);
-    (void)once;
+    StaticState::Register([] { count = 0; });
 }
 
 void ParkingHandling::Start()

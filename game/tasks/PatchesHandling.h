@@ -13,8 +13,6 @@ protected:
     void Start() override;
 
 private:
-    static constexpr int kLevels = 10;
-
     Handle<GameObject> damage; // child 0: one child per level
     Handle<GameObject> repair; // child 1: one child per level
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/Names.h"
+#include "game/PlayClip.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 
@@ -13,12 +14,6 @@ namespace {
 std::string Where(glm::vec3 p)
 {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
-}
-
-void PlayOn(GameObject* object, std::string_view clip)
-{
-    if (Animation* animation = object ? object->GetComponent<Animation>() : nullptr)
-        animation->Play(clip);
 }
 } // namespace
 
@@ -50,9 +45,9 @@ void Task::Start()
         task_handling = events->GetComponent<TaskHandling>();
     if (task_type != TaskType::RepairRoad)
         return;
-    if (GameObject* patches = Owner().FindChild("Patches"); patches && patches->ChildCount() >= 2) {
-        damage_patch = &patches->Child(0);
-        repair_patch = &patches->Child(1);
+    if (GameObject* patches = Owner().FindChild("Patches")) {
+        damage_patch = patches->ChildOrNull(0);
+        repair_patch = patches->ChildOrNull(1);
     }
     truck_position = Owner().FindChild("Position");
 }
@@ -76,8 +71,9 @@ void Task::ActiveCurrentParking()
     Log::Info("nhghghgg");
     if (GameObject* minimap = Find("MiniMapCircle"))
         minimap->SetActive(false);
-    if (GameObject* parking = Owner().FindChild("Parking"); parking && parking->ChildCount() > 0)
-        parking->Child(0).SetActive(true);
+    GameObject* parking = Owner().FindChild("Parking");
+    if (GameObject* marker = parking ? parking->ChildOrNull(0) : nullptr)
+        marker->SetActive(true);
 }
 
 bool Task::NextParkingActive()
@@ -104,11 +100,11 @@ Routine Task::SuckTask()
     co_await Seconds(2);
     if (GameObject* skid = Find("Skid(Clone)"))
         Destroy(*skid, 1.0f);
-    PlayOn(damage_patch.Get(), "Suck");
+    PlayClip(damage_patch.Get(), "Suck");
 }
 
 Routine Task::RepairTask()
 {
     co_await Seconds(2);
-    PlayOn(repair_patch.Get(), "FillPatch");
+    PlayClip(repair_patch.Get(), "FillPatch");
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr int kLastStep = 4;
 constexpr int kClosing = 5; // the last step's clip has ended: the vehicle closes up
 constexpr int kClosed = 6;  // "End" has ended: the worker goes back, the task completes
-constexpr int kLevelComplete = 4;
 } // namespace
 
 void TaskHandling::Bind(Binder<TaskHandling>& b)
@@ -38,7 +37,7 @@ void TaskHandling::Start()
 {
     manager = GetComponent<GameManager>();
     camera_view = GetComponent<CameraControl>();
-    vehicle_control = GetComponent<::VehicleControl>();
+    vehicle_control = GetComponent<VehicleControl>();
     anim_control = GetComponent<AnimationHandling>();
     worker = GetComponent<WorkerHandling>();
     text_handling = GetComponent<TextHandling>();
@@ -51,7 +50,7 @@ void TaskHandling::TaskExecute(TaskType task)
     if (task == TaskType::RepairRoad || task == TaskType::Excavator) {
         if (GameManager* m = manager.Get())
             m->VehicleControl(false);
-        if (::VehicleControl* v = vehicle_control.Get())
+        if (VehicleControl* v = vehicle_control.Get())
             v->StopInput(1);
     }
     switch (task) {
@@ -203,7 +202,7 @@ void TaskHandling::TaskComplete()
     if (!station->NextParkingActive()) {
         DataStorage::game_end = true;
         if (GameManager* m = manager.Get())
-            m->GameEnd(kLevelComplete);
+            m->GameEnd(GameManager::kLevelComplete);
         return;
     }
     if (station->Type() == TaskType::RepairRoad) {
@@ -213,7 +212,7 @@ void TaskHandling::TaskComplete()
             m->VehicleControl(true);
             m->TaskControls(false);
         }
-        if (::VehicleControl* v = vehicle_control.Get())
+        if (VehicleControl* v = vehicle_control.Get())
             v->StopInput(0);
     }
     DataStorage::count_task += 1;

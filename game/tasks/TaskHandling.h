@@ -46,7 +46,7 @@ private:
     // Found at start-up on the same object.
     Handle<GameManager> manager;
     Handle<CameraControl> camera_view;
-    Handle<::VehicleControl> vehicle_control;
+    Handle<VehicleControl> vehicle_control;
     Handle<AnimationHandling> anim_control;
     Handle<WorkerHandling> worker;
     Handle<TextHandling> text_handling;

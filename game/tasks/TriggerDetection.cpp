@@ -34,10 +34,10 @@ void TriggerDetection::OnTriggerEnter(Collider& other)
         return;
     const TaskHandling* sequencer = task_handling.Get();
     const int step = sequencer ? sequencer->road_repairing_current_task : -1;
-    const size_t child = step == 1 || step == 2 ? 0 : step == 3 ? 1 : 2;
-    if (child < 2 && child < Owner().ChildCount()) {
-        value = static_cast<int>(child);
-        particle = &Owner().Child(child);
+    const int child = step == 1 || step == 2 ? 0 : step == 3 ? 1 : -1;
+    if (GameObject* chosen = Owner().ChildOrNull(child)) {
+        value = child;
+        particle = chosen;
     }
     GameObject* effect = particle.Get();
     if (!effect)

@@ -13,8 +13,7 @@ void Worker::Bind(Binder<Worker>& b)
 
 void Worker::Register()
 {
-    static const bool once = (StaticState::Register([] { check = false; }), true);
-    (void)once;
+    StaticState::Register([] { check = false; });
 }
 
 void Worker::Start()

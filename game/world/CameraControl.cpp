@@ -24,7 +24,6 @@ void CameraControl::Bind(Binder<CameraControl>& b)
 }
 
 namespace {
-constexpr int kRoadPrintingMachine = 2;
 
 GameObject* CameraViewOf(GameObject* vehicle)
 {
@@ -35,9 +34,7 @@ GameObject* CameraViewOf(GameObject* vehicle)
 GameObject* CameraControl::Viewpoint(int child) const
 {
     GameObject* views = player_view_angle.Get();
-    return views && child >= 0 && static_cast<size_t>(child) < views->ChildCount()
-               ? &views->Child(static_cast<size_t>(child))
-               : nullptr;
+    return views ? views->ChildOrNull(child) : nullptr;
 }
 
 void CameraControl::Start()
@@ -51,13 +48,13 @@ void CameraControl::Start()
 void CameraControl::SetHeightDistance()
 {
     switch (DataStorage::current_vehicle) {
-    case 0:
+    case kRepairTruck:
         height = 7, distance = 12;
         break;
-    case 1:
+    case kExcavator:
         height = 7, distance = 9;
         break;
-    case 2:
+    case kRoadPrintingMachine:
         height = 6, distance = 15;
         break;
     default:

@@ -26,7 +26,6 @@ protected:
     void Update() override;
 
 private:
-    static constexpr int kRoadPrintingMachine = 2;
     static constexpr float kSmoothing = 0.05f; // per frame, whatever the frame time
 
     // Scene data.

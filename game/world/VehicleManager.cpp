@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderers.h"
 #include "game/EntryAt.h"
+#include "game/Names.h"
 #include "game/state/DataStorage.h"
 
 void VehicleManager::Bind(Binder<VehicleManager>& b)
@@ -28,7 +29,7 @@ void VehicleManager::Awake()
     const int level = DataStorage::current_level;
     // A level the scene has no entry for is played with the repair truck.
     const int* id = EntryAt(vehicle_index, level);
-    DataStorage::current_vehicle = id ? *id : 0;
+    DataStorage::current_vehicle = id ? *id : kRepairTruck;
     const int current = DataStorage::current_vehicle;
     if (GameObject* vehicle = Vehicle(current))
         vehicle->SetActive(true);
@@ -57,8 +58,7 @@ void VehicleManager::SetSpawnPoints()
 {
     r = Random::Range(0, 3);
     Log::Info("Random {}", r);
-    GameObject* points = SpawnPoints.Get();
-    GameObject* vehicle = Vehicle(DataStorage::current_vehicle);
-    if (points && vehicle && static_cast<size_t>(r) < points->ChildCount())
-        vehicle->Transform().SetPosition(points->Child(static_cast<size_t>(r)).Transform().Position());
+    GameObject* point = SpawnPoints ? SpawnPoints->ChildOrNull(r) : nullptr;
+    if (GameObject* vehicle = Vehicle(DataStorage::current_vehicle); vehicle && point)
+        vehicle->Transform().SetPosition(point->Transform().Position());
 }

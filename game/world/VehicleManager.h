@@ -19,10 +19,6 @@ protected:
     void Awake() override;
 
 private:
-    static constexpr int kExcavator = 1;
-    static constexpr int kRoadPrintingMachine = 2;
-    static constexpr int kRoadPrintingLevel = 4; // no minimap, no random spawn
-
     GameObject* Vehicle(int id) const;
 
     // Scene data.
