@@ -126,7 +126,7 @@ TEST(AdService, RequestsAreRecordedWithTheirPlacements)
     ads.RateUs();
     std::vector<std::string> seen;
     for (const auto& r : ads.Requests())
-        seen.push_back(r.what + (r.placement ? " " + std::to_string(*r.placement) : ""));
+        seen.push_back(r.placement ? r.what + ' ' + std::to_string(*r.placement) : r.what);
     EXPECT_THAT(seen, ElementsAre("interstitial 3", "interstitial 3", "banner 0", "hide banner", "rate us"));
     EXPECT_THAT(Device::RequestedLinks(), ElementsAre(ads.rate_us_link));
     EXPECT_FALSE(ads.BannerShown());
