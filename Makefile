@@ -36,9 +36,10 @@ sounds: build-release
 sprites: build-release
 	./build/release/tools/make_sprites assets/sprites
 
-# Rewrites the level scene and the vehicle prefabs from their description.
+# Rewrites the scenes, the vehicle prefabs and the level's clips from their description.
 level-scene:
 	python3 tools/make_level_scene.py assets
+	python3 tools/make_front_end_scenes.py assets
 
 clean:
 	rm -rf build

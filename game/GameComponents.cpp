@@ -1,8 +1,16 @@
 #include "game/GameComponents.h"
 
+#include "game/ads/Banner.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
+#include "game/ads/RewardedVideo.h"
+#include "game/ads/ShowAds.h"
+#include "game/ads/UserConsent.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/LoadingScene.h"
+#include "game/frontend/MainMenu.h"
 #include "game/frontend/PopupButtons.h"
+#include "game/frontend/Splash.h"
 #include "game/level/GameManager.h"
 #include "game/level/Objective.h"
 #include "game/level/TextHandling.h"
@@ -37,6 +45,14 @@ void RegisterGameComponents()
     (void)ClassOf<TextHandling>();
     (void)ClassOf<Objective>();
     (void)ClassOf<PopupButtons>();
+    (void)ClassOf<Splash>();
+    (void)ClassOf<LoadingScene>();
+    (void)ClassOf<MainMenu>();
+    (void)ClassOf<LevelSelection>();
+    (void)ClassOf<UserConsent>();
+    (void)ClassOf<ShowAds>();
+    (void)ClassOf<Banner>();
+    (void)ClassOf<RewardedVideo>();
     (void)ClassOf<Task>();
     (void)ClassOf<TaskHandling>();
     (void)ClassOf<AnimationHandling>();

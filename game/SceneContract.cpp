@@ -12,6 +12,7 @@
 #include "game/Names.h"
 #include "game/tasks/TaskTypes.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -395,10 +396,74 @@ void CheckIcons(const Scene& scene, SceneProblems& problems)
     });
 }
 
+// The scene's one component of `type`, or a problem saying it is missing.
+const Component* Required(const Scene& scene, std::string_view type, SceneProblems& problems)
+{
+    const Component* found = FindComponent(scene, type);
+    if (!found)
+        problems.Add(fmt::format("there is no {}", type));
+    return found;
+}
+
+void CheckMainMenu(const Scene& scene, SceneProblems& problems)
+{
+    for (const char* type : {"PluginsInitialization", "UserConsent"})
+        Required(scene, type, problems);
+    const Component* menu = Required(scene, "MainMenu", problems);
+    if (!menu)
+        return;
+    Fields f(*menu, problems);
+    for (const char* field : {"random_icons", "music_slider", "sound_slider", "PlayBtn", "PlayBtnRing"})
+        f.Object(field);
+    if (!std::holds_alternative<std::shared_ptr<Asset>>(f.Value("data_storage").value))
+        f.Fail("data_storage", "is not set");
+    f.Objects("dialogues", 2);
+    f.Objects("audio_source", 2);
+    f.Objects("setting_btns", 3);
+    f.List("setting_btn_pressed", 3);
+    f.List("setting_btn_unpressed", 3);
+}
+
+void CheckLevelSelection(const Scene& scene, SceneProblems& problems)
+{
+    const Component* selection = Required(scene, "LevelSelection", problems);
+    if (!selection)
+        return;
+    Fields f(*selection, problems);
+    f.Object("panel");
+    f.List("pressed_sprites", kLevelCount);
+    f.List("unpressed_sprites", kLevelCount);
+    f.List("positions", 5);
+    f.Objects("audio_source", 2);
+    // Start-up only ever shows markers, so each button's own look has both hidden.
+    for (const GameObject* button : f.Objects("levels", kLevelCount)) {
+        f.Children("levels", button, 2);
+        for (size_t marker = 0; button && marker < std::min<size_t>(2, button->ChildCount()); ++marker)
+            if (button->Child(marker).ActiveSelf())
+                f.Fail("levels", fmt::format("{} is shown in the scene; it must start hidden", button->Child(marker).Path()));
+    }
+}
+
 } // namespace
 
 void AddSceneContracts(SceneManager& scenes)
 {
+    scenes.AddContract("Splash", [](const Scene& scene, SceneProblems& problems) {
+        Required(scene, "Splash", problems);
+    });
+    scenes.AddContract("Sample", [](const Scene& scene, SceneProblems& problems) {
+        CheckMainMenu(scene, problems);
+        CheckIcons(scene, problems);
+    });
+    scenes.AddContract("LevelSelection", CheckLevelSelection);
+    scenes.AddContract("Loading", [](const Scene& scene, SceneProblems& problems) {
+        if (const Component* loading = Required(scene, "LoadingScene", problems)) {
+            Fields f(*loading, problems);
+            f.Object("progress");
+            f.Object("random_icon");
+        }
+        CheckIcons(scene, problems);
+    });
     scenes.AddContract("Level", [](const Scene& scene, SceneProblems& problems) {
         CheckEventHandling(scene, problems);
         CheckVehicleCount(scene, problems);

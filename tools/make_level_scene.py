@@ -625,9 +625,9 @@ def panel_window(size=(640, 440), offset=(0, 0)):
     return [rect((0.5, 0.5), (0.5, 0.5), offset, size), comp("Image", sprite="panel")]
 
 
-def dim(name, children, active=False):
+def dim(name, children, active=False, ads=()):
     """A dialogue: the game darkened behind it, which also keeps the pointer off the controls."""
-    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55])], children=children)
+    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), *ads], children=children)
 
 
 def volume_slider(name, caption, sprite, offset, method):
@@ -664,7 +664,7 @@ def dialogues():
         text("Offer", "Watch a short video for 120 more seconds?", (0, -40), (520, 90), 30, DARK),
         handler_button("Watch", "button_green", (-140, 110), (240, 84), label="Watch", font=32),
         handler_button("VideoCancel", "button_red", (140, 110), (240, 84), label="No thanks", font=30),
-    ])])
+    ])], ads=[comp("RewardedVideo", index=2)])
 
     def report_shape(name, description):
         return obj(name, components=[fill()], children=[
@@ -689,7 +689,7 @@ def dialogues():
         text("Time", "00:00", (70, 10), (160, 50), 36, DARK),
         handler_button("Retry", "retry", (-90, 130), (120, 120)),
         handler_button("Home", "home", (90, 130), (120, 120)),
-    ])])
+    ])], ads=[comp("ShowAds", index=4)])
     complete = dim("LevelComplete", [obj("Window", components=panel_window((660, 480)), children=[
         text("Title", "Level complete!", (0, -160), (560, 60), 50, (0.16, 0.5, 0.16)),
         obj("Stars", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -80), (300, 90))], children=[
@@ -700,7 +700,7 @@ def dialogues():
         handler_button("Retry", "retry", (-150, 130), (120, 120)),
         handler_button("Home", "home", (0, 130), (120, 120)),
         handler_button("Next", "next", (150, 130), (120, 120)),
-    ])])
+    ])], ads=[comp("ShowAds", index=3)])
     rating = dim("RatingPopup", [obj("Window", components=panel_window((600, 400)), children=[
         text("Title", "Enjoying Roadcrew?", (0, -120), (540, 60), 44, DARK),
         text("Ask", "Tell us with a rating: it helps the crew a lot.", (0, -30), (500, 90), 28, DARK),

@@ -1,6 +1,7 @@
 // Draws the game's UI sprites into assets/sprites/: buttons in their normal and
-// pressed looks, the pause, resume, retry, home and next buttons, level buttons
-// and the lock, steering controls, pedals, the steering wheel, scheme and sound
+// pressed looks, the pause, resume, retry, home and next buttons, the menus' play,
+// settings, help, exit, more-games, close and page buttons, level buttons, the
+// lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
 // icons, dialog panels, the slider and the minimap frame. Shapes are signed
 // distance fields, so edges are smooth at any size. Run with `make sprites`.
 #include <algorithm>
@@ -224,6 +225,38 @@ Shape PhoneTiltIcon(V2 c, float s)
 {
     return Cut(RoundBox(c, {s * 0.16f, s * 0.28f}, 6), RoundBox(c, {s * 0.11f, s * 0.2f}, 3));
 }
+Shape GearIcon(V2 c, float s)
+{
+    Shape gear = Ring(c, s * 0.2f, s * 0.09f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4;
+        gear = Union(gear, Circle(c + V2{std::cos(a), std::sin(a)} * (s * 0.29f), s * 0.06f));
+    }
+    return gear;
+}
+Shape PowerIcon(V2 c, float s)
+{
+    const Shape ring = Cut(Ring(c + V2{0, s * 0.04f}, s * 0.22f, s * 0.07f), Polygon({c, c + V2{-s * 0.2f, -s * 0.5f}, c + V2{s * 0.2f, -s * 0.5f}}));
+    return Union(ring, Capsule(c - V2{0, s * 0.3f}, c - V2{0, s * 0.04f}, s * 0.05f));
+}
+Shape GridIcon(V2 c, float s)
+{
+    Shape grid = RoundBox(c + V2{-s * 0.13f, -s * 0.13f}, {s * 0.1f, s * 0.1f}, 3);
+    for (const V2 d : {V2{0.13f, -0.13f}, V2{-0.13f, 0.13f}, V2{0.13f, 0.13f}})
+        grid = Union(grid, RoundBox(c + d * s, {s * 0.1f, s * 0.1f}, 3));
+    return grid;
+}
+Shape CrossIcon(V2 c, float s)
+{
+    const float k = s * 0.2f;
+    return Union(Capsule(c - V2{k, k}, c + V2{k, k}, s * 0.06f), Capsule(c + V2{-k, k}, c + V2{k, -k}, s * 0.06f));
+}
+Shape QuestionIcon(V2 c, float s)
+{
+    const V2 h = c - V2{0, s * 0.12f}; // the hook's centre; its lower left is open
+    const Shape hook = Cut(Ring(h, s * 0.14f, s * 0.06f), Polygon({h, h + V2{0, s}, h + V2{-s, s}, h + V2{-s, 0}}));
+    return Union(Union(hook, Capsule(c + V2{0, s * 0.02f}, c + V2{0, s * 0.1f}, s * 0.06f)), Circle(c + V2{0, s * 0.27f}, s * 0.065f));
+}
 Shape ButtonsIcon(V2 c, float s) { return Union(ArrowIcon(c - V2{s * 0.2f, 0}, s * 0.6f, -1), ArrowIcon(c + V2{s * 0.2f, 0}, s * 0.6f, 1)); }
 
 void IconButton(const std::filesystem::path& folder, const std::string& name, Rgba face, int size,
@@ -263,6 +296,30 @@ int main(int argc, char** argv)
     IconButton(folder, "scheme_tilt", kGrey, 128, PhoneTiltIcon, false);
     IconButton(folder, "scheme_wheel", kGrey, 128, [](V2 c, float s) { return WheelShape(c, s * 0.32f); }, false);
     IconButton(folder, "sound", kBlue, 96, SpeakerIcon);
+    IconButton(folder, "play", kGreen, 240, [](V2 c, float s) { return WheelShape(c, s * 0.3f); });
+    IconButton(folder, "settings", kBlue, 128, GearIcon);
+    IconButton(folder, "help", kBlue, 128, QuestionIcon);
+    IconButton(folder, "exit", kRed, 128, PowerIcon);
+    IconButton(folder, "more_games", kOrange, 128, GridIcon);
+    IconButton(folder, "close", kRed, 96, CrossIcon);
+    IconButton(folder, "page_left", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, -1); });
+    IconButton(folder, "page_right", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, 1); });
+
+    // The ring that turns round the play button: a band with notches.
+    Picture ring(320, 320);
+    Shape band = Ring({160, 160}, 146, 14);
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 6;
+        band = Union(band, Circle(V2{160, 160} + V2{std::cos(a), std::sin(a)} * 146, 9));
+    }
+    ring.Fill(band, Shade(kYellow, 1.1f), kOrange);
+    ring.Save(folder / "play_ring.png");
+    // A level's unlock offer: a video badge.
+    Picture offer(96, 96);
+    offer.Fill(Circle({48, 51}, 42), kShadow, 3);
+    offer.Fill(Circle({48, 48}, 42), Shade(kRed, 1.1f), Shade(kRed, 0.8f));
+    offer.Fill(PlayIcon({50, 48}, 96), kWhite);
+    offer.Save(folder / "video_badge.png");
     IconButton(folder, "music", kBlue, 96, NoteIcon);
 
     // Pedals: accelerator green, brake red, ribbed.

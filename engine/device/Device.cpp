@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/io/StateDump.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fcntl.h>
 #include <spawn.h>
@@ -65,6 +66,29 @@ bool PathCharacter(char c)
     return kAllowed.find(c) != std::string_view::npos;
 }
 
+// Records the link and, where the front end lets us, hands it to xdg-open.
+bool Launch(const std::string& link)
+{
+    State().links.push_back(link);
+    if (!State().opens_links)
+        return true;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(link.c_str()), nullptr};
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, program, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (error != 0) {
+        Log::Warning("cannot start xdg-open to open a link");
+        return false;
+    }
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach(); // reaped without holding up the frame
+    return true;
+}
+
 } // namespace
 
 glm::vec3 Device::Acceleration() { return Input::Acceleration(); }
@@ -93,26 +117,20 @@ bool Device::OpenLink(std::string_view url)
         Log::Warning("refused to open a link that is not a plain http or https address");
         return false;
     }
-    State().links.emplace_back(url);
-    if (!State().opens_links)
-        return true;
+    return Launch(std::string(url));
+}
 
-    const std::string link(url);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(link.c_str()), nullptr};
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, program, &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (error != 0) {
-        Log::Warning("cannot start xdg-open to open a link");
+bool Device::OpenDocument(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::canonical(file, error);
+    const std::string text = path.string();
+    if (error || !std::filesystem::is_regular_file(path, error) || path.extension() != ".html" ||
+        !std::all_of(text.begin(), text.end(), PathCharacter)) {
+        Log::Warning("refused to open {}: not a page of the game's own", file.string());
         return false;
     }
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach(); // reaped without holding up the frame
-    return true;
+    return Launch("file://" + text);
 }
 
 void Device::SetOpensLinks(bool open) { State().opens_links = open; }

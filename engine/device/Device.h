@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
@@ -7,10 +8,11 @@
 // The phone's services, as the game uses them: the accelerometer, opening a link
 // in the system browser, and quitting.
 //
-// Links: only http and https links of plain URL characters are opened, with
-// xdg-open given the link as its one argument (posix_spawn, no shell), never
-// waiting for it. Shell metacharacters, quotes, blanks and control characters
-// are refused even though no shell is involved. Headless runs record links
+// Links: only http and https links of plain URL characters are opened, and the
+// game's own pages as file links, with xdg-open given the link as its one
+// argument (posix_spawn, no shell), never waiting for it. Shell metacharacters,
+// quotes, blanks and control characters are refused even though no shell is
+// involved. Headless runs record links
 // instead of opening them.
 class Device
 {
@@ -20,6 +22,8 @@ public:
     // False (with a warning) when the link is refused or cannot be opened.
     static bool OpenLink(std::string_view url);
     static bool IsOpenableLink(std::string_view url);
+    // A page of the game's own (an existing .html file) as a file:// link.
+    static bool OpenDocument(const std::filesystem::path& file);
     static void SetOpensLinks(bool open); // the window turns it on
     static const std::vector<std::string>& RequestedLinks();
 

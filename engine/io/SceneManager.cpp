@@ -130,7 +130,8 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadAsync(int build_index)
 }
 
 // One step a frame: first read the file, then build objects in slices into a
-// dormant scene, and when all is built hand it over as the next scene.
+// dormant scene; once all is built the load shows 1 for a whole frame (a loading
+// screen can show it complete), and the next frame hands it over as the scene.
 void SceneManager::AdvanceBackground()
 {
     if (!background)
@@ -146,17 +147,17 @@ void SceneManager::AdvanceBackground()
         }
         b.staging = Scene::Dormant(entry.name);
         b.build = std::make_unique<SceneBuild>(plan, *b.staging, assets, b.problems);
-        b.status->progress = 0.1f;
+        b.status->progress = kReadShare;
         return;
     }
-    const bool built = b.build->Step(kObjectsPerFrame);
-    b.status->progress = 0.1f + 0.8f * b.build->Progress();
-    if (!built)
+    if (b.status->progress < 1) {
+        const bool built = b.build->Step(kObjectsPerFrame);
+        b.status->progress = built ? 1 : kReadShare + (1 - kReadShare) * b.build->Progress();
         return;
+    }
     Report(b.problems);
     engine.LoadScene(entry.name, b.index, [staging = b.staging, status = b.status](Scene& scene) {
         scene.Adopt(*staging);
-        status->progress = 1;
         status->done = true;
     });
     background.reset();

@@ -13,8 +13,8 @@
 class Engine;
 
 // The progress of a scene loading in the background: 0 when asked for, rising
-// over the frames that read the file and build its objects, 1 once the new scene
-// has replaced the old one.
+// over the frames that read the file and build its objects, 1 once all is built.
+// The new scene replaces the old one at the end of the next frame, and is done.
 class SceneLoad
 {
 public:
@@ -35,6 +35,7 @@ class SceneManager
 {
 public:
     static constexpr size_t kObjectsPerFrame = 64; // background building, per frame
+    static constexpr float kReadShare = 0.1f;      // of a background load's progress: reading the file
 
     struct Entry
     {

@@ -56,7 +56,12 @@ Rect UiRect::ScreenRect() const
     const glm::vec2 span = frame.size * (anchor_max - anchor_min);
     const glm::vec2 reference = frame.min + frame.size * (anchor_min + (anchor_max - anchor_min) * pivot);
     const glm::vec2 extent = span + size * scale;
-    return {reference + offset * scale - extent * pivot, extent};
+    // The transform's local position moves it too, y up as in the world, as a
+    // strip of buttons is slid sideways to a page.
+    const glm::vec3 moved = Owner().Transform().LocalPosition();
+    const float parent_scale = parent ? ScaleOf(*parent) : 1;
+    const glm::vec2 shift = glm::vec2(moved.x, -moved.y) * parent_scale;
+    return {reference + offset * scale + shift - extent * pivot, extent};
 }
 
 Rect UiRect::Of(const GameObject& object)

@@ -4,6 +4,7 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Pager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/UiRect.h"
@@ -50,5 +51,6 @@ void RegisterUiComponents()
     (void)ClassOf<PointerRelay>();
     (void)ClassOf<Slider>();
     (void)ClassOf<SteeringWheel>();
+    (void)ClassOf<Pager>();
     AssetRegistry::RegisterLoader("Sprite", LoadSprite);
 }

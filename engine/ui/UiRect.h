@@ -5,7 +5,8 @@
 // Where a UI object sits within its parent's rectangle: anchors (0..1 of the
 // parent, from its top left), a pivot (0..1 of its own rectangle), a size added
 // to the anchors' span, and an offset of the pivot from the anchors, both in
-// reference pixels that the canvas scales to the screen.
+// reference pixels that the canvas scales to the screen. The transform's local
+// position (x right, y up) moves it further, in the parent's reference pixels.
 class UiRect final : public Component
 {
 public:

@@ -13,6 +13,13 @@ public:
     // initialised, never cleared.
     static bool isPluginInitialized;
 
+    // Subscribes to the service's initialisation-succeeded event; the
+    // subscription ends with this component.
+    void RegisterEvents();
+
     // Resets with every run and shows the flag to scripts and state dumps.
     static void Register();
+
+protected:
+    void Awake() override;
 };

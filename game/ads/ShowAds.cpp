@@ -1,0 +1,26 @@
+#include "game/ads/ShowAds.h"
+
+#include "engine/core/Log.h"
+#include "engine/services/AdService.h"
+#include "game/ads/PluginsInitialization.h"
+
+void ShowAds::Bind(Binder<ShowAds>& b)
+{
+    b.Field("index", &ShowAds::index);
+    b.Method("TestingAd", &ShowAds::TestingAd);
+}
+
+void ShowAds::OnEnable()
+{
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().ShowInterstitial(index);
+}
+
+void ShowAds::TestingAd()
+{
+    Log::Info("222222222222222222222222222222222222222222222222222");
+    if (PluginsInitialization::isPluginInitialized) {
+        Log::Info("11111111111111111111111111111111");
+        AdService::Instance().ShowInterstitial(index);
+    }
+}

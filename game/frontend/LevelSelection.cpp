@@ -1,0 +1,153 @@
+#include "game/frontend/LevelSelection.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/io/SceneManager.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Graphic.h"
+#include "game/EntryAt.h"
+#include "game/Names.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/ads/PluginsInitialization.h"
+#include "game/state/DataStorage.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kLevelPlacement = 1; // the rewarded video and interstitial of this screen
+constexpr int kLevelsPerPage = 2;
+} // namespace
+
+void LevelSelection::Bind(Binder<LevelSelection>& b)
+{
+    b.Field("levels", &LevelSelection::levels)
+        .Field("pressed_sprites", &LevelSelection::pressed_sprites)
+        .Field("unpressed_sprites", &LevelSelection::unpressed_sprites)
+        .Field("panel", &LevelSelection::panel)
+        .Field("positions", &LevelSelection::positions)
+        .Field("audio_source", &LevelSelection::audio_source)
+        .Field("button_press_clip", &LevelSelection::button_press_clip);
+    b.Method("LevelUpdate", &LevelSelection::LevelUpdate)
+        .Method("LevelSelect", &LevelSelection::LevelSelect)
+        .Method("VideoComplete", &LevelSelection::VideoComplete)
+        .Method("ControlsHandling", &LevelSelection::ControlsHandling);
+}
+
+void LevelSelection::Awake()
+{
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().LoadRewardedVideo(kLevelPlacement);
+}
+
+void LevelSelection::OnEnable()
+{
+    AdService::Instance().OnRewardedVideoCompleted(*this, [this] { VideoComplete(); });
+}
+
+void LevelSelection::OnDisable()
+{
+    AdService::Instance().CancelRewardedVideoCompleted(*this);
+}
+
+void LevelSelection::Start()
+{
+    level_range = std::clamp(DataStorage::Level(), 0, kLastLevel);
+    current_level = level_range;
+    LevelUpdate();
+    if (GameObject* strip = panel.Get()) {
+        const float* x = EntryAt(positions, level_range / kLevelsPerPage);
+        strip->Transform().SetLocalPosition({x ? *x : 0.0f, -30, 0});
+    }
+    if (const Handle<AudioSource>* music = EntryAt(audio_source, 0); music && *music)
+        (*music)->SetVolume(DataStorage::MusicVolume());
+    if (const Handle<AudioSource>* effects = EntryAt(audio_source, 1); effects && *effects)
+        (*effects)->SetVolume(DataStorage::SoundVolume());
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().ShowInterstitial(kLevelPlacement);
+}
+
+void LevelSelection::Paint(int level, const std::vector<std::shared_ptr<Sprite>>& sprites)
+{
+    const Handle<GameObject>* button = EntryAt(levels, level);
+    Image* image = button && *button ? (*button)->GetComponent<Image>() : nullptr;
+    if (const auto* sprite = EntryAt(sprites, level); sprite && image)
+        image->sprite = *sprite;
+}
+
+void LevelSelection::SetMarker(int level, int marker, bool value)
+{
+    const Handle<GameObject>* button = EntryAt(levels, level);
+    if (GameObject* m = button && *button ? (*button)->ChildOrNull(static_cast<size_t>(marker)) : nullptr)
+        m->SetActive(value);
+}
+
+void LevelSelection::LevelUpdate()
+{
+    if (current_level > kLastLevel)
+        return;
+    // Paints from the selection upward only, and never hides a marker: every
+    // button's own look is the normal sprite with both markers hidden.
+    for (int i = std::max(current_level, 0); i <= kLastLevel; ++i) {
+        if (i == level_range)
+            Paint(i, pressed_sprites);
+        else if (i == level_range + 1)
+            SetMarker(i, kOfferMarker, true);
+        else if (i > level_range + 1)
+            SetMarker(i, kLockMarker, true);
+    }
+}
+
+void LevelSelection::Click()
+{
+    if (const Handle<AudioSource>* effects = EntryAt(audio_source, 1); effects && *effects)
+        (*effects)->PlayOneShot(button_press_clip);
+}
+
+void LevelSelection::LevelSelect(int value)
+{
+    Click();
+    if (current_level != -1)
+        Paint(current_level, unpressed_sprites);
+    if (value >= 0 && value <= level_range) {
+        current_level = value;
+        Paint(current_level, pressed_sprites);
+        AdvertisingSystem::ADShowNative();
+    } else if (value == level_range + 1) {
+        current_level = -1;
+        AdvertisingSystem::ADShowAward("unlock");
+    } else {
+        current_level = -1; // locked, or no level at all
+    }
+    Log::Info("Current Level {}", current_level);
+}
+
+void LevelSelection::VideoComplete()
+{
+    // There is no level after the last: an unlock then changes nothing.
+    if (level_range >= kLastLevel)
+        return;
+    DataStorage::Level(level_range + 1);
+    ++level_range;
+    SetMarker(level_range, kOfferMarker, false);
+    if (level_range < kLastLevel) {
+        SetMarker(level_range + 1, kOfferMarker, true);
+        SetMarker(level_range + 1, kLockMarker, false);
+    }
+}
+
+void LevelSelection::ControlsHandling(const std::string& name)
+{
+    Click();
+    if (name == "Select") {
+        if (current_level == -1)
+            return;
+        AdvertisingSystem::hidebanner();
+        DataStorage::current_level = current_level;
+        Log::Info("ControlsHandling {}", current_level);
+        SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
+    } else if (name == "Back") {
+        SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
+    } else if (name == "Ok") {
+        SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
+    }
+}

@@ -1,0 +1,154 @@
+#include "game/frontend/MainMenu.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/io/AssetRegistry.h"
+#include "engine/io/SceneManager.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "game/EntryAt.h"
+#include "game/ads/AdvertisingSystem.h"
+#include "game/ads/PluginsInitialization.h"
+#include "game/ads/RandomIconsHandling.h"
+#include "game/state/DataStorage.h"
+
+namespace {
+constexpr int kMenuInterstitial = 0;
+constexpr int kExitInterstitial = 5;
+constexpr int kSchemeCount = 3;
+} // namespace
+
+void MainMenu::Bind(Binder<MainMenu>& b)
+{
+    b.Field("random_icons", &MainMenu::random_icons)
+        .Field("data_storage", &MainMenu::data_storage)
+        .Field("dialogues", &MainMenu::dialogues)
+        .Field("audio_source", &MainMenu::audio_source)
+        .Field("button_press_clip", &MainMenu::button_press_clip)
+        .Field("music_slider", &MainMenu::music_slider)
+        .Field("sound_slider", &MainMenu::sound_slider)
+        .Field("setting_btns", &MainMenu::setting_btns)
+        .Field("setting_btn_pressed", &MainMenu::setting_btn_pressed)
+        .Field("setting_btn_unpressed", &MainMenu::setting_btn_unpressed)
+        .Field("PlayBtn", &MainMenu::PlayBtn)
+        .Field("PlayBtnRing", &MainMenu::PlayBtnRing);
+    b.Method("ControlsHandling", &MainMenu::ControlsHandling)
+        .Method("MusicVolume", &MainMenu::MusicVolume)
+        .Method("SoundVolume", &MainMenu::SoundVolume)
+        .Method("Exit", &MainMenu::Exit)
+        .Method("MoreGame", &MainMenu::MoreGame);
+}
+
+AudioSource* MainMenu::Source(int index) const
+{
+    const Handle<AudioSource>* source = EntryAt(audio_source, index);
+    return source ? source->Get() : nullptr;
+}
+
+void MainMenu::Start()
+{
+    if (!DataStorage::instance && data_storage) {
+        Log::Info("instantiate ");
+        Instantiate(data_storage->Root()); // its Awake runs here, before the volumes are read
+    }
+    if (Slider* slider = music_slider.Get())
+        slider->SetValue(DataStorage::MusicVolume());
+    if (Slider* slider = sound_slider.Get())
+        slider->SetValue(DataStorage::SoundVolume());
+    if (AudioSource* music = Source(0))
+        music->SetVolume(DataStorage::MusicVolume());
+    if (AudioSource* effects = Source(1))
+        effects->SetVolume(DataStorage::SoundVolume());
+    ControlsSwitching(DataStorage::SteeringSelection());
+    if (PluginsInitialization::isPluginInitialized)
+        AdService::Instance().ShowInterstitial(kMenuInterstitial);
+}
+
+void MainMenu::Update()
+{
+    const float degrees = kTurnDegreesPerSecond * Time::DeltaTime();
+    for (const Handle<GameObject>& turned : {PlayBtn, PlayBtnRing})
+        if (GameObject* o = turned.Get())
+            o->Transform().Rotate({0, 0, degrees});
+}
+
+void MainMenu::SetPopup(int index, bool value)
+{
+    if (const Handle<GameObject>* popup = EntryAt(dialogues, index); popup && *popup)
+        (*popup)->SetActive(value);
+}
+
+void MainMenu::ControlsHandling(const std::string& name)
+{
+    AdvertisingSystem::ADShowTable();
+    if (AudioSource* effects = Source(1))
+        effects->PlayOneShot(button_press_clip);
+
+    if (name == "Exit") {
+        SetPopup(kExitPopup, true);
+        if (RandomIconsHandling* icons = random_icons.Get())
+            icons->StartUpdateIcon();
+        if (PluginsInitialization::isPluginInitialized)
+            AdService::Instance().ShowInterstitial(kExitInterstitial);
+    } else if (name == "Quit") {
+        Device::Quit();
+    } else if (name == "Cancel") {
+        for (size_t i = 0; i < dialogues.size(); ++i)
+            SetPopup(static_cast<int>(i), false);
+        if (RandomIconsHandling* icons = random_icons.Get())
+            icons->StopUpdateIcon();
+    } else if (name == "Moreapp") {
+        AdService::Instance().MoreGames();
+    } else if (name == "RateUs") {
+        // The table ad and the click are all it does.
+    } else if (name == "Play") {
+        SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
+    } else if (name == "Help" || name == "Setting") {
+        SetPopup(kSettingsPopup, true);
+    } else if (name == "0" || name == "1" || name == "2") {
+        const int scheme = name[0] - '0';
+        DataStorage::SteeringSelection(scheme);
+        ControlsSwitching(scheme);
+    }
+}
+
+void MainMenu::ControlsSwitching(int value)
+{
+    // A stored scheme outside 0..2 shows all three normal.
+    for (int i = 0; i < kSchemeCount; ++i) {
+        const Handle<Image>* button = EntryAt(setting_btns, i);
+        if (!button || !*button)
+            continue;
+        const auto* sprite = i == value ? EntryAt(setting_btn_pressed, i) : EntryAt(setting_btn_unpressed, i);
+        (*button)->sprite = sprite ? *sprite : nullptr;
+    }
+}
+
+void MainMenu::MusicVolume()
+{
+    if (Slider* slider = music_slider.Get())
+        DataStorage::MusicVolume(slider->Value());
+    if (AudioSource* music = Source(0))
+        music->SetVolume(DataStorage::MusicVolume());
+}
+
+void MainMenu::SoundVolume()
+{
+    if (Slider* slider = sound_slider.Get())
+        DataStorage::SoundVolume(slider->Value());
+    if (AudioSource* effects = Source(1))
+        effects->SetVolume(DataStorage::SoundVolume());
+}
+
+void MainMenu::Exit()
+{
+    AdvertisingSystem::ADShowQuit();
+}
+
+void MainMenu::MoreGame()
+{
+    AdvertisingSystem::ADShowMoreExciting();
+}
