@@ -275,6 +275,8 @@ bool ScriptRunner::Execute(const Line& line)
             return Fail(line, a[0] + " is not interactable");
         GameObject& target = *scene.FindPath(a[0]);
         const glm::vec2 centre = UiRect::Of(target).Centre();
+        if (c != "release" && AdService::Instance().IsCovering())
+            return Fail(line, a[0] + " is covered by an ad (ads close, or wait for it to end)");
         if (c != "release" && UiPointer::HitTest(centre) != &target) {
             GameObject* front = UiPointer::FrontAt(centre);
             return Fail(line, a[0] + " is covered" + (front ? " by " + front->Path() : std::string()));
@@ -457,6 +459,33 @@ bool ScriptRunner::Execute(const Line& line)
             return Fail(line, "no line containing \"" + text + "\" since the last expectation");
         if (c == "expect-no-log" && seen)
             return Fail(line, "a line contains \"" + text + "\"");
+        return true;
+    }
+    if (c == "expect-ad" || c == "expect-no-ad") {
+        // A request to the ad service since the last ad expectation met: its kind
+        // ("interstitial", "load video", "banner", "initialise with consent"...)
+        // and, when given, its placement.
+        if (a.empty())
+            return Fail(line, "expects " + c + " REQUEST [PLACEMENT]");
+        std::optional<int> placement;
+        size_t words = a.size();
+        if (a.size() >= 2 && Integral(a.back()))
+            placement = std::stoi(a.back()), --words;
+        std::string what;
+        for (size_t i = 0; i < words; ++i)
+            what += (i ? " " : "") + a[i];
+        const auto& requests = AdService::Instance().Requests();
+        bool seen = false;
+        size_t i = std::min(ad_mark, requests.size());
+        for (; i < requests.size() && !seen; ++i)
+            seen = requests[i].what == what && (!placement || requests[i].placement == placement);
+        // Expectations met in turn: the next looks after the request this one found.
+        ad_mark = c == "expect-ad" ? i : requests.size();
+        const std::string shown = what + (placement ? " " + std::to_string(*placement) : "");
+        if (c == "expect-ad" && !seen)
+            return Fail(line, "no \"" + shown + "\" request to the ad service since the last ad expectation");
+        if (c == "expect-no-ad" && seen)
+            return Fail(line, "the ad service was asked for \"" + shown + "\"");
         return true;
     }
     if (c == "expect-scene") {

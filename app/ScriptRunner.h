@@ -28,5 +28,6 @@ private:
     std::string name;
     std::string failure;
     size_t log_mark = 0; // expectations look at the session's game lines from here on
+    size_t ad_mark = 0;  // and at the ad service's requests from here on
     bool quit = false;
 };

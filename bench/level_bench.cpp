@@ -1,6 +1,7 @@
 // The level scene headless, as the game plays it. Goals: a frame of the level
 // with the truck driving (game logic and physics) at most 0.3 ms at the 99th
-// percentile; loading the level scene at most 25 ms at the 99th percentile.
+// percentile; loading the level scene at most 25 ms at the 99th percentile; no
+// frame of the loading screen over 25 ms while it builds the level.
 // A run reads the scene file once: the first load is measured apart.
 #include "app/Session.h"
 #include "engine/core/Log.h"
@@ -86,6 +87,41 @@ void LevelLoadFirst(benchmark::State& state)
     state.counters["p99_ms"] = ms[static_cast<size_t>(0.99 * static_cast<double>(ms.size() - 1))];
 }
 BENCHMARK(LevelLoadFirst)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The loading screen building the level in the background, the first time in a
+// run (the scene file is read too). Goal: no frame of it over 25 ms; the
+// longest frame of all runs is reported as max_ms.
+void LoadingScreenFrames(benchmark::State& state)
+{
+    LogCapture quiet;
+    Options options = LevelOptions();
+    options.level.reset();
+    double longest = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(options);
+        session->Scenes().SetReadsOnThread(true); // as the window loads
+        SceneManager::LoadScene("Loading");
+        session->Frame();
+        state.ResumeTiming();
+        Engine& engine = session->GetEngine();
+        // Every frame up to the level's first, in which its components start.
+        for (bool started = false; !started && frames < 100000; ++frames) {
+            started = engine.Scene().Name() == "Level";
+            const auto start = std::chrono::steady_clock::now();
+            session->Frame();
+            longest = std::max(longest,
+                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = longest;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(LoadingScreenFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -380,6 +380,13 @@ void Renderer::DrawUi(Scene& scene)
     for (size_t i = 0; i < scene.RootCount(); ++i)
         if (scene.Root(i).GetComponent<Canvas>())
             DrawUiObject(scene.Root(i));
+    if (AdService::Instance().BannerShown()) {
+        // The banner sits along the bottom edge, where the menus keep clear.
+        const float width = std::min(static_cast<float>(size.x), 640.0f), height = 56;
+        const Rect banner{{(static_cast<float>(size.x) - width) / 2, static_cast<float>(size.y) - height}, {width, height}};
+        Quad(banner, 0, cache.White(), false, {0.96f, 0.96f, 0.98f, 0.95f});
+        Label(banner, "Ad: more road games from our friends", 24, 4, false, {0.2f, 0.2f, 0.25f, 1});
+    }
     if (AdService::Instance().IsCovering()) {
         const Rect screen{glm::vec2(0), glm::vec2(size)};
         Quad(screen, 0, cache.White(), false, {0.05f, 0.05f, 0.08f, 0.92f});

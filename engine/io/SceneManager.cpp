@@ -4,7 +4,9 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 using nlohmann::json;
 
@@ -12,8 +14,16 @@ SceneManager* SceneManager::current = nullptr;
 
 struct SceneManager::Background
 {
+    struct Read
+    {
+        std::optional<SceneSpec> plan;
+        SceneProblems problems;
+    };
+
     int index;
+    std::future<Read> reading; // the file, read on a thread of its own
     std::shared_ptr<SceneLoad> status = std::make_shared<SceneLoad>();
+    int frames_complete = 0; // frames begun with the whole scene built
     std::shared_ptr<Scene> staging;
     std::unique_ptr<SceneBuild> build;
     SceneProblems problems;
@@ -131,7 +141,8 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadAsync(int build_index)
 
 // One step a frame: first read the file, then build objects in slices into a
 // dormant scene; once all is built the load shows 1 for a whole frame (a loading
-// screen can show it complete), and the next frame hands it over as the scene.
+// screen shows it complete, and the window draws that), and the frame after
+// hands it over as the scene.
 void SceneManager::AdvanceBackground()
 {
     if (!background)
@@ -139,7 +150,26 @@ void SceneManager::AdvanceBackground()
     Background& b = *background;
     const Entry& entry = build_list[b.index];
     if (!b.build) {
-        std::shared_ptr<const SceneSpec> plan = Plan(b.index, b.problems);
+        std::shared_ptr<const SceneSpec> plan;
+        if (auto it = plans.find(entry.file); it != plans.end() || !reads_on_thread) {
+            plan = it != plans.end() ? it->second : Plan(b.index, b.problems);
+        } else if (!b.reading.valid()) {
+            // Parsing a big scene takes longer than a frame: a thread reads it
+            // while the frames go on.
+            b.reading = std::async(std::launch::async, [root = root, file = entry.file] {
+                Background::Read read;
+                read.plan = SceneReader(root, read.problems).ReadScene(file);
+                return read;
+            });
+            return;
+        } else if (b.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return;
+        } else {
+            Background::Read read = b.reading.get();
+            for (const std::string& p : read.problems.List())
+                b.problems.Add(p);
+            plan = Keep(entry.file, std::move(read.plan), read.problems.Empty());
+        }
         if (!plan) {
             Report(b.problems);
             background.reset(); // its progress stays where it got to
@@ -155,6 +185,8 @@ void SceneManager::AdvanceBackground()
         b.status->progress = built ? 1 : kReadShare + (1 - kReadShare) * b.build->Progress();
         return;
     }
+    if (++b.frames_complete < 2) // the frame that shows 1 runs, and is drawn, first
+        return;
     Report(b.problems);
     engine.LoadScene(entry.name, b.index, [staging = b.staging, status = b.status](Scene& scene) {
         scene.Adopt(*staging);
@@ -173,10 +205,15 @@ std::shared_ptr<const SceneSpec> SceneManager::Plan(int build_index, SceneProble
         return it->second;
     const size_t known = problems.List().size();
     std::optional<SceneSpec> plan = SceneReader(root, problems).ReadScene(file);
+    return Keep(file, std::move(plan), problems.List().size() == known);
+}
+
+std::shared_ptr<const SceneSpec> SceneManager::Keep(const std::string& file, std::optional<SceneSpec> plan, bool clean)
+{
     if (!plan)
         return nullptr;
     auto read = std::make_shared<const SceneSpec>(std::move(*plan));
-    if (problems.List().size() == known)
+    if (clean)
         plans.emplace(file, read);
     return read;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ class Engine;
 
 // The progress of a scene loading in the background: 0 when asked for, rising
 // over the frames that read the file and build its objects, 1 once all is built.
-// The new scene replaces the old one at the end of the next frame, and is done.
+// The new scene replaces the old one once a whole frame has shown 1, and is done.
 class SceneLoad
 {
 public:
@@ -59,6 +60,10 @@ public:
     static const std::string& ActiveSceneName();
 
     const std::vector<Entry>& BuildList() const { return build_list; }
+    // A background load reads its file on a thread, so no frame waits for it;
+    // the window turns it on. Off, the read takes its own frame, which keeps
+    // headless runs repeatable frame for frame.
+    void SetReadsOnThread(bool on) { reads_on_thread = on; }
     int IndexOf(std::string_view name) const; // -1 when there is none
     AssetRegistry& Assets() { return assets; }
 
@@ -77,6 +82,8 @@ private:
 
     void Load(int build_index);
     std::shared_ptr<const SceneSpec> Plan(int build_index, SceneProblems& problems);
+    // Keeps a read that had no problems for the next load of its file.
+    std::shared_ptr<const SceneSpec> Keep(const std::string& file, std::optional<SceneSpec> plan, bool clean);
     std::shared_ptr<const SceneLoad> LoadAsync(int build_index);
     void AdvanceBackground();
 
@@ -89,5 +96,6 @@ private:
     std::vector<std::pair<std::string, Contract>> contracts;
     std::map<std::string, std::shared_ptr<const SceneSpec>> plans; // read once, by file
     std::unique_ptr<Background> background;
+    bool reads_on_thread = false;
     int frame_task;
 };

@@ -1,4 +1,5 @@
 #include "engine/device/Device.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
 #include <gmock/gmock.h>
@@ -41,6 +42,31 @@ TEST(Device, OnlyPlainHttpAndHttpsLinksAreOpened)
         EXPECT_EQ(Device::OpenLink(c.url), c.opened);
         EXPECT_EQ(Device::RequestedLinks().size(), c.opened ? 1u : 0u);
         EXPECT_EQ(t.log.Errors().size(), c.opened ? 0u : 1u);
+    }
+}
+
+TEST(Device, OnlyAnExistingPageOfTheGamesOwnOpensAsAFileLink)
+{
+    TempDir dir;
+    dir.Write("docs/privacy.html", "<p>What we keep</p>");
+    dir.Write("docs/run.sh", "reboot");
+    dir.Write("docs/odd name.html", "<p></p>");
+    struct Case
+    {
+        std::string file;
+        bool opened;
+    };
+    for (const Case& c : {Case{"docs/privacy.html", true}, Case{"docs/../docs/privacy.html", true},
+                          Case{"docs/missing.html", false}, Case{"docs/run.sh", false}, Case{"docs", false},
+                          Case{"docs/odd name.html", false}}) {
+        SCOPED_TRACE(c.file);
+        TestScene t;
+        EXPECT_EQ(Device::OpenDocument(dir.path / c.file), c.opened);
+        if (c.opened)
+            EXPECT_EQ(Device::RequestedLinks(),
+                      std::vector<std::string>{"file://" + std::filesystem::canonical(dir.path / c.file).string()});
+        else
+            EXPECT_TRUE(Device::RequestedLinks().empty());
     }
 }
 

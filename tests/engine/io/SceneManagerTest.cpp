@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -95,35 +97,43 @@ TEST(SceneManager, AClearSceneIsReadOnceARunAndABrokenOneEveryTime)
     EXPECT_NE(f.t.Scene().FindPath("/Mended"), nullptr) << "a file that could not be used is read afresh";
 }
 
-TEST(SceneManager, BackgroundLoadRisesToOneThenReplacesTheScene)
+TEST(SceneManager, BackgroundLoadRisesToOneShowsItForAFrameThenReplacesTheScene)
 {
-    ManagerFixture f;
-    SceneManager::LoadScene(0);
-    f.t.Step();
-    Recorder* watcher = f.t.Scene().FindPath("/Watcher")->GetComponent<Recorder>();
-    watcher->journal = &f.journal;
-
-    auto load = SceneManager::LoadSceneAsync(1);
-    std::vector<float> progress{load->Progress()};
-    int frames = 0;
-    while (!load->IsDone() && frames < 100) {
-        EXPECT_EQ(f.t.Scene().Name(), "Menu") << "the old scene runs on while the new one builds";
+    for (const bool on_thread : {false, true}) {
+        SCOPED_TRACE(on_thread ? "file read on a thread" : "file read in a frame");
+        ManagerFixture f;
+        f.scenes->SetReadsOnThread(on_thread);
+        SceneManager::LoadScene(0);
         f.t.Step();
-        ++frames;
-        progress.push_back(load->Progress());
-    }
-    ASSERT_TRUE(load->IsDone());
-    EXPECT_EQ(f.t.Scene().Name(), "Yard");
-    EXPECT_EQ(f.t.Scene().RootCount(), 300u);
-    EXPECT_GE(frames, 5) << "300 objects and their fields take several frames";
-    EXPECT_FLOAT_EQ(progress.front(), 0);
-    EXPECT_FLOAT_EQ(progress.back(), 1);
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 1; }), 3);
-    EXPECT_EQ(std::count(f.journal.begin(), f.journal.end(), "menu:Update"), frames);
+        Recorder* watcher = f.t.Scene().FindPath("/Watcher")->GetComponent<Recorder>();
+        watcher->journal = &f.journal;
 
-    Truck* truck = f.t.Scene().FindPath("/O299")->GetComponent<Truck>();
-    EXPECT_FLOAT_EQ(truck->speed_at_awake, 1) << "woke in the new scene, with its fields set";
+        auto load = SceneManager::LoadSceneAsync(1);
+        std::vector<float> progress{load->Progress()};
+        int frames = 0, frames_at_one = 0;
+        while (!load->IsDone() && frames < 10000) {
+            EXPECT_EQ(f.t.Scene().Name(), "Menu") << "the old scene runs on while the new one builds";
+            frames_at_one += load->Progress() == 1;
+            if (on_thread) // frames of the real world, which the read on its thread keeps pace with
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            f.t.Step();
+            ++frames;
+            progress.push_back(load->Progress());
+        }
+        ASSERT_TRUE(load->IsDone());
+        EXPECT_EQ(f.t.Scene().Name(), "Yard");
+        EXPECT_EQ(f.t.Scene().RootCount(), 300u);
+        EXPECT_GE(frames, 5) << "300 objects and their fields take several frames";
+        EXPECT_EQ(frames_at_one, 2) << "a whole frame of the old scene sees the load complete";
+        EXPECT_FLOAT_EQ(progress.front(), 0);
+        EXPECT_FLOAT_EQ(progress.back(), 1);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_GT(std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 1; }), 3);
+        EXPECT_EQ(std::count(f.journal.begin(), f.journal.end(), "menu:Update"), frames);
+
+        Truck* truck = f.t.Scene().FindPath("/O299")->GetComponent<Truck>();
+        EXPECT_FLOAT_EQ(truck->speed_at_awake, 1) << "woke in the new scene, with its fields set";
+    }
 }
 
 TEST(SceneManager, MarkedObjectsSurviveLoads)

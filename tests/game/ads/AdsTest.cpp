@@ -1,14 +1,24 @@
+#include "app/Session.h"
 #include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/SceneManager.h"
+#include "engine/services/AdService.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdvertisingSystem.h"
+#include "game/ads/Banner.h"
+#include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
+#include "game/ads/RewardedVideo.h"
+#include "game/ads/ShowAds.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -142,4 +152,73 @@ TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
             EXPECT_TRUE(HostActivity::Calls().empty());
         }
     }
+}
+
+TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
+{
+    RegisterGameComponents();
+    struct Case
+    {
+        bool ready;
+        size_t requests; // after two showings
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 2}}) {
+        SCOPED_TRACE(c.ready ? "service ready" : "service not ready");
+        TestScene t;
+        PluginsInitialization::isPluginInitialized = c.ready;
+        GameObject& panel = t.Object("Panel");
+        {
+            Engine::HookHold hold;
+            ShowAds& interstitial = panel.AddComponent<ShowAds>();
+            interstitial.Class().FindField("index")->set(interstitial, {3});
+            Banner& banner = panel.AddComponent<Banner>();
+            banner.Class().FindField("isBanner")->set(banner, {false});
+            RewardedVideo& video = panel.AddComponent<RewardedVideo>();
+            video.Class().FindField("index")->set(video, {2});
+        }
+        panel.SetActive(false);
+        panel.SetActive(true);
+        panel.GetComponent<RewardedVideo>()->showRewardedVideo();
+        std::map<std::string, size_t> asked;
+        for (const AdService::Request& r : AdService::Instance().Requests())
+            asked[r.what + (r.placement ? " " + std::to_string(*r.placement) : "")] += 1;
+        EXPECT_EQ(asked["interstitial 3"], c.requests);
+        EXPECT_EQ(asked["hide banner"], c.requests);
+        EXPECT_EQ(asked["load video 2"], c.requests);
+        EXPECT_EQ(asked["video 2"], c.ready ? 1u : 0u);
+
+        panel.GetComponent<ShowAds>()->TestingAd();
+        EXPECT_TRUE(t.log.Contains("222222222222222222222222222222222222222222222222222"));
+        EXPECT_EQ(t.log.Contains("11111111111111111111111111111111"), c.ready);
+    }
+}
+
+TEST(PluginsInitialization, EachLoadOfTheMenuSubscribesOnceAndAGoneOneIsNeverCalled)
+{
+    TempDir data;
+    Options options;
+    options.headless = true;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = data.path;
+    Session session(options);
+    Preferences::SetInt("UserConsent", 5); // any value but 0 is consent
+    size_t lines = 0;
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(testing::Message() << "visit " << visit);
+        SceneManager::LoadScene("Sample");
+        session.Frame();
+        EXPECT_FALSE(session.GetEngine().Scene().FindPath("/Canvas/ConsentPopup")->ActiveSelf());
+        for (int i = 0; i < 60; ++i)
+            session.Frame();
+        EXPECT_TRUE(PluginsInitialization::isPluginInitialized);
+        size_t now = 0;
+        for (const std::string& line : session.GameLines())
+            now += line == "Plugins Initialized Successfully.....!!!";
+        EXPECT_EQ(now - lines, 1u) << "one live subscriber, one line an answer";
+        lines = now;
+    }
+    size_t asked = 0;
+    for (const AdService::Request& r : AdService::Instance().Requests())
+        asked += r.what == "initialise with consent";
+    EXPECT_EQ(asked, 3u) << "asked again at every start of the menu";
 }
