@@ -1,6 +1,6 @@
 // Draws the game's UI sprites into assets/sprites/: buttons in their normal and
 // pressed looks, the pause, resume, retry, home and next buttons, the menus' play,
-// settings, help, exit, more-games, close and page buttons, level buttons, the
+// settings, help, exit, more-games and page buttons, level buttons, the
 // lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
 // icons, dialog panels, the slider and the minimap frame. Shapes are signed
 // distance fields, so edges are smooth at any size. Run with `make sprites`.
@@ -246,11 +246,6 @@ Shape GridIcon(V2 c, float s)
         grid = Union(grid, RoundBox(c + d * s, {s * 0.1f, s * 0.1f}, 3));
     return grid;
 }
-Shape CrossIcon(V2 c, float s)
-{
-    const float k = s * 0.2f;
-    return Union(Capsule(c - V2{k, k}, c + V2{k, k}, s * 0.06f), Capsule(c + V2{-k, k}, c + V2{k, -k}, s * 0.06f));
-}
 Shape QuestionIcon(V2 c, float s)
 {
     const V2 h = c - V2{0, s * 0.12f}; // the hook's centre; its lower left is open
@@ -301,7 +296,6 @@ int main(int argc, char** argv)
     IconButton(folder, "help", kBlue, 128, QuestionIcon);
     IconButton(folder, "exit", kRed, 128, PowerIcon);
     IconButton(folder, "more_games", kOrange, 128, GridIcon);
-    IconButton(folder, "close", kRed, 96, CrossIcon);
     IconButton(folder, "page_left", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, -1); });
     IconButton(folder, "page_right", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, 1); });
 

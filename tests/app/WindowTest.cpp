@@ -272,3 +272,40 @@ TEST(Window, TheMinimapShowsTheTownFromAboveInsideItsCircle)
     ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
     EXPECT_GT(Pixels(file).At(1280 - 120, 120).z, 150) << "no map while its circle is hidden";
 }
+
+TEST(Window, AFirstLaunchIsPlayedWithTheMouseFromTheConsentPopupToLevelSelection)
+{
+    TempDir data;
+    Options options;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = data.path;
+    Session session(options);
+    Window window(Window::Settings({1280, 720}));
+    session.SetAfterFrame([&] {
+        window.Draw(session.GetEngine());
+        window.Poll(session.GetEngine());
+    });
+    SceneManager::LoadScene("Sample");
+    session.Frame();
+    session.Frame();
+    Scene& menu = session.GetEngine().Scene();
+    ASSERT_TRUE(menu.FindPath("/Canvas/ConsentPopup")->ActiveSelf());
+    auto click = [&](int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+        }
+        session.Frame(); // polled after this frame, pressed in the next
+        session.Frame();
+    };
+    click(640, 330); // the play button, under the popup: nothing
+    EXPECT_EQ(session.GetEngine().Scene().Name(), "Sample");
+    click(790, 510); // "Ok"
+    EXPECT_FALSE(menu.FindPath("/Canvas/ConsentPopup")->ActiveSelf());
+    click(640, 330);
+    EXPECT_EQ(session.GetEngine().Scene().Name(), "LevelSelection");
+}
