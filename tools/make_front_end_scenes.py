@@ -77,14 +77,14 @@ def music_and_effects():
 
 def volume(name, label, sprite, offset, target, method):
     return obj(name, components=[
-        rect(CENTRE, (0.5, 0.5), offset, (260, 32)),
+        rect(CENTRE, (0.5, 0.5), offset, (240, 32)),
         comp("Image", sprite="slider_track"),
         comp("Slider", min_value=0, max_value=1, value=0.5, knob="slider_knob",
              on_change=calls((target, "MainMenu", method, None))),
     ], children=[
         obj("Icon", components=[rect((0, 0.5), (1, 0.5), (-14, 0), (56, 56)),
                                 comp("Image", sprite=f"{sprite}_normal", raycast_target=False)]),
-        text("Caption", label, (0, -34), (260, 30), 22, DARK),
+        text("Caption", label, (0, -34), (240, 30), 22, DARK),
     ])
 
 
@@ -113,7 +113,7 @@ def splash_scene():
             *backdrop((7, 5, -12), (16, -28, 0)),
             obj("Splash", components=[comp("Splash")]),
             obj("Canvas", components=[comp("Canvas")], children=[
-                obj("Title", components=[rect(TOP, (0.5, 0), (0, 40), (760, 170)), comp("Image", sprite="panel")],
+                obj("Title", components=[rect(TOP, (0.5, 0), (0, 40), (700, 170)), comp("Image", sprite="panel")],
                     children=[obj("Name", components=[fill(), comp("Text", text="ROADCREW", font_size=84,
                                                                    color=list(DARK), raycast_target=False)])]),
                 text("Tagline", "Road works ahead", (0, -40), (900, 60), 40, anchor=BOTTOM, pivot=(0.5, 1)),
@@ -145,9 +145,9 @@ def handled(name, sprite, offset, size, label=None, font=30, pressed=True):
 def exit_popup():
     path = "/Canvas/Dialogues/ExitPopup/Window/Icons"
     return dim("ExitPopup", [obj("Window", components=panel_window((680, 520)), children=[
-        text("Title", "Leave the crew?", (0, -190), (600, 60), 46, DARK),
-        text("More", "More games from us:", (0, -120), (600, 40), 26, DARK),
-        icon_strip(path, (0, -20)),
+        text("Title", "Leave the crew?", (0, -164), (600, 60), 46, DARK),
+        text("More", "More games from us:", (0, -105), (600, 40), 26, DARK),
+        icon_strip(path, (0, -10)),
         handled("Quit", "button_red", (-150, 150), (240, 84), label="Quit", font=32),
         handled("Cancel", "button_green", (150, 150), (240, 84), label="Stay", font=32),
     ])])
@@ -158,18 +158,18 @@ def settings_popup():
     how_to = ("Drive to the cones, park in the marked zone and do the job before the time runs out. "
               "Pick the repair steps from the tool box in the right order.")
     return dim("SettingsPopup", [obj("Window", components=panel_window((700, 620)), children=[
-        text("Title", "Help and settings", (0, -250), (600, 60), 44, DARK),
-        text("HowTo", how_to, (0, -165), (620, 100), 24, DARK),
-        text("SteeringCaption", "Steering", (0, -85), (300, 40), 28, DARK),
+        text("Title", "Help and settings", (0, -202), (600, 60), 44, DARK),
+        text("HowTo", how_to, (0, -125), (620, 80), 24, DARK),
+        text("SteeringCaption", "Steering", (0, -65), (300, 40), 28, DARK),
         *[obj(name, components=[
-            rect(CENTRE, (0.5, 0.5), ((k - 1) * 150, 0), (110, 110)),
+            rect(CENTRE, (0.5, 0.5), ((k - 1) * 150, 10), (110, 110)),
             comp("Image", sprite=f"{sprite}_normal"),
             comp("Button", on_click=calls((MENU, "MainMenu", "ControlsHandling", name))),
         ], children=[text("Caption", label, (0, 72), (150, 34), 22, DARK)]) for k, (name, sprite, label) in
           enumerate(schemes)],
-        volume("MusicSlider", "Music", "music", (-150, 150), MENU, "MusicVolume"),
+        volume("MusicSlider", "Music", "music", (-140, 150), MENU, "MusicVolume"),
         volume("SoundSlider", "Sound", "sound", (190, 150), MENU, "SoundVolume"),
-        handled("RateUs", "button_yellow", (-140, 240), (220, 76), label="Rate us", font=28),
+        handled("RateUs", "button_blue", (-140, 240), (220, 76), label="Rate us", font=28),
         handled("Cancel", "button_green", (140, 240), (220, 76), label="Done", font=30),
     ])])
 
@@ -180,8 +180,8 @@ def consent_popup():
     # Active in the scene: it hides itself at once when the player has agreed before.
     return obj("ConsentPopup", components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), comp("UserConsent")],
                children=[obj("Window", components=panel_window((700, 520)), children=[
-        text("Title", "Before you start", (0, -180), (600, 60), 46, DARK),
-        text("Ask", ask, (0, -50), (620, 170), 28, DARK),
+        text("Title", "Before you start", (0, -164), (600, 60), 46, DARK),
+        text("Ask", ask, (0, -35), (620, 170), 28, DARK),
         button("PrivacyPolicy", "button_blue", (-150, 150), (250, 84),
                calls(("/Canvas/ConsentPopup", "UserConsent", "PrivacyPolicy", None)), label="Privacy", font=30),
         button("Ok", "button_green", (150, 150), (250, 84),
@@ -200,7 +200,9 @@ def main_menu_scene():
             comp("Button", pressed_sprite="play_pressed",
                  on_click=calls((MENU, "MainMenu", "ControlsHandling", "Play"))),
         ]),
-        text("PlayCaption", "PLAY", (0, 120), (300, 60), 44),
+        obj("PlayCaption", components=[rect(CENTRE, (0.5, 0.5), (0, 120), (220, 60)),
+                                       comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycast_target=False)],
+            children=[text("Label", "PLAY", (0, 0), (220, 60), 44)]),
     ]
     buttons = [
         menu_button("Setting", "settings", (-255, -150), "Settings"),
@@ -288,7 +290,7 @@ def level_selection_scene():
             *backdrop((8, 3.5, -9), (10, -35, 0)),
             obj("LevelSelection", components=[comp("LevelSelection",
                 levels=[f"{strip}/Level{k}" for k in range(10)],
-                pressed_sprites=["level_pressed"] * 10,
+                pressed_sprites=["level_selected"] * 10,
                 unpressed_sprites=["level_normal"] * 10,
                 panel=strip,
                 positions=[float(p) for p in pages],
@@ -304,8 +306,8 @@ def level_selection_scene():
                 pager("PagePrevious", "page_left", (-305, -20), "Previous"),
                 pager("PageNext", "page_right", (305, -20), "Next"),
                 selection_button("Back", "home", (70, 70), (100, 100), (0, 0)),
-                selection_button("Ok", "button_blue", (-150, -100), (250, 84), BOTTOM, label="Continue", font=30),
-                selection_button("Select", "button_green", (150, -100), (250, 84), BOTTOM, label="Play", font=36),
+                selection_button("Ok", "button_blue", (-150, -110), (250, 84), BOTTOM, label="Continue", font=30),
+                selection_button("Select", "button_green", (150, -110), (250, 84), BOTTOM, label="Play", font=36),
             ]),
         ],
     }
@@ -324,12 +326,12 @@ def loading_scene():
             obj("Canvas", components=[comp("Canvas")], children=[
                 dim("Shade", [], active=True),
                 obj("Window", components=panel_window((680, 520)), children=[
-                    text("Title", "Loading the town", (0, -190), (600, 60), 46, DARK),
-                    text("Progress", "0", (-20, -90), (200, 90), 80, DARK),
-                    text("Percent", "%", (95, -86), (60, 80), 56, DARK),
+                    text("Title", "Loading the town", (0, -164), (600, 60), 46, DARK),
+                    text("Progress", "0", (-30, -80), (160, 90), 80, DARK),
+                    text("Percent", "%", (70, -76), (60, 80), 56, DARK),
                     text("Tip", "Park slowly: the job starts once the truck stands still in the zone.",
-                         (0, -10), (600, 70), 24, DARK),
-                    text("More", "More games from us:", (0, 60), (600, 40), 24, DARK),
+                         (0, 0), (600, 70), 24, DARK),
+                    text("More", "More games from us:", (0, 65), (600, 40), 24, DARK),
                     icon_strip(icons, (0, 160)),
                 ]),
             ]),

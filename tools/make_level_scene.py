@@ -844,7 +844,7 @@ def objective_scene():
                                                objectives_text=objectives)]),
             obj("Canvas", components=[comp("Canvas")], children=[
                 dim("Shade", [], active=True),
-                obj("Window", components=panel_window((760, 460)), children=[
+                obj("Window", components=panel_window((700, 460)), children=[
                     text("Title", "Your job", (0, -150), (600, 60), 48, DARK),
                     text("Objective", "", (0, -20), (640, 170), 32, DARK),
                     obj("Ok", components=[

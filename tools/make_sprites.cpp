@@ -332,6 +332,10 @@ int main(int argc, char** argv)
         Picture locked = Button(170, 170, kGrey, false);
         Glyph(locked, LockIcon({85, 82}, 170), false);
         locked.Save(folder / "level_locked.png");
+        // The chosen level: bright green with a white ring, plainly not the pressed look.
+        Picture selected = Button(170, 170, kGreen, false);
+        selected.Fill(Ring({85, 82}, 70, 5), kWhite);
+        selected.Save(folder / "level_selected.png");
         Picture star(96, 96);
         star.Fill(StarIcon({48, 50}, 96), Rgba{0, 0, 0, 0.3f}, 2);
         star.Fill(StarIcon({48, 47}, 96), kYellow, Shade(kOrange, 1.0f));

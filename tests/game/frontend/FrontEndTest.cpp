@@ -228,7 +228,7 @@ TEST(LevelSelection, ShowsTheStoredProgressAndItsPageForEveryStoredValue)
         for (int level = 0; level < 10; ++level) {
             SCOPED_TRACE(testing::Message() << "level " << level);
             GameObject& button = f.At(LevelButton(level));
-            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == c.selected ? "level_pressed" : "level_normal");
+            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == c.selected ? "level_selected" : "level_normal");
             EXPECT_EQ(button.Child(0).ActiveSelf(), level == c.selected + 1) << "the unlock offer";
             EXPECT_EQ(button.Child(1).ActiveSelf(), level > c.selected + 1) << "the lock";
         }
@@ -256,7 +256,7 @@ TEST(LevelSelection, TapsSelectUnlockedLevelsOfferTheNextAndIgnoreLockedOnes)
         EXPECT_EQ(selection.CurrentLevel(), t.selected);
         EXPECT_EQ(f.LinesWith("Current Level " + std::to_string(t.selected)) > 0, true);
         for (int level = 0; level < 10; ++level)
-            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == t.selected ? "level_pressed" : "level_normal");
+            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == t.selected ? "level_selected" : "level_normal");
         if (t.host_call) {
             ASSERT_EQ(host.size(), calls + 1);
             EXPECT_EQ(host.back(), t.host_call);
