@@ -100,7 +100,6 @@ int main(int argc, char** argv)
             settings.screenshots = options.data_dir / "screenshots";
             window = std::make_unique<Window>(settings);
             session.Scenes().SetReadsOnThread(true); // no frame waits for a scene file
-
             const std::filesystem::path shots = options.data_dir / "screenshots";
             if (window->Offscreen())
                 std::cerr << "roadcrew: no display, drawing offscreen; a picture of each screen goes to "

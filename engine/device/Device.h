@@ -12,8 +12,7 @@
 // game's own pages as file links, with xdg-open given the link as its one
 // argument (posix_spawn, no shell), never waiting for it. Shell metacharacters,
 // quotes, blanks and control characters are refused even though no shell is
-// involved. Headless runs record links
-// instead of opening them.
+// involved. Headless runs record links instead of opening them.
 class Device
 {
 public:

@@ -151,8 +151,8 @@ void SceneManager::AdvanceBackground()
     const Entry& entry = build_list[b.index];
     if (!b.build) {
         std::shared_ptr<const SceneSpec> plan;
-        if (auto it = plans.find(entry.file); it != plans.end() || !reads_on_thread) {
-            plan = it != plans.end() ? it->second : Plan(b.index, b.problems);
+        if (!reads_on_thread || plans.contains(entry.file)) {
+            plan = Plan(b.index, b.problems);
         } else if (!b.reading.valid()) {
             // Parsing a big scene takes longer than a frame: a thread reads it
             // while the frames go on.

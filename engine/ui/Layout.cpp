@@ -56,12 +56,12 @@ Rect UiRect::ScreenRect() const
     const glm::vec2 span = frame.size * (anchor_max - anchor_min);
     const glm::vec2 reference = frame.min + frame.size * (anchor_min + (anchor_max - anchor_min) * pivot);
     const glm::vec2 extent = span + size * scale;
+    glm::vec2 at = reference + offset * scale - extent * pivot;
     // The transform's local position moves it too, y up as in the world, as a
-    // strip of buttons is slid sideways to a page.
-    const glm::vec3 moved = Owner().Transform().LocalPosition();
-    const float parent_scale = parent ? ScaleOf(*parent) : 1;
-    const glm::vec2 shift = glm::vec2(moved.x, -moved.y) * parent_scale;
-    return {reference + offset * scale + shift - extent * pivot, extent};
+    // strip of buttons is slid sideways to a page. Most objects have none.
+    if (const glm::vec3 moved = Owner().Transform().LocalPosition(); moved.x != 0 || moved.y != 0)
+        at += glm::vec2(moved.x, -moved.y) * (parent ? ScaleOf(*parent) : 1.0f);
+    return {at, extent};
 }
 
 Rect UiRect::Of(const GameObject& object)

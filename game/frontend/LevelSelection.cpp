@@ -58,26 +58,26 @@ void LevelSelection::Start()
         const float* x = EntryAt(positions, level_range / kLevelsPerPage);
         strip->Transform().SetLocalPosition({x ? *x : 0.0f, -30, 0});
     }
-    if (const Handle<AudioSource>* music = EntryAt(audio_source, 0); music && *music)
-        (*music)->SetVolume(DataStorage::MusicVolume());
-    if (const Handle<AudioSource>* effects = EntryAt(audio_source, 1); effects && *effects)
-        (*effects)->SetVolume(DataStorage::SoundVolume());
+    if (AudioSource* music = HandleAt(audio_source, 0))
+        music->SetVolume(DataStorage::MusicVolume());
+    if (AudioSource* effects = HandleAt(audio_source, 1))
+        effects->SetVolume(DataStorage::SoundVolume());
     if (PluginsInitialization::isPluginInitialized)
         AdService::Instance().ShowInterstitial(kLevelPlacement);
 }
 
 void LevelSelection::Paint(int level, const std::vector<std::shared_ptr<Sprite>>& sprites)
 {
-    const Handle<GameObject>* button = EntryAt(levels, level);
-    Image* image = button && *button ? (*button)->GetComponent<Image>() : nullptr;
+    GameObject* button = HandleAt(levels, level);
+    Image* image = button ? button->GetComponent<Image>() : nullptr;
     if (const auto* sprite = EntryAt(sprites, level); sprite && image)
         image->sprite = *sprite;
 }
 
 void LevelSelection::SetMarker(int level, int marker, bool value)
 {
-    const Handle<GameObject>* button = EntryAt(levels, level);
-    if (GameObject* m = button && *button ? (*button)->ChildOrNull(static_cast<size_t>(marker)) : nullptr)
+    GameObject* button = HandleAt(levels, level);
+    if (GameObject* m = button ? button->ChildOrNull(static_cast<size_t>(marker)) : nullptr)
         m->SetActive(value);
 }
 
@@ -99,8 +99,8 @@ void LevelSelection::LevelUpdate()
 
 void LevelSelection::Click()
 {
-    if (const Handle<AudioSource>* effects = EntryAt(audio_source, 1); effects && *effects)
-        (*effects)->PlayOneShot(button_press_clip);
+    if (AudioSource* effects = HandleAt(audio_source, 1))
+        effects->PlayOneShot(button_press_clip);
 }
 
 void LevelSelection::LevelSelect(int value)

@@ -7,9 +7,8 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
-#include "game/EntryAt.h"
+#include "game/ChoiceButtons.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
@@ -18,7 +17,6 @@
 namespace {
 constexpr int kMenuInterstitial = 0;
 constexpr int kExitInterstitial = 5;
-constexpr int kSchemeCount = 3;
 } // namespace
 
 void MainMenu::Bind(Binder<MainMenu>& b)
@@ -42,12 +40,6 @@ void MainMenu::Bind(Binder<MainMenu>& b)
         .Method("MoreGame", &MainMenu::MoreGame);
 }
 
-AudioSource* MainMenu::Source(int index) const
-{
-    const Handle<AudioSource>* source = EntryAt(audio_source, index);
-    return source ? source->Get() : nullptr;
-}
-
 void MainMenu::Start()
 {
     if (!DataStorage::instance && data_storage) {
@@ -58,9 +50,9 @@ void MainMenu::Start()
         slider->SetValue(DataStorage::MusicVolume());
     if (Slider* slider = sound_slider.Get())
         slider->SetValue(DataStorage::SoundVolume());
-    if (AudioSource* music = Source(0))
+    if (AudioSource* music = HandleAt(audio_source, 0))
         music->SetVolume(DataStorage::MusicVolume());
-    if (AudioSource* effects = Source(1))
+    if (AudioSource* effects = HandleAt(audio_source, 1))
         effects->SetVolume(DataStorage::SoundVolume());
     ControlsSwitching(DataStorage::SteeringSelection());
     if (PluginsInitialization::isPluginInitialized)
@@ -77,14 +69,14 @@ void MainMenu::Update()
 
 void MainMenu::SetPopup(int index, bool value)
 {
-    if (const Handle<GameObject>* popup = EntryAt(dialogues, index); popup && *popup)
-        (*popup)->SetActive(value);
+    if (GameObject* popup = HandleAt(dialogues, index))
+        popup->SetActive(value);
 }
 
 void MainMenu::ControlsHandling(const std::string& name)
 {
     AdvertisingSystem::ADShowTable();
-    if (AudioSource* effects = Source(1))
+    if (AudioSource* effects = HandleAt(audio_source, 1))
         effects->PlayOneShot(button_press_clip);
 
     if (name == "Exit") {
@@ -117,21 +109,14 @@ void MainMenu::ControlsHandling(const std::string& name)
 
 void MainMenu::ControlsSwitching(int value)
 {
-    // A stored scheme outside 0..2 shows all three normal.
-    for (int i = 0; i < kSchemeCount; ++i) {
-        const Handle<Image>* button = EntryAt(setting_btns, i);
-        if (!button || !*button)
-            continue;
-        const auto* sprite = i == value ? EntryAt(setting_btn_pressed, i) : EntryAt(setting_btn_unpressed, i);
-        (*button)->sprite = sprite ? *sprite : nullptr;
-    }
+    ShowChoice(setting_btns, setting_btn_pressed, setting_btn_unpressed, value);
 }
 
 void MainMenu::MusicVolume()
 {
     if (Slider* slider = music_slider.Get())
         DataStorage::MusicVolume(slider->Value());
-    if (AudioSource* music = Source(0))
+    if (AudioSource* music = HandleAt(audio_source, 0))
         music->SetVolume(DataStorage::MusicVolume());
 }
 
@@ -139,7 +124,7 @@ void MainMenu::SoundVolume()
 {
     if (Slider* slider = sound_slider.Get())
         DataStorage::SoundVolume(slider->Value());
-    if (AudioSource* effects = Source(1))
+    if (AudioSource* effects = HandleAt(audio_source, 1))
         effects->SetVolume(DataStorage::SoundVolume());
 }
 

@@ -39,7 +39,6 @@ protected:
 private:
     void ControlsSwitching(int value);
     void SetPopup(int index, bool value);
-    AudioSource* Source(int index) const;
 
     // Scene data.
     Handle<RandomIconsHandling> random_icons;

@@ -5,6 +5,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
+#include "game/ChoiceButtons.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/ads/AdvertisingSystem.h"
@@ -108,16 +109,7 @@ void GameManager::ControlSwitching(int input_choice)
     for (int child = 1; child <= 5; ++child)
         SetChild(vehicle_controls.Get(), child,
                  known && kShown[static_cast<size_t>(child - 1)][static_cast<size_t>(input_choice)]);
-    // A stored scheme from outside 0..2 highlights no button and reads no sprite past the end.
-    for (int j = 0; j < 3; ++j) {
-        Image* button =
-            j < static_cast<int>(pause_btns.size()) ? pause_btns[static_cast<size_t>(j)].Get() : nullptr;
-        if (!button)
-            continue;
-        const auto* sprite =
-            j == input_choice ? EntryAt(pause_btn_pressed, input_choice) : EntryAt(pause_btn_unpressed, j);
-        button->sprite = sprite ? *sprite : nullptr;
-    }
+    ShowChoice(pause_btns, pause_btn_pressed, pause_btn_unpressed, input_choice);
 }
 
 void GameManager::ControlsHandling(const std::string& name)

@@ -18,8 +18,7 @@ void SoundManager::Bind(Binder<SoundManager>& b)
 
 AudioSource* SoundManager::Source(int index) const
 {
-    const Handle<AudioSource>* source = EntryAt(audio_source, index);
-    return source ? source->Get() : nullptr;
+    return HandleAt(audio_source, index);
 }
 
 std::shared_ptr<AudioClip> SoundManager::Clip(int index) const

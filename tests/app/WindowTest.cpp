@@ -129,15 +129,36 @@ TEST(Window, AClickThroughSdlsEventQueueReachesTheButtonsHandler)
     EXPECT_EQ(f.counter.count, 1) << "beside the button: nothing";
 }
 
-TEST(Window, EveryShippedSceneRenders)
+namespace {
+// The shipped game in a window, from a fresh data folder; each frame is drawn
+// and then the window's events are taken, as the game's loop does.
+struct ShippedGame
 {
     TempDir data;
     Options options;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = data.path;
-    Session session(options);
-    Window window(Window::Settings({640, 360}));
-    session.SetAfterFrame([&] { window.Draw(session.GetEngine()); });
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Window> window;
+
+    explicit ShippedGame(glm::ivec2 size)
+    {
+        options.assets = ROADCREW_ASSETS_DIR;
+        options.data_dir = data.path;
+        session = std::make_unique<Session>(options);
+        window = std::make_unique<Window>(Window::Settings(size));
+        session->SetAfterFrame([this] {
+            window->Draw(session->GetEngine());
+            window->Poll(session->GetEngine());
+        });
+    }
+};
+} // namespace
+
+TEST(Window, EveryShippedSceneRenders)
+{
+    ShippedGame game({640, 360});
+    TempDir& data = game.data;
+    Session& session = *game.session;
+    Window& window = *game.window;
     for (size_t i = 0; i < session.Scenes().BuildList().size(); ++i) {
         SCOPED_TRACE(session.Scenes().BuildList()[i].name);
         SceneManager::LoadScene(static_cast<int>(i));
@@ -275,16 +296,8 @@ TEST(Window, TheMinimapShowsTheTownFromAboveInsideItsCircle)
 
 TEST(Window, AFirstLaunchIsPlayedWithTheMouseFromTheConsentPopupToLevelSelection)
 {
-    TempDir data;
-    Options options;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = data.path;
-    Session session(options);
-    Window window(Window::Settings({1280, 720}));
-    session.SetAfterFrame([&] {
-        window.Draw(session.GetEngine());
-        window.Poll(session.GetEngine());
-    });
+    ShippedGame game({1280, 720});
+    Session& session = *game.session;
     SceneManager::LoadScene("Sample");
     session.Frame();
     session.Frame();

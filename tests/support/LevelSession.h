@@ -3,6 +3,7 @@
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/io/SceneManager.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -10,8 +11,9 @@
 #include <string>
 
 // The shipped level scene, headless, playing one level from a fresh data folder,
-// as `roadcrew --headless --level N` starts it. `before` runs once the store is
-// open and before the level starts (to put stored preferences in place).
+// as `roadcrew --headless --level N` starts it; or any shipped scene by name.
+// `before` runs once the store is open and before the scene starts (to put
+// stored preferences in place).
 struct LevelSession
 {
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -22,16 +24,24 @@ struct LevelSession
 
     explicit LevelSession(int level, const std::function<void()>& before = {})
     {
-        options.headless = true;
-        options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
         options.level = level;
-        options.seed = 1;
-        session = std::make_unique<Session>(options);
-        if (before)
-            before();
+        Open(before);
         session->Begin(options); // the level scene is made at the end of this frame
         session->Frame();        // and starts in this one
+    }
+
+    explicit LevelSession(const std::string& scene, const std::function<void()>& before = {})
+    {
+        Open(before);
+        Enter(scene);
+    }
+
+    // The scene is made at the end of one frame and starts in the next.
+    void Enter(const std::string& scene)
+    {
+        SceneManager::LoadScene(scene);
+        Frame();
+        Frame();
     }
 
     ::Scene& Scene() { return session->GetEngine().Scene(); }
@@ -59,5 +69,17 @@ struct LevelSession
     {
         for (long i = std::lround(seconds / kFrame); i > 0; --i)
             session->Frame(kFrame);
+    }
+
+private:
+    void Open(const std::function<void()>& before)
+    {
+        options.headless = true;
+        options.assets = ROADCREW_ASSETS_DIR;
+        options.data_dir = data.path;
+        options.seed = 1;
+        session = std::make_unique<Session>(options);
+        if (before)
+            before();
     }
 };

@@ -1,4 +1,3 @@
-#include "app/Session.h"
 #include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
@@ -14,10 +13,11 @@
 #include "game/ads/RandomIconsHandling.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/ads/ShowAds.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -195,25 +195,17 @@ TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
 
 TEST(PluginsInitialization, EachLoadOfTheMenuSubscribesOnceAndAGoneOneIsNeverCalled)
 {
-    TempDir data;
-    Options options;
-    options.headless = true;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = data.path;
-    Session session(options);
-    Preferences::SetInt("UserConsent", 5); // any value but 0 is consent
+    LevelSession session("Splash", [] { Preferences::SetInt("UserConsent", 5); }); // any value but 0 is consent
     size_t lines = 0;
     for (int visit = 1; visit <= 3; ++visit) {
         SCOPED_TRACE(testing::Message() << "visit " << visit);
         SceneManager::LoadScene("Sample");
         session.Frame();
-        EXPECT_FALSE(session.GetEngine().Scene().FindPath("/Canvas/ConsentPopup")->ActiveSelf());
-        for (int i = 0; i < 60; ++i)
-            session.Frame();
+        EXPECT_FALSE(session.At("/Canvas/ConsentPopup").ActiveSelf());
+        session.Run(1);
         EXPECT_TRUE(PluginsInitialization::isPluginInitialized);
-        size_t now = 0;
-        for (const std::string& line : session.GameLines())
-            now += line == "Plugins Initialized Successfully.....!!!";
+        const size_t now = static_cast<size_t>(
+            std::count(session.Lines().begin(), session.Lines().end(), "Plugins Initialized Successfully.....!!!"));
         EXPECT_EQ(now - lines, 1u) << "one live subscriber, one line an answer";
         lines = now;
     }

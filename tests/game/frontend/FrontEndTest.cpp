@@ -19,48 +19,11 @@
 
 namespace {
 
-// One of the shipped front-end scenes, headless, from a fresh data folder;
-// `before` puts stored preferences in place first.
-struct FrontEnd
+// One of the shipped front-end scenes, headless, from a fresh data folder.
+struct FrontEnd : LevelSession
 {
-    TempDir data;
-    Options options;
-    std::unique_ptr<Session> session;
+    using LevelSession::LevelSession;
 
-    explicit FrontEnd(const std::string& scene, const std::function<void()>& before = {})
-    {
-        options.headless = true;
-        options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
-        options.seed = 1;
-        session = std::make_unique<Session>(options);
-        if (before)
-            before();
-        Enter(scene);
-    }
-
-    // The scene is made at the end of one frame and starts in the next.
-    void Enter(const std::string& scene)
-    {
-        SceneManager::LoadScene(scene);
-        Frame();
-        Frame();
-    }
-    void Frame() { session->Frame(); }
-    void Run(float seconds)
-    {
-        for (long i = std::lround(seconds * 60); i > 0; --i)
-            Frame();
-    }
-    ::Scene& Scene() { return session->GetEngine().Scene(); }
-    GameObject& At(const std::string& path)
-    {
-        GameObject* o = Scene().FindPath(path);
-        if (!o)
-            throw EngineError(Scene().Name() + " has no object " + path);
-        return *o;
-    }
-    template <class T> T& Get(const std::string& path) { return *At(path).GetComponent<T>(); }
     std::string SpriteOf(const std::string& path)
     {
         const Image& image = Get<Image>(path);
@@ -69,7 +32,7 @@ struct FrontEnd
     size_t LinesWith(const std::string& text) const
     {
         size_t n = 0;
-        for (const std::string& line : session->GameLines())
+        for (const std::string& line : Lines())
             n += line.find(text) != std::string::npos;
         return n;
     }
