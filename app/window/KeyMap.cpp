@@ -8,9 +8,10 @@
 KeyMap KeyMap::Defaults()
 {
     KeyMap map;
-    map.press = {{"up", "Accelerator"},  {"w", "Accelerator"}, {"down", "Brake"},      {"s", "Brake"},
-                 {"left", "SteerLeft"},  {"a", "SteerLeft"},   {"right", "SteerRight"}, {"d", "SteerRight"},
-                 {"escape", "Pause"},    {"c", "Camera"}};
+    map.press = {{"up", {"Accelerator"}},  {"w", {"Accelerator"}}, {"down", {"Brake"}},
+                 {"s", {"Brake"}},         {"left", {"SteerLeft"}}, {"a", {"SteerLeft"}},
+                 {"right", {"SteerRight"}}, {"d", {"SteerRight"}}, {"escape", {"Pause", "Resume"}},
+                 {"c", {"Camera"}}};
     return map;
 }
 
@@ -31,7 +32,14 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
     try {
         const json j = json::parse(in);
         KeyMap loaded;
-        loaded.press = j.value("press", map.press);
+        if (j.contains("press")) {
+            loaded.press.clear();
+            for (const auto& [key, names] : j.at("press").items())
+                loaded.press[key] = names.is_string() ? std::vector<std::string>{names.get<std::string>()}
+                                                      : names.get<std::vector<std::string>>();
+        } else {
+            loaded.press = map.press;
+        }
         loaded.tilt_left = j.value("tilt_left", map.tilt_left);
         loaded.tilt_right = j.value("tilt_right", map.tilt_right);
         loaded.screenshot = j.value("screenshot", map.screenshot);

@@ -2,18 +2,21 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 // Keyboard stand-ins for the phone's controls, from keys.json in the data
 // folder (written with the defaults when missing):
-//   {"press": {"up": "Accelerator", "w": "Accelerator", "down": "Brake", ...},
+//   {"press": {"up": ["Accelerator"], "escape": ["Pause", "Resume"], ...},
 //    "tilt_left": "q", "tilt_right": "e", "screenshot": "f12"}
-// A pressed key presses the active control of that name (pointer down, then up
-// when the key is let go), so the game's own bindings run: arrows or WASD the
-// accelerator, brake and steering, Esc the pause button, C the camera button.
+// A pressed key presses the first of its controls that is on screen, as a finger
+// on its centre would (down, then up when the key is let go), so the game's own
+// bindings run: arrows or WASD the accelerator, brake and steering, Esc the pause
+// button or, on the pause panel, Resume, C the camera button. A single name may
+// stand without the list.
 // Tilt keys move the accelerometer's x smoothly for the tilt scheme.
 struct KeyMap
 {
-    std::map<std::string, std::string> press;
+    std::map<std::string, std::vector<std::string>> press;
     std::string tilt_left = "q";
     std::string tilt_right = "e";
     std::string screenshot = "f12";

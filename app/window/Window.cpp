@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiPointer.h"
+#include "engine/core/GameObject.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -138,8 +139,9 @@ void Window::Poll(Engine& engine)
             const bool down = e.type == SDL_KEYDOWN;
             Input::SetKey(key, down);
             if (auto it = settings.keys.press.find(key); it != settings.keys.press.end())
-                if (!PressControl(engine, it->second, down))
-                    SteerWithoutButtons(key, it->second, down);
+                if (!PressControl(engine, key, it->second, down))
+                    for (const std::string& control : it->second)
+                        SteerWithoutButtons(key, control, down);
             if (key == settings.keys.tilt_left || key == settings.keys.tilt_right)
                 tilt = Input::KeyDown(settings.keys.tilt_right) - Input::KeyDown(settings.keys.tilt_left);
             if (down && key == settings.keys.screenshot && !settings.screenshots.empty()) {
@@ -190,41 +192,29 @@ void Window::SteerWithoutButtons(const std::string& key, const std::string& cont
         Input::ReleaseWheel();
 }
 
-// The key presses the control as a finger would, straight on it: down, and on
-// release up and a click.
-bool Window::PressControl(Engine& engine, const std::string& name, bool down)
+// The key presses the first of its controls that a finger could press, at its
+// centre, with a pointer of the key's own; letting go of the key lifts that
+// pointer there, which clicks the control unless something now covers it.
+bool Window::PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down)
 {
+    auto [slot, added] = key_pointers.try_emplace(key, -1 - static_cast<int>(key_pointers.size()));
+    const int pointer = slot->second;
     if (!down) {
-        auto it = pressed_by_key.find(name);
-        if (it == pressed_by_key.end())
+        if (!keys_pressing.erase(key))
             return false;
-        Handle<Component> held = it->second;
-        pressed_by_key.erase(it);
-        engine.PostInput([held] {
-            if (Component* c = held.Get())
-                if (auto* control = dynamic_cast<PointerControl*>(c)) {
-                    const glm::vec2 at = UiRect::Of(c->Owner()).Centre();
-                    control->OnPointerUp(at);
-                    control->OnPointerClick();
-                }
-        });
+        engine.PostInput([pointer] { UiPointer::Release(pointer); });
         return true;
     }
-    GameObject* object = engine.Scene().Find(name);
-    if (!object)
-        return false;
-    for (size_t i = 0; i < object->ComponentCount(); ++i) {
-        Component& c = object->ComponentAt(i);
-        auto* control = dynamic_cast<PointerControl*>(&c);
-        if (!control || !c.Enabled() || !control->Interactable())
-            continue;
-        pressed_by_key[name] = Handle<Component>(&c);
-        Handle<Component> held = &c;
-        engine.PostInput([held] {
-            if (Component* target = held.Get())
-                dynamic_cast<PointerControl*>(target)->OnPointerDown(UiRect::Of(target->Owner()).Centre());
-        });
-        return true;
+    for (const std::string& name : names) {
+        if (GameObject* control = UiPointer::PressableNamed(name)) {
+            keys_pressing.insert(key);
+            Handle<GameObject> target = control;
+            engine.PostInput([target, pointer] {
+                if (GameObject* pressed = target.Get())
+                    UiPointer::Down(UiRect::Of(*pressed).Centre(), pointer);
+            });
+            return true;
+        }
     }
     return false;
 }
@@ -232,8 +222,9 @@ bool Window::PressControl(Engine& engine, const std::string& name, bool down)
 void Window::LoseFocus(Engine& engine)
 {
     Mixer::Current().PauseAll(true);
-    PressControl(engine, settings.keys.pause_control, true);
-    PressControl(engine, settings.keys.pause_control, false);
+    const std::vector<std::string> pause = {settings.keys.pause_control};
+    if (PressControl(engine, "focus", pause, true))
+        PressControl(engine, "focus", pause, false);
 }
 
 void Window::Draw(Engine& engine)

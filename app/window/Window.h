@@ -1,14 +1,14 @@
 #pragma once
 #include "app/window/KeyMap.h"
-#include "engine/core/Handle.h"
 
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
-class Component;
 class Engine;
 class Renderer;
 struct SDL_Window;
@@ -46,14 +46,15 @@ public:
     glm::ivec2 Size() const;
 
 private:
-    // True when a control of that name took the press (or its release).
-    bool PressControl(Engine& engine, const std::string& name, bool down);
+    // True when one of the named controls took the key's press (or its release).
+    bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down);
     void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
     void LoseFocus(Engine& engine);
 
     Settings settings;
     SDL_Window* window = nullptr;
-    std::map<std::string, Handle<Component>> pressed_by_key;
+    std::map<std::string, int> key_pointers; // each key is a pointer of its own
+    std::set<std::string> keys_pressing;     // keys holding a control down
     int tilt = 0; // -1, 0, +1 from the tilt keys
     std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen
     int key_steer = 0;

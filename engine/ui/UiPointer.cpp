@@ -116,4 +116,28 @@ void UiPointer::Up(glm::vec2 position, int pointer)
         ForEachControl(*pressed, [](PointerControl& c) { c.OnPointerClick(); });
 }
 
+GameObject* UiPointer::PressableNamed(std::string_view name)
+{
+    if (AdService::Instance().IsCovering())
+        return nullptr;
+    GameObject* found = nullptr;
+    Engine::Current().Scene().ForEachObject([&](GameObject& o) {
+        if (!found && o.Name() == name && o.ActiveInHierarchy() && o.GetComponentInParent<Canvas>() &&
+            HitTest(UiRect::Of(o).Centre()) == &o)
+            found = &o;
+    });
+    return found;
+}
+
+void UiPointer::Release(int pointer)
+{
+    auto it = Presses().find(pointer);
+    if (it == Presses().end())
+        return;
+    if (GameObject* pressed = it->second.Get())
+        Up(UiRect::Of(*pressed).Centre(), pointer);
+    else
+        Presses().erase(it);
+}
+
 void UiPointer::Reset() { Presses().clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <string_view>
 
 class GameObject;
 
@@ -9,6 +10,8 @@ class GameObject;
 // gets the press if it is interactable. Something in front covers what is behind.
 // Releasing over the pressed control clicks it. Each finger is its own pointer
 // (the mouse is pointer 0), so one can hold the accelerator while another steers.
+// A key stands in for a finger on a named control: pressed at the control's
+// centre with a pointer of its own, so it reaches exactly what a finger there would.
 class UiPointer
 {
 public:
@@ -17,5 +20,11 @@ public:
     static void Down(glm::vec2 position, int pointer = 0);
     static void Move(glm::vec2 position, int pointer = 0);
     static void Up(glm::vec2 position, int pointer = 0);
+    // The active object of that name a finger could press at its centre: shown,
+    // interactable, not covered, no ad on screen. Null when there is none.
+    static GameObject* PressableNamed(std::string_view name);
+    // Lets go of the pointer over the centre of what it pressed (a click, unless
+    // something now covers it); nothing when it pressed nothing.
+    static void Release(int pointer);
     static void Reset();
 };

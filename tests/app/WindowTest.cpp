@@ -1,6 +1,12 @@
 #include "app/Session.h"
 #include "app/window/Window.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/io/SceneManager.h"
+#include "engine/physics/VehicleController.h"
+#include "engine/services/AdService.h"
+#include "game/level/GameManager.h"
+#include "game/world/CameraControl.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -321,4 +327,113 @@ TEST(Window, AFirstLaunchIsPlayedWithTheMouseFromTheConsentPopupToLevelSelection
     EXPECT_FALSE(menu.FindPath("/Canvas/ConsentPopup")->ActiveSelf());
     click(640, 330);
     EXPECT_EQ(session.GetEngine().Scene().Name(), "LevelSelection");
+}
+
+namespace {
+// The shipped level in a window, played with SDL's own key and mouse events.
+struct LevelInWindow : ShippedGame
+{
+    LevelInWindow() : ShippedGame({1280, 720})
+    {
+        SceneManager::LoadScene("Level");
+        Run(3);
+        AdService::Instance().Close(); // the level's interstitial
+        Run(1);
+    }
+    Scene& Level() { return session->GetEngine().Scene(); }
+    VehicleController& Truck() { return *Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>(); }
+    bool Shown(const std::string& path) { return Level().FindPath(path)->ActiveInHierarchy(); }
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            session->Frame();
+    }
+    void Key(SDL_Keycode key, bool down, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+        Run(2); // polled after this frame, pressed in the next
+    }
+    void Tap(SDL_Keycode key)
+    {
+        Key(key, true);
+        Key(key, false);
+    }
+    void Click(const std::string& path)
+    {
+        const glm::vec2 at = UiRect::Of(*Level().FindPath(path)).Centre();
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            SDL_PushEvent(&e);
+        }
+        Run(2);
+    }
+    void ChooseScheme(int scheme)
+    {
+        Tap(SDLK_ESCAPE);
+        Click("/Canvas/Dialogues/PausePanel/Window/" + std::to_string(scheme));
+        Tap(SDLK_ESCAPE);
+        ASSERT_FALSE(Shown("/Canvas/Dialogues/PausePanel"));
+    }
+};
+} // namespace
+
+TEST(Window, TheLevelIsDrivenWithTheKeys)
+{
+    LevelInWindow game;
+    game.Key(SDLK_UP, true);
+    game.Run(180);
+    EXPECT_GT(game.Truck().throttle, 0.9f);
+    EXPECT_GT(game.Truck().Speed(), 15) << "Up drives forward";
+    game.Key(SDLK_UP, true, true); // a key repeat changes nothing
+    game.Key(SDLK_UP, false);
+    EXPECT_EQ(game.Truck().throttle, 0) << "the repeat left nothing held";
+    game.Key(SDLK_DOWN, true);
+    EXPECT_EQ(game.Truck().brake, 1);
+    game.Run(180);
+    EXPECT_LT(std::abs(game.Truck().Speed()), 1) << "Down brakes to a stop";
+    game.Key(SDLK_DOWN, false);
+    EXPECT_EQ(game.Truck().brake, 0);
+
+    // Each steering scheme, from the pause panel's scheme buttons.
+    for (int scheme : {0, 1, 2}) {
+        SCOPED_TRACE("scheme " + std::to_string(scheme));
+        game.ChooseScheme(scheme);
+        game.Key(SDLK_RIGHT, true);
+        game.Run(90);
+        EXPECT_GT(game.Truck().steer, 0.5f);
+        game.Key(SDLK_RIGHT, false);
+        game.Key(SDLK_a, true);
+        game.Run(150);
+        EXPECT_LT(game.Truck().steer, -0.5f);
+        game.Key(SDLK_a, false);
+        game.Run(150);
+        EXPECT_GT(game.Truck().steer, -0.2f) << "let go, it straightens";
+    }
+
+    EXPECT_EQ(game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>()->View(), 0);
+    game.Tap(SDLK_c);
+    EXPECT_EQ(game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>()->View(), 1) << "C: the next view";
+
+    game.Tap(SDLK_ESCAPE);
+    EXPECT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
+    EXPECT_EQ(Time::TimeScale(), 0);
+    game.Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "a second Esc resumes";
+    EXPECT_EQ(Time::TimeScale(), 1);
+
+    game.Level().FindPath("/EventHandling")->GetComponent<GameManager>()->GameEnd(4);
+    game.Run(2);
+    ASSERT_TRUE(game.Shown("/Canvas/Dialogues/LevelComplete"));
+    game.Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "the level has ended: Esc does nothing";
+    EXPECT_EQ(Time::TimeScale(), 1);
 }
