@@ -422,7 +422,11 @@ struct PhysicsWorld::Impl
             if (metres > 1e-4f) {
                 const float braking = std::clamp(v->brake, 0.0f, 1.0f) * v->brake_force +
                                       std::clamp(v->handbrake, 0.0f, 1.0f) * v->handbrake_force;
-                const float resist = braking + v->rolling_resistance * metres + v->air_drag * metres * metres;
+                // Off both pedals the engine holds it back, as a truck's does.
+                const bool coasting = std::abs(throttle) < 0.01f && braking == 0;
+                const float engine = coasting ? v->engine_braking / chassis.getInvMass() : 0;
+                const float resist =
+                    braking + engine + v->rolling_resistance * metres + v->air_drag * metres * metres;
                 const float stopping = metres / (chassis.getInvMass() * seconds);
                 chassis.applyCentralForce(-velocity / metres * std::min(resist, stopping));
             }

@@ -26,7 +26,8 @@ void VehicleController::Bind(Binder<VehicleController>& b)
         .Field("friction_slip", &VehicleController::friction_slip)
         .Field("roll_influence", &VehicleController::roll_influence)
         .Field("air_drag", &VehicleController::air_drag)
-        .Field("rolling_resistance", &VehicleController::rolling_resistance);
+        .Field("rolling_resistance", &VehicleController::rolling_resistance)
+        .Field("engine_braking", &VehicleController::engine_braking);
 }
 
 VehicleController::VehicleController() : state(std::make_unique<VehicleState>()) {}

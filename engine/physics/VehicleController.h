@@ -12,7 +12,8 @@ struct VehicleState;
 // The defaults are the repair truck's: a heavy work vehicle that is easy to park.
 // 3,000 kg (the RigidBody's mass), about 5 s to 40 km/h, tops out near 60 km/h,
 // stops from 40 km/h in under 10 m on full brake, and stays on its wheels in a
-// full-lock turn at top speed (low centre of mass, small roll influence). The
+// full-lock turn at top speed (low centre of mass, small roll influence), and
+// off the pedals slows from 50 km/h to walking pace in about 9 s. The
 // excavator's prefab lowers motor_force to 5000 and top_speed to 35. Ground for
 // it is best laid in tiles under a kilometre across: Bullet's ray casts (the
 // wheels') lose precision on larger boxes.
@@ -45,6 +46,7 @@ public:
     float roll_influence = 0.05f;
     float air_drag = 4;            // N per (m/s) squared
     float rolling_resistance = 40; // N per m/s
+    float engine_braking = 1.1f;   // m/s² of slowing with neither pedal pressed
 
     // Signed speed along the vehicle's forward axis, km/h; negative in reverse.
     float Speed() const;

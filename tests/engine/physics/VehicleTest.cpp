@@ -67,6 +67,21 @@ TEST(Vehicle, FullBrakeStopsFromFortyWithinTenMetres)
     EXPECT_LT(glm::length(y.Place().Position() - from), 10) << "and stays stopped";
 }
 
+TEST(Vehicle, LettingGoOfThePedalSlowsItToWalkingPaceInAboutNineSeconds)
+{
+    Yard y;
+    y.truck->throttle = 1;
+    ASSERT_GT(y.SecondsTo(50), 0);
+    y.truck->throttle = 0;
+    float seconds = 0;
+    while (y.truck->Speed() > 5 && seconds < 40)
+        y.Steps(1), seconds += 1 / 60.0f;
+    EXPECT_GT(seconds, 7.5f) << "an engine brake, not a brake";
+    EXPECT_LT(seconds, 10.5f);
+    y.Steps(600);
+    EXPECT_NEAR(y.truck->Speed(), 0, 0.5f) << "and comes to rest";
+}
+
 TEST(Vehicle, ReversesWithANegativeSpeedAndASlowerLimit)
 {
     Yard y;
