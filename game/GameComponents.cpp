@@ -30,6 +30,7 @@
 #include "game/world/CameraControl.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
+#include "game/world/VehicleRecovery.h"
 
 void RegisterGameComponents()
 {
@@ -40,6 +41,7 @@ void RegisterGameComponents()
     (void)ClassOf<VehicleControl>();
     (void)ClassOf<VehicleManager>();
     (void)ClassOf<CameraControl>();
+    (void)ClassOf<VehicleRecovery>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();
     (void)ClassOf<TextHandling>();

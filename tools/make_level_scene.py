@@ -98,6 +98,24 @@ def roads():
     return obj("Roads", children=parts)
 
 
+TOWN_EDGE = ROAD_LENGTH / 2 + 4  # the wall round the town, beyond the ends of the roads
+
+
+def town_wall():
+    """A wall closes the town: the roads end at it and nothing drives out onto the grass."""
+    height, thick, span = 3.0, 1.0, 2 * TOWN_EDGE + 1.0
+    sides = [("North", (0, height / 2, TOWN_EDGE), (span, height, thick)),
+             ("South", (0, height / 2, -TOWN_EDGE), (span, height, thick)),
+             ("East", (TOWN_EDGE, height / 2, 0), (thick, height, span)),
+             ("West", (-TOWN_EDGE, height / 2, 0), (thick, height, span))]
+    return obj("TownWall", children=[box(name, p, size, "concrete", solid=True) for name, p, size in sides])
+
+
+def road_paths():
+    """The streets and avenues a lost vehicle can be put back on."""
+    return [f"/Roads/Street{i}" for i in range(len(STREETS_Z))] + [f"/Roads/Avenue{i}" for i in range(len(AVENUES_X))]
+
+
 def near_crossing(value, crossings):
     return any(abs(value - c) < ROAD_HALF + 2 for c in crossings)
 
@@ -907,6 +925,7 @@ def event_handling():
              reset="/Vehicles/RepairTruck/Reset"),
         comp("VehicleControl", gear_input="/Canvas/VehicleControls/Drive/Gear"),
         comp("CameraControl", camera_view="/Camera", camera="/Camera"),
+        comp("VehicleRecovery", roads=road_paths()),
         comp("SteeringWheel", max_angle=180, dial="/Canvas/VehicleControls/SteeringWheel"),
     ], children=[
         obj("Music", components=[comp("AudioSource", clip="music_level", loop=True, play_on_awake=True)]),
@@ -944,7 +963,7 @@ def scene():
                 comp("CameraRig", height=7, distance=12),
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90)]),
-            ground(), roads(), markings(), pavements, buildings, trees_and_lamps(),
+            ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), town_wall(),
             obj("Levels", children=[site_layout(k) for k in range(10)]),
             site_patches(),
             worker(),

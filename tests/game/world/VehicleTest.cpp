@@ -8,6 +8,7 @@
 #include "game/state/DataStorage.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
+#include "game/world/VehicleRecovery.h"
 #include "tests/support/LevelSession.h"
 
 #include <cmath>
@@ -235,4 +236,80 @@ TEST(VehicleControl, TheVehiclesOwnKeyboardInputIsSwitchedOff)
     level.Run(0.5f);
     EXPECT_FLOAT_EQ(level.Get<VehicleController>(kTruck).throttle, 0);
     Input::SetKey("w", false);
+}
+
+TEST(TownEdge, FullThrottleStraightAheadEndsAtTheWallNotOffTheWorld)
+{
+    Driving d;
+    d.Bridge().VelocityInput(1);
+    float farthest = 0, lowest = 10;
+    for (int i = 0; i < 40 * 60; ++i) {
+        d.Frame();
+        const glm::vec3 at = d.At(kTruck).Transform().Position();
+        farthest = std::max({farthest, std::abs(at.x), std::abs(at.z)});
+        lowest = std::min(lowest, at.y);
+    }
+    EXPECT_LT(farthest, 155) << "inside the town";
+    EXPECT_GT(lowest, 0) << "on the ground";
+}
+
+TEST(VehicleRecovery, ALostVehicleIsPutBackOnTheNearestRoadAfterThreeSeconds)
+{
+    struct Case
+    {
+        const char* what;
+        glm::vec3 at;
+        glm::vec3 euler;
+        bool put_back;
+    };
+    for (const Case& c : {Case{"below the ground", {-30, -20, 6}, {0, 0, 0}, true},
+                          Case{"on its roof", {-30, 1.5f, 6}, {0, 90, 180}, true},
+                          Case{"on its side", {-30, 1.5f, 6}, {0, 0, 90}, true},
+                          Case{"upright on the grass", {-30, 0.9f, 30}, {0, 0, 0}, false}}) {
+        SCOPED_TRACE(c.what);
+        Driving d;
+        d.Run(0.5f);
+        Transform& t = d.At(kTruck).Transform();
+        t.SetPosition(c.at);
+        t.SetRotation(Transform::FromEuler(c.euler));
+        auto said = [&] {
+            return std::any_of(d.Lines().begin(), d.Lines().end(), [](const std::string& l) {
+                return l.find("Vehicle put back on the road at (-30.0, 0.9, ") != std::string::npos;
+            });
+        };
+        d.Run(2.5f);
+        EXPECT_FALSE(said()) << "not before 3 s";
+        d.Run(1);
+        EXPECT_EQ(said(), c.put_back);
+        if (!c.put_back)
+            continue;
+        // The nearest road is the street through z 0; set down in a lane of it, along it.
+        d.Run(0.5f);
+        EXPECT_NEAR(t.Position().x, -30, 0.5f);
+        EXPECT_NEAR(std::abs(t.Position().z), 2.5f, 0.3f);
+        EXPECT_NEAR(std::abs(t.Forward().x), 1, 0.01f);
+        EXPECT_GT(t.Up().y, 0.99f) << "upright";
+        EXPECT_LT(std::abs(d.Truck().Speed()), 1) << "at rest";
+    }
+}
+
+TEST(VehicleRecovery, TheLaneIsOnTheRightOfTheWayTheVehicleFaced)
+{
+    Driving d;
+    const auto& recovery = d.Get<VehicleRecovery>("/EventHandling");
+    struct Case
+    {
+        glm::vec3 at, forward, place;
+        float yaw;
+    };
+    // As the spawn points and the work sites lie: north on x + 2.5, west on z + 2.5.
+    for (const Case& c : {Case{{3, 0, -60}, {0, 0, 1}, {2.5f, 0.9f, -60}, 0},
+                          Case{{-1, 0, -60}, {0.2f, 0, -1}, {-2.5f, 0.9f, -60}, 180},
+                          Case{{-50, 0, 1}, {-1, 0, 0.3f}, {-50, 0.9f, 2.5f}, 270},
+                          Case{{50, 0, -3}, {1, 0, 0}, {50, 0.9f, -2.5f}, 90},
+                          Case{{0, 0, 170}, {0, 0, 1}, {2.5f, 0.9f, 150}, 0}}) {
+        const auto [place, yaw] = recovery.NearestLane(c.at, c.forward);
+        EXPECT_NEAR(glm::distance(place, c.place), 0, 1e-3f) << c.at.x << " " << c.at.z;
+        EXPECT_NEAR(yaw, c.yaw, 1e-3f);
+    }
 }
