@@ -20,6 +20,7 @@
 #include "game/tasks/AnimationHandling.h"
 #include "game/tasks/BricksHandling.h"
 #include "game/tasks/DrillProcess.h"
+#include "game/tasks/ParkingBay.h"
 #include "game/tasks/ParkingHandling.h"
 #include "game/tasks/PatchesHandling.h"
 #include "game/tasks/Task.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents()
     (void)ClassOf<VehicleManager>();
     (void)ClassOf<CameraControl>();
     (void)ClassOf<VehicleRecovery>();
+    (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();
     (void)ClassOf<TextHandling>();

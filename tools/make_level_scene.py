@@ -201,10 +201,14 @@ def site_layout(level):
     for k, t in enumerate((-6, -3, 0, 3, 6)):
         px = x + along[0] * t + across[0] * 2.6
         pz = z + along[1] * t + across[1] * 2.6
-        children.append(cylinder(f"Cone{k}", (px, 0.35, pz), 0.18, 0.7, "cone"))
+        cone = cylinder(f"Cone{k}", (px, 0.35, pz), 0.18, 0.7, "cone")
+        cone["components"] += [comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5)]
+        children.append(cone)
     rotation = (0, 90 if direction == "ns" else 0, 0)
     bx, bz = x - along[0] * 9, z - along[1] * 9
-    children.append(obj("Barrier", (bx, 0, bz), rotation, children=[
+    children.append(obj("Barrier", (bx, 0, bz), rotation, components=[
+        comp("BoxCollider", size=[2.6, 1.1, 0.2], center=[0, 0.55, 0]), comp("RigidBody", mass=30),
+    ], children=[
         box("Board", (0, 0.9, 0), (2.6, 0.35, 0.08), "cone"),
         box("LegL", (-1.1, 0.45, 0), (0.08, 0.9, 0.08), "concrete"),
         box("LegR", (1.1, 0.45, 0), (0.08, 0.9, 0.08), "concrete"),
@@ -257,6 +261,18 @@ def repair_patch(name, shape, flat):
                children=[patch_visual("Fresh", shape, "fresh_asphalt", 0.024)])
 
 
+BAY_WIDTH, BAY_LENGTH = 3.4, 7.6  # the painted parking bay, m
+
+
+def beacon():
+    """A tall marker over the site, seen over the roofs from across the town."""
+    return obj("Beacon", children=[
+        cylinder("Shaft", (0, 14, 0), 0.3, 20, "parking_mark"),
+        obj("Head", (0, 25, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
+        obj("Tip", (0, 3.4, 0), scale=(0.8, 0.6, 0.8), components=[mesh("Sphere", "parking_mark")]),
+    ])
+
+
 def repair_station(level):
     """Task0 on the site, its patches and the parking zone the truck stops in."""
     (x, y, z), _ = SITES[level]
@@ -272,25 +288,30 @@ def repair_station(level):
         obj("Position", (0, PARKED_HEIGHT, TOOL_BEHIND)),
     ])
     # The zone is laid where the truck will stand, so its move to the work position is a small one.
+    # Its bay is wide and long enough to drive into without care; each trigger holds one end of the
+    # truck, from the bay's middle to its end.
     zx, zz = x + dx * TOOL_BEHIND, z + dz * TOOL_BEHIND
+    half_w, half_l = BAY_WIDTH / 2, BAY_LENGTH / 2
     edges = [box(name, (ex, 0.03, ez), size, "parking_mark") for name, (ex, ez), size in (
-        ("EdgeL", (-1.35, 0), (0.12, 0.01, 5.6)), ("EdgeR", (1.35, 0), (0.12, 0.01, 5.6)),
-        ("EdgeFront", (0, 2.8), (2.8, 0.01, 0.12)), ("EdgeBack", (0, -2.8), (2.8, 0.01, 0.12)))]
+        ("EdgeL", (-half_w, 0), (0.14, 0.01, BAY_LENGTH)), ("EdgeR", (half_w, 0), (0.14, 0.01, BAY_LENGTH)),
+        ("EdgeFront", (0, half_l), (BAY_WIDTH, 0.01, 0.14)), ("EdgeBack", (0, -half_l), (BAY_WIDTH, 0.01, 0.14)))]
     # Chevrons on the road point the way to stand in the zone.
     chevrons = [obj(f"Chevron{k}", (0, 0.03, z), children=[
         box("Left", (-0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, 35, 0)),
         box("Right", (0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, -35, 0)),
     ]) for k, z in enumerate((-1.2, 0.6))]
-    arrow = obj("Marker", (0, 3.2, 0), children=[
-        cylinder("Shaft", (0, 0.6, 0), 0.12, 1.2, "parking_mark"),
-        obj("Tip", (0, -0.1, 0), scale=(0.7, 0.5, 0.7), components=[mesh("Sphere", "parking_mark")]),
-    ])
-    zone = obj("Parking0", (zx, 0, zz), (0, yaw, 0), children=[
-        *edges, *chevrons, arrow,
-        obj("FrontParking", (0, 0.8, 2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),
-                                                        comp("ParkingHandling")]),
-        obj("BackParking", (0, 0.8, -2.3), components=[comp("BoxCollider", is_trigger=True, size=[2.6, 1.6, 2.4]),
-                                                       comp("ParkingHandling")]),
+    marks = [f"{e['name']}" for e in edges] + [f"Chevron{k}/{side}" for k in range(2) for side in ("Left", "Right")]
+    trigger_length = half_l
+    zone = obj("Parking0", (zx, 0, zz), (0, yaw, 0), tag="Goal", components=[
+        comp("ParkingBay", marks=marks, looks=["parking_mark", "parking_one_end", "parking_both_ends"]),
+    ], children=[
+        *edges, *chevrons, beacon(),
+        obj("FrontParking", (0, 0.8, trigger_length / 2), components=[
+            comp("BoxCollider", is_trigger=True, size=[BAY_WIDTH - 0.6, 1.6, trigger_length]),
+            comp("ParkingHandling")]),
+        obj("BackParking", (0, 0.8, -trigger_length / 2), components=[
+            comp("BoxCollider", is_trigger=True, size=[BAY_WIDTH - 0.6, 1.6, trigger_length]),
+            comp("ParkingHandling")]),
     ])
     return [station, zone]
 

@@ -286,6 +286,7 @@ struct PhysicsWorld::Impl
         btRigidBody::btRigidBodyConstructionInfo info(mass, s.motion.get(), shape, inertia);
         info.m_linearDamping = b.linear_damping;
         info.m_angularDamping = b.angular_damping;
+        info.m_friction = b.friction;
         s.body = std::make_unique<btRigidBody>(info);
         // Alone, its collider is what triggers and rays see of it.
         s.body->setUserPointer(members.size() == 1 ? members[0] : nullptr);

@@ -15,6 +15,7 @@ void RigidBody::Bind(Binder<RigidBody>& b)
         .Field("use_gravity", &RigidBody::use_gravity)
         .Field("linear_damping", &RigidBody::linear_damping)
         .Field("angular_damping", &RigidBody::angular_damping)
+        .Field("friction", &RigidBody::friction)
         .Field("no_collide_group", &RigidBody::no_collide_group);
 }
 

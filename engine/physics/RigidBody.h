@@ -20,6 +20,9 @@ public:
     bool use_gravity = true;
     float linear_damping = 0;
     float angular_damping = 0.05f;
+    // Grip against what it touches (multiplied with the other's, scenery 0.5): a
+    // tall, light thing needs more than the default to tip over rather than slide.
+    float friction = 0.5f;
     // Bodies that share a non-zero group never collide with each other: the
     // hundreds of pieces of one shattered object.
     int no_collide_group = 0;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/VehicleController.h"
 #include "game/Names.h"
+#include "game/level/TimeSystem.h"
 #include "game/tasks/Task.h"
 
 int ParkingHandling::count = 0;
@@ -21,6 +22,8 @@ void ParkingHandling::Start()
 {
     if (GameObject* vehicle = FindWithTag(kTagPlayer))
         vc = vehicle->GetComponent<VehicleController>();
+    if (GameObject* events = Find(kEventHandling))
+        countdown = events->GetComponent<TimeSystem>();
     count = 0;
 }
 
@@ -28,6 +31,18 @@ void ParkingHandling::OnTriggerEnter(Collider& other)
 {
     if (other.Owner().Name() == Owner().Name() && count != 2)
         ++count;
+    ParkIfStill();
+}
+
+void ParkingHandling::Update()
+{
+    // Not while the level stands still: run out of time, or over.
+    if (const TimeSystem* clock = countdown.Get(); clock && clock->Counting())
+        ParkIfStill();
+}
+
+void ParkingHandling::ParkIfStill()
+{
     const VehicleController* vehicle = vc.Get();
     if (count != 2 || !vehicle)
         return;

@@ -1,11 +1,15 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+class TimeSystem;
 class VehicleController;
 
 // One of a parking zone's two triggers, named after one of the vehicle's two
 // parking colliders. When both triggers hold their part of the vehicle and it
-// is all but standing, the current station starts and the zone goes.
+// is all but standing, the current station starts and the zone goes. That is
+// looked at as anything enters, and, while the countdown runs, every frame too:
+// a vehicle that rolled in a little fast and stopped inside is parked, without
+// backing out and coming in again.
 class ParkingHandling final : public Component
 {
 public:
@@ -19,9 +23,13 @@ protected:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void Update() override;
 
 private:
+    void ParkIfStill();
+
     static constexpr float kParkedBelow = 4; // km/h, either way
 
     Handle<VehicleController> vc;
+    Handle<TimeSystem> countdown;
 };

@@ -10,6 +10,7 @@
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
+#include "game/tasks/ParkingBay.h"
 #include "game/tasks/ParkingHandling.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
@@ -114,16 +115,61 @@ TEST(Parking, TheTruckParkedSlowlyInTheZoneStartsTheRepairAndTheZoneGoes)
     EXPECT_EQ(ParkingHandling::count, 0);
 }
 
-TEST(Parking, DrivingThroughTooFastStartsNothing)
+TEST(Parking, DrivingThroughTooFastStartsNothingAndTheBayShowsEachEndComingIn)
 {
     Repair r(0);
     r.PlaceBefore(25);
+    const ParkingBay& bay = r.Get<ParkingBay>(r.Site() + "/Parking0");
+    const MeshRenderer& edge = r.Get<MeshRenderer>(r.Site() + "/Parking0/EdgeL");
+    EXPECT_EQ(edge.materials.front()->Name(), "parking_mark");
+    std::vector<std::string> looks;
     r.Bridge().VelocityInput(1);
-    for (int frame = 0; frame < 60 * 8; ++frame)
+    for (int frame = 0; frame < 60 * 8; ++frame) {
         r.Frame();
+        if (looks.empty() || looks.back() != edge.materials.front()->Name())
+            looks.push_back(edge.materials.front()->Name());
+    }
     r.Bridge().VelocityInput(0);
     EXPECT_NE(r.Scene().FindPath(r.Site() + "/Parking0"), nullptr) << "still waiting for the truck";
     EXPECT_TRUE(r.Active("/Canvas/VehicleControls"));
+    EXPECT_EQ(looks, (std::vector<std::string>{"parking_mark", "parking_one_end", "parking_both_ends",
+                                               "parking_one_end", "parking_mark"}));
+    EXPECT_EQ(bay.Shown(), 0);
+}
+
+TEST(Parking, RollingInALittleFastAndStoppingInsideParks)
+{
+    Repair r(0);
+    r.PlaceBefore(14);
+    bool braking = false;
+    float came_in_at = 0;
+    for (int frame = 0; frame < 60 * 10 && r.Active("/Canvas/VehicleControls"); ++frame) {
+        const float to_go = glm::dot(r.ZoneCentre() - r.Truck().Position(), r.Heading());
+        if (!braking && to_go < 0.6f)
+            braking = true, came_in_at = r.Wheels().Speed();
+        const bool cruising = r.Wheels().Speed() < 11;
+        r.Bridge().VelocityInput(!braking && cruising ? 1 : 0);
+        r.Bridge().BrakeInput(braking ? 1 : 0);
+        r.Frame();
+    }
+    EXPECT_GT(came_in_at, 8) << "too fast to park as it came in";
+    EXPECT_EQ(r.Scene().FindPath(r.Site() + "/Parking0"), nullptr) << "parked once it stood still inside";
+    EXPECT_FALSE(r.Active("/Canvas/VehicleControls"));
+}
+
+TEST(Parking, TheConesAroundTheSiteTipOverWhenTheTruckDrivesIntoThem)
+{
+    Repair r(0);
+    Transform& cone = r.At(r.Site() + "/Cone2").Transform();
+    const glm::vec3 stood = cone.Position();
+    r.Truck().SetPosition(stood + glm::vec3(12, 0.8f, 0)); // in line with it, heading west
+    r.Truck().SetRotation(Transform::FromEuler({0, 270, 0}));
+    r.Run(1);
+    EXPECT_LT(glm::distance(cone.Position(), stood), 0.05f) << "it stands until hit";
+    r.Bridge().VelocityInput(1);
+    r.Run(4);
+    EXPECT_GT(glm::distance(cone.Position(), stood), 1);
+    EXPECT_LT(cone.Up().y, 0.8f) << "knocked over";
 }
 
 TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
