@@ -90,6 +90,16 @@ struct PieceFilter final : btOverlapFilterCallback
     }
 };
 
+// What a ray or a sweep may hit: something in the `filter` groups, not on the
+// ignore layer, and not `skip_body`.
+bool Sees(const btBroadphaseProxy* proxy, int filter, const btCollisionObject* skip_body)
+{
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == skip_body || object->getUserIndex() == PhysicsWorld::kIgnoreRaycastLayer)
+        return false;
+    return (proxy->m_collisionFilterGroup & filter) != 0;
+}
+
 // Rays see scenery and the solid colliders of bodies, never triggers, and skip
 // the ignore layer and, for a wheel, its own vehicle.
 struct SolidRay final : btCollisionWorld::ClosestRayResultCallback
@@ -99,15 +109,21 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback
     {
         m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == skip_body || object->getUserIndex() == PhysicsWorld::kIgnoreRaycastLayer)
-            return false;
-        return (proxy->m_collisionFilterGroup & filter) != 0;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Sees(proxy, filter, skip_body); }
     int filter = physics_group::kRayMask;
     const btCollisionObject* skip_body;
+};
+
+// A sphere swept like a ray: the same filter.
+struct SolidSweep final : btCollisionWorld::ClosestConvexResultCallback
+{
+    SolidSweep(const btVector3& from, const btVector3& to, int filter)
+        : ClosestConvexResultCallback(from, to), filter(filter)
+    {
+        m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Sees(proxy, filter, nullptr); }
+    int filter;
 };
 
 // The wheels' rays: the ground and other bodies, not the vehicle itself.
@@ -663,6 +679,40 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     auto* collider = static_cast<Collider*>(ray.m_collisionObject->getUserPointer());
     return RaycastHit{collider, FromBullet(ray.m_hitPointWorld), FromBullet(ray.m_hitNormalWorld.normalized()),
                       ray.m_closestHitFraction * reach};
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,
+                                                  float max_distance, bool static_only)
+{
+    impl->Arrange();
+    impl->PlaceBeforeStep();
+    impl->FollowBodies();
+    const float length = glm::length(direction);
+    if (length <= 0 || radius <= 0)
+        return std::nullopt;
+    const float reach = std::isfinite(max_distance) ? max_distance : 1e5f;
+    const glm::vec3 end = origin + direction / length * reach;
+    btTransform from, to;
+    from.setIdentity();
+    from.setOrigin(ToBullet(origin));
+    to.setIdentity();
+    to.setOrigin(ToBullet(end));
+    const btSphereShape sphere(radius);
+    SolidSweep sweep(from.getOrigin(), to.getOrigin(),
+                     static_only ? physics_group::kStatic : physics_group::kRayMask);
+    impl->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit())
+        return std::nullopt;
+    auto* collider = static_cast<Collider*>(sweep.m_hitCollisionObject->getUserPointer());
+    return RaycastHit{collider, FromBullet(sweep.m_hitPointWorld), FromBullet(sweep.m_hitNormalWorld.normalized()),
+                      sweep.m_closestHitFraction * reach};
+}
+
+std::optional<RaycastHit> Physics::SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,
+                                              float max_distance, bool static_only)
+{
+    PhysicsWorld* world = PhysicsWorld::Find();
+    return world ? world->SphereCast(origin, direction, radius, max_distance, static_only) : std::nullopt;
 }
 
 std::optional<RaycastHit> Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float max_distance)

@@ -25,8 +25,8 @@ struct RaycastHit
 // Triggers follow the rule game scenes are built for: a trigger and a collider
 // meet only when at least one of them belongs to a rigid body, so scenery never
 // "enters" a static trigger. A collider that is disabled or destroyed leaves its
-// triggers without an exit. Ray casts see solid colliders only, never triggers,
-// and skip objects on kIgnoreRaycastLayer.
+// triggers without an exit. Ray and sphere casts see solid colliders only, never
+// triggers, and skip objects on kIgnoreRaycastLayer.
 //
 // One world at a time; the physics components find it through Find().
 class PhysicsWorld
@@ -45,6 +45,10 @@ public:
     void Step(float seconds);
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                       float max_distance = std::numeric_limits<float>::infinity());
+    // A ball of `radius` swept from `origin`; the hit's distance is how far its
+    // centre got. Sees what rays see, or with `static_only` scenery alone.
+    std::optional<RaycastHit> SphereCast(glm::vec3 origin, glm::vec3 direction, float radius, float max_distance,
+                                         bool static_only = false);
     size_t ColliderCount() const;
 
 private:
@@ -65,10 +69,12 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// Ray casts as game code spells them; nothing hit when no world is running.
+// Ray and sphere casts as game code spells them; nothing hit when no world is running.
 class Physics
 {
 public:
     static std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
                                              float max_distance = std::numeric_limits<float>::infinity());
+    static std::optional<RaycastHit> SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,
+                                                float max_distance, bool static_only = false);
 };

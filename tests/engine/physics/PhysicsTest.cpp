@@ -70,6 +70,48 @@ TEST(Physics, RayCastsSeeSolidCollidersOnlyAndSkipTheIgnoreLayer)
     EXPECT_NEAR(hit->point.y, 2.5f, 1e-3);
 }
 
+TEST(Physics, ASphereCastStopsWhereTheBallFirstTouchesSolidScenery)
+{
+    PhysicsFixture f;
+    GameObject& wall = f.Box("Wall", {0, 0, 10}, {4, 4, 1});
+    f.Box("Sensor", {0, 0, 5}, {4, 4, 1}, true);
+    f.Box("Glass", {0, 0, 7}, {4, 4, 0.2f}).SetLayer(PhysicsWorld::kIgnoreRaycastLayer);
+
+    auto hit = Physics::SphereCast({0, 0, 0}, {0, 0, 3}, 0.5f, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Owner(), &wall);
+    EXPECT_NEAR(hit->distance, 9, 1e-3) << "the ball's face meets the wall's at 9.5";
+    EXPECT_NEAR(hit->point.z, 9.5f, 1e-3);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, {0, 0, 1}, 0.5f, 8.9f));
+
+    // A ray past the wall's edge misses; the ball grazes the edge.
+    EXPECT_FALSE(Physics::Raycast({2.4f, 0, 0}, {0, 0, 1}, 20));
+    hit = Physics::SphereCast({2.4f, 0, 0}, {0, 0, 1}, 0.5f, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.2f, 0.05f) << "where the ball first touches the edge, give or take the sweep's tolerance";
+}
+
+TEST(Physics, AStaticOnlySphereCastPassesTheBodiesAPlainOneHits)
+{
+    PhysicsFixture f;
+    GameObject& wall = f.Box("Wall", {0, 0, 10}, {4, 4, 1});
+    GameObject& crate = f.Box("Crate", {0, 0, 4}, {1, 1, 1});
+    f.Body(crate, 5, false);
+    GameObject& lift = f.Box("Lift", {0, 0, 6}, {1, 1, 1});
+    f.Body(lift, 1, false, true);
+    f.Steps(1);
+
+    auto hit = Physics::SphereCast({0, 0, 0}, {0, 0, 1}, 0.4f, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->Owner(), &crate);
+    EXPECT_NEAR(hit->distance, 3.1f, 1e-3);
+    hit = Physics::SphereCast({0, 0, 0}, {0, 0, 1}, 0.4f, 20, true);
+    ASSERT_TRUE(hit) << "the dynamic crate and the kinematic lift are not scenery";
+    EXPECT_EQ(&hit->collider->Owner(), &wall);
+    EXPECT_NEAR(hit->distance, 9.1f, 1e-3);
+}
+
 TEST(Physics, ATeleportedBodyIsWhereItWasPutOnTheNextStep)
 {
     PhysicsFixture f;
