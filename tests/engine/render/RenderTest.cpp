@@ -1,3 +1,7 @@
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Renderers.h"
 #include "tests/support/TestScene.h"
@@ -181,4 +185,103 @@ TEST(CameraRig, TakesAModeRequestOnceAtItsNextLateStepWhileEnabled)
     const float x = rig.Owner().Transform().Position().x;
     EXPECT_GT(x, 50);
     EXPECT_LT(x, 60) << "then it trails with damping";
+}
+
+namespace {
+
+float Across(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The angle between two directions seen from above, degrees.
+float AngleFromAbove(glm::vec3 a, glm::vec3 b)
+{
+    const float turn = std::atan2(a.x, a.z) - std::atan2(b.x, b.z);
+    return glm::degrees(std::abs(std::remainder(turn, 6.2831853f)));
+}
+
+} // namespace
+
+TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
+{
+    TestScene t;
+    PhysicsWorld world{t.engine};
+    GameObject& truck = t.Object("Truck");
+    {
+        Engine::HookHold hold;
+        BoxCollider& body = truck.AddComponent<BoxCollider>();
+        body.size = {2.2f, 1.2f, 5.0f};
+        body.center = {0, 0.9f, 0};
+        GameObject& tipper = truck.CreateChild("Tipper"); // right across the view: the truck never pulls its own camera in
+        tipper.Transform().SetLocalPosition({0, 2.5f, -3});
+        tipper.AddComponent<BoxCollider>().size = {2.2f, 1.5f, 2};
+        truck.AddComponent<RigidBody>().is_kinematic = true;
+    }
+    GameObject& zone = t.Object("WorkZone");
+    zone.Transform().SetPosition({0, 3, -6});
+    BoxCollider& sensor = zone.AddComponent<BoxCollider>();
+    sensor.size = {10, 6, 6};
+    sensor.is_trigger = true;
+    CameraRig& rig = t.Add<CameraRig>("Camera");
+    rig.target = truck;
+    rig.height = 7;
+    rig.distance = 12;
+    Transform& camera = rig.Owner().Transform();
+    t.Step();
+    EXPECT_NEAR(camera.Position().z, -12, 1e-3) << "the truck and the trigger are no scenery";
+
+    GameObject& wall = t.Object("Wall");
+    wall.Transform().SetPosition({0, 10, -6});
+    wall.AddComponent<BoxCollider>().size = {30, 20, 1};
+    t.Step();
+    const glm::vec3 look(0, 1, 0);
+    EXPECT_GT(camera.Position().z, -5.5f) << "on the truck's side of the wall after one frame";
+    EXPECT_FALSE(
+        Physics::SphereCast(look, camera.Position() - look, 0.1f, glm::distance(camera.Position(), look), true))
+        << "no scenery between it and the truck";
+    EXPECT_GE(glm::distance(camera.Position(), look), 1.5f - 1e-3f);
+
+    wall.SetActive(false);
+    const float in = Across(camera.Position(), truck.Transform().Position());
+    t.Step();
+    const float one_frame = Across(camera.Position(), truck.Transform().Position());
+    EXPECT_GT(one_frame, in);
+    EXPECT_LT(one_frame, 8) << "it backs out, not jumps";
+    t.Run(3);
+    EXPECT_NEAR(Across(camera.Position(), truck.Transform().Position()), 12, 1e-2);
+    EXPECT_NEAR(camera.Position().y, 7, 1e-2);
+}
+
+TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInView)
+{
+    TestScene t;
+    GameObject& truck = t.Object("Truck");
+    CameraRig& rig = t.Add<CameraRig>("Camera");
+    rig.target = truck;
+    rig.height = 7;
+    rig.distance = 12;
+    Transform& camera = rig.Owner().Transform();
+    constexpr float kSpeed = 10; // m/s, about 36 km/h
+    float yaw = 0;
+    float worst_heading = 0, worst_road = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame >= 30 && frame < 90)
+            yaw += 90.0f / 60; // a quarter turn in a second, between half seconds straight
+        truck.Transform().SetEulerAngles({0, yaw, 0});
+        truck.Transform().Translate(truck.Transform().Forward() * (kSpeed / 60));
+        t.Step();
+        const glm::vec3 at = truck.Transform().Position(), ahead = truck.Transform().Forward();
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        ASSERT_NEAR(Across(camera.Position(), at), 12, 1e-3);
+        ASSERT_NEAR(camera.Position().y - at.y, 7, 1e-3);
+        worst_heading = std::max(worst_heading, AngleFromAbove(at - camera.Position(), ahead));
+        worst_road = std::max(worst_road, AngleFromAbove(at + ahead * 15.0f - camera.Position(), camera.Forward()));
+    }
+    EXPECT_LT(worst_heading, 12) << "it swings round close behind";
+    EXPECT_LT(worst_road, 10) << "the road 15 m ahead stays well inside the view";
+    EXPECT_NEAR(AngleFromAbove(camera.Forward(), {1, 0, 0}), 0, 1) << "it has come round with the truck";
+
+    const glm::vec3 held = camera.Position();
+    Time::SetTimeScale(0);
+    truck.Transform().SetEulerAngles({0, 180, 0});
+    t.Step();
+    EXPECT_EQ(camera.Position(), held) << "it stands still while paused";
 }
