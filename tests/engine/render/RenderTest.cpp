@@ -250,38 +250,49 @@ TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
     EXPECT_NEAR(camera.Position().y, 7, 1e-2);
 }
 
-TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInView)
+TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInViewAtAnyFrameRate)
 {
-    TestScene t;
-    GameObject& truck = t.Object("Truck");
-    CameraRig& rig = t.Add<CameraRig>("Camera");
-    rig.target = truck;
-    rig.height = 7;
-    rig.distance = 12;
-    Transform& camera = rig.Owner().Transform();
-    constexpr float kSpeed = 10; // m/s, about 36 km/h
-    float yaw = 0;
-    float worst_heading = 0, worst_road = 0;
-    for (int frame = 0; frame < 120; ++frame) {
-        if (frame >= 30 && frame < 90)
-            yaw += 90.0f / 60; // a quarter turn in a second, between half seconds straight
-        truck.Transform().SetEulerAngles({0, yaw, 0});
-        truck.Transform().Translate(truck.Transform().Forward() * (kSpeed / 60));
-        t.Step();
-        const glm::vec3 at = truck.Transform().Position(), ahead = truck.Transform().Forward();
-        SCOPED_TRACE(testing::Message() << "frame " << frame);
-        ASSERT_NEAR(Across(camera.Position(), at), 12, 1e-3);
-        ASSERT_NEAR(camera.Position().y - at.y, 7, 1e-3);
-        worst_heading = std::max(worst_heading, AngleFromAbove(at - camera.Position(), ahead));
-        worst_road = std::max(worst_road, AngleFromAbove(at + ahead * 15.0f - camera.Position(), camera.Forward()));
-    }
-    EXPECT_LT(worst_heading, 12) << "it swings round close behind";
-    EXPECT_LT(worst_road, 10) << "the road 15 m ahead stays well inside the view";
-    EXPECT_NEAR(AngleFromAbove(camera.Forward(), {1, 0, 0}), 0, 1) << "it has come round with the truck";
+    float lag_at[2] = {};
+    for (const int fps : {60, 30}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        TestScene t;
+        GameObject& truck = t.Object("Truck");
+        CameraRig& rig = t.Add<CameraRig>("Camera");
+        rig.target = truck;
+        rig.height = 7;
+        rig.distance = 12;
+        Transform& camera = rig.Owner().Transform();
+        constexpr float kSpeed = 10; // m/s, about 36 km/h
+        const float frame_time = 1.0f / static_cast<float>(fps);
+        float yaw = 0;
+        float worst_heading = 0, worst_road = 0;
+        // Half a second straight, a quarter turn in a second, half a second straight.
+        for (int frame = 0; frame < 2 * fps; ++frame) {
+            const bool turning = frame >= fps / 2 && frame < fps * 3 / 2;
+            if (turning)
+                yaw += 90.0f / static_cast<float>(fps);
+            truck.Transform().SetEulerAngles({0, yaw, 0});
+            truck.Transform().Translate(truck.Transform().Forward() * (kSpeed * frame_time));
+            t.Step(frame_time);
+            const glm::vec3 at = truck.Transform().Position(), ahead = truck.Transform().Forward();
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            ASSERT_NEAR(Across(camera.Position(), at), 12, 1e-3);
+            ASSERT_NEAR(camera.Position().y - at.y, 7, 1e-3);
+            const float heading = AngleFromAbove(at - camera.Position(), ahead);
+            worst_heading = std::max(worst_heading, heading);
+            worst_road = std::max(worst_road, AngleFromAbove(at + ahead * 15.0f - camera.Position(), camera.Forward()));
+            if (frame == fps) // half way round
+                lag_at[fps == 60 ? 0 : 1] = heading;
+        }
+        EXPECT_LT(worst_heading, 12) << "it swings round close behind";
+        EXPECT_LT(worst_road, 10) << "the road 15 m ahead stays well inside the view";
+        EXPECT_NEAR(AngleFromAbove(camera.Forward(), {1, 0, 0}), 0, 1) << "it has come round with the truck";
 
-    const glm::vec3 held = camera.Position();
-    Time::SetTimeScale(0);
-    truck.Transform().SetEulerAngles({0, 180, 0});
-    t.Step();
-    EXPECT_EQ(camera.Position(), held) << "it stands still while paused";
+        const glm::vec3 held = camera.Position();
+        Time::SetTimeScale(0);
+        truck.Transform().SetEulerAngles({0, 180, 0});
+        t.Step(frame_time);
+        EXPECT_EQ(camera.Position(), held) << "it stands still while paused";
+    }
+    EXPECT_NEAR(lag_at[0], lag_at[1], 1) << "it lags as far behind at 30 fps as at 60";
 }
