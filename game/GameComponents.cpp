@@ -29,6 +29,7 @@
 #include "game/tasks/Worker.h"
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/GoalMarker.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents()
     (void)ClassOf<VehicleManager>();
     (void)ClassOf<CameraControl>();
     (void)ClassOf<VehicleRecovery>();
+    (void)ClassOf<GoalMarker>();
     (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();

@@ -18,8 +18,8 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 VEHICLE_INDEX = [0, 0, 0, 1, 2, 0, 0, 1, 0, 0]  # 0 repair truck, 1 excavator, 2 road printing machine
 REQUIRED_TIME = [180, 200, 220, 300, 150, 240, 260, 320, 280, 300]
 ROAD_HALF = 5.0  # roads are 10 m wide
-STREETS_Z = [-80.0, 0.0, 80.0]  # east-west
-AVENUES_X = [-100.0, 0.0, 100.0]  # north-south
+STREETS_Z = [-80.0, 0.0, 80.0]  # east-west: South Street, Main Street, North Street
+AVENUES_X = [-100.0, 0.0, 100.0]  # north-south: West Avenue, Centre Avenue, East Avenue
 ROAD_LENGTH = 300.0
 # The work site of each level: a point on a road and which way the road runs.
 SITES = [
@@ -769,8 +769,19 @@ def dialogues():
 
 def canvas():
     hud = [
-        obj("MiniMapCircle", components=[rect((0, 0), (0, 0), (20, 20), (200, 200)),
-                                         comp("Image", sprite="minimap_frame", raycast_target=False)]),
+        obj("MiniMapCircle", components=[
+            rect((0, 0), (0, 0), (20, 20), (200, 200)),
+            comp("Image", sprite="minimap_frame", raycast_target=False),
+            comp("GoalMarker", map="/MiniMap", marker="Goal", distance="Goal/Distance/Label"),
+        ], children=[
+            text("North", "N", (0, -84), (30, 30), 22, (1, 0.86, 0.3)),
+            obj("Goal", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (28, 28)),
+                                                  comp("Image", sprite="slider_knob", raycast_target=False)],
+                children=[obj("Distance", components=[rect((0.5, 0.5), (0.5, 0), (0, 16), (76, 26)),
+                                                      comp("Image", color=[0.1, 0.1, 0.12, 0.75],
+                                                           raycast_target=False)],
+                              children=[text("Label", "", (0, 0), (76, 26), 20)])]),
+        ]),
         obj("TimerBox", components=[rect((0.5, 0), (0.5, 0), (0, 14), (220, 70)),
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycast_target=False)], children=[
             text("Timer", "00:00", (0, 0), (220, 70), 44, (1, 0.86, 0.3)),
@@ -862,16 +873,16 @@ def analyze_overlay():
 
 def objective_scene():
     objectives = [
-        "Level 1: the street west of the centre has potholes. Drive the repair truck there and patch them up.",
-        "Level 2: the east street is badly broken. Drill it out, clean it, fill it and roll it flat.",
-        "Level 3: a round pothole on the centre avenue. Patch it before the rush hour.",
-        "Level 4: bricks have fallen on the north street. Scoop them up with the excavator and deliver them.",
-        "Level 5: the road east of the centre is gone. Print a new one with the road printing machine.",
-        "Level 6: the west avenue is badly damaged. Give it a full repair.",
-        "Level 7: a small square pothole on the north street. Patch it quickly.",
-        "Level 8: the south street is blocked with bricks. Clear them with the excavator.",
-        "Level 9: the centre avenue has a deep round hole. Give it a full repair.",
-        "Level 10: the last job in town: a broken patch on the east avenue. Make it as good as new.",
+        "Level 1: Main Street has potholes west of the centre. Drive the repair truck there and patch them up.",
+        "Level 2: Main Street is badly broken east of the centre. Drill it out, clean it, fill it and roll it flat.",
+        "Level 3: a round pothole on Centre Avenue, north of Main Street. Patch it before the rush hour.",
+        "Level 4: bricks have fallen on North Street. Scoop them up with the excavator and deliver them.",
+        "Level 5: East Avenue is gone south of Main Street. Print a new one with the road printing machine.",
+        "Level 6: West Avenue is badly damaged south of Main Street. Give it a full repair.",
+        "Level 7: a small square pothole on North Street. Patch it quickly.",
+        "Level 8: South Street is blocked with bricks. Clear them with the excavator.",
+        "Level 9: Centre Avenue has a deep round hole south of Main Street. Give it a full repair.",
+        "Level 10: the last job in town: a broken patch on East Avenue, north of Main Street. Make it as good as new.",
     ]
     return {
         "note": "The objective screen: what the chosen level asks for. Written by tools/make_level_scene.py.",

@@ -55,7 +55,7 @@ TEST(Objective, ShowsTheChosenLevelsObjectiveAndMovesOnToTheLoadingScreen)
     level.Frame();
     ASSERT_EQ(SceneManager::ActiveSceneName(), "Objective");
     EXPECT_EQ(level.Get<Text>("/Canvas/Window/Objective").text,
-              "Level 8: the south street is blocked with bricks. Clear them with the excavator.");
+              "Level 8: South Street is blocked with bricks. Clear them with the excavator.");
     level.Get<Button>("/Canvas/Window/Ok").on_click.Invoke();
     EXPECT_EQ(HostActivity::Calls().back(), "ADShowNativeCall");
     level.Frame();

@@ -1,0 +1,55 @@
+#include "game/world/GoalMarker.h"
+
+#include "engine/render/Renderers.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <limits>
+
+namespace {
+constexpr const char* kTagGoal = "Goal";
+}
+
+void GoalMarker::Bind(Binder<GoalMarker>& b)
+{
+    b.Field("map", &GoalMarker::map).Field("marker", &GoalMarker::marker).Field("distance", &GoalMarker::distance);
+}
+
+std::string GoalMarker::Distance(float metres)
+{
+    return fmt::format("{} m", std::lround(std::max(metres, 0.0f)));
+}
+
+void GoalMarker::LateUpdate()
+{
+    GameObject* shown = marker.Get();
+    const Minimap* minimap = map.Get();
+    const GameObject* centre = minimap ? minimap->target.Get() : nullptr;
+    if (!shown)
+        return;
+    const GameObject* goal = nullptr;
+    float nearest = std::numeric_limits<float>::infinity();
+    if (centre)
+        for (GameObject* candidate : FindAllWithTag(kTagGoal)) {
+            const float d = glm::distance(candidate->Transform().Position(), centre->Transform().Position());
+            if (candidate->ActiveInHierarchy() && d < nearest)
+                goal = candidate, nearest = d;
+        }
+    shown->SetActive(goal != nullptr && minimap->view_size > 0);
+    if (!shown->ActiveSelf())
+        return;
+    const glm::vec3 gap = goal->Transform().Position() - centre->Transform().Position();
+    const glm::vec2 flat(gap.x, gap.z); // east, north
+    const float metres = glm::length(flat);
+    const UiRect* ring = Owner().GetComponent<UiRect>();
+    const float radius = ring ? std::min(ring->size.x, ring->size.y) / 2 : 100;
+    glm::vec2 at = flat / (minimap->view_size / 2) * radius;
+    if (const float reach = radius - kEdgeInset; glm::length(at) > reach)
+        at = glm::normalize(at) * reach;
+    shown->Transform().SetLocalPosition({at.x, at.y, 0});
+    if (Text* label = distance.Get())
+        label->text = Distance(metres);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+#include <string>
+
+class Minimap;
+class Text;
+
+// The way to the work, on the minimap: the current goal (the nearest shown
+// object tagged "Goal": the parking zone of the station due) as a marker where
+// it lies on the map, or on the ring's edge at its bearing while it is beyond
+// the map, with its distance in metres. The map has north up and east right.
+// Lives on the minimap's circle; the marker is a child of it.
+class GoalMarker final : public Component
+{
+public:
+    static void Bind(Binder<GoalMarker>& b);
+
+    static constexpr float kEdgeInset = 14; // reference pixels in from the ring, where the marker stops
+
+    // "86 m": whole metres, rounded.
+    static std::string Distance(float metres);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    // Scene data.
+    Handle<Minimap> map;
+    Handle<GameObject> marker;
+    Handle<Text> distance;
+};
