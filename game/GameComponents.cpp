@@ -30,6 +30,7 @@
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GoalMarker.h"
+#include "game/world/Speedometer.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents()
     (void)ClassOf<CameraControl>();
     (void)ClassOf<VehicleRecovery>();
     (void)ClassOf<GoalMarker>();
+    (void)ClassOf<Speedometer>();
     (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();

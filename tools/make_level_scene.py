@@ -625,27 +625,34 @@ def held_control(name, sprite, offset, size, anchor, down, up, active=True):
 
 
 def vehicle_controls():
+    """The pedals, gear and speed in the right corner, steering in the left: the road between stays clear."""
     bottom_left, bottom_right = (0, 1), (1, 1)
     drive = obj("Drive", components=[fill()], children=[
-        held_control("Accelerator", "accelerator", (-110, -150), (130, 190), bottom_right,
+        held_control("Accelerator", "accelerator", (-95, -120), (120, 175), bottom_right,
                      ("VelocityInput", 1), ("VelocityInput", 0)),
-        held_control("Brake", "brake", (-270, -130), (120, 150), bottom_right,
+        held_control("Brake", "brake", (-235, -100), (110, 140), bottom_right,
                      ("BrakeInput", 1), ("BrakeInput", 0)),
         obj("Gear", components=[
-            rect(bottom_right, (0.5, 0.5), (-420, -110), (150, 40)),
+            rect(bottom_right, (0.5, 0.5), (-185, -250), (150, 36)),
             comp("Image", sprite="slider_track"),
             comp("Slider", min_value=-1, max_value=1, whole_numbers=True, value=1, knob="slider_knob",
                  on_change=calls((EVENTS, "VehicleControl", "GearUp", None))),
         ], children=[
-            text("Reverse", "R", (-95, 0), (40, 40), 28, anchor=(0.5, 0.5)),
-            text("Forward", "D", (95, 0), (40, 40), 28, anchor=(0.5, 0.5)),
+            # Beyond the knob's reach at either end (it is half as wide again as the track is high).
+            text("Reverse", "R", (-112, 0), (36, 36), 28, anchor=(0.5, 0.5)),
+            text("Forward", "D", (112, 0), (36, 36), 28, anchor=(0.5, 0.5)),
+        ]),
+        obj("Speed", components=[rect(bottom_right, (0.5, 0.5), (-185, -302), (150, 44)),
+                                 comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycast_target=False)], children=[
+            obj("Reading", components=[fill(), comp("Text", text="0 km/h", font_size=28, color=[1, 1, 1],
+                                                    raycast_target=False), comp("Speedometer")]),
         ]),
     ])
-    steer_area = obj("SteerArea", components=[rect(bottom_left, (0, 1), (20, -20), (400, 260)),
+    steer_area = obj("SteerArea", components=[rect(bottom_left, (0, 1), (12, -12), (300, 170)),
                                               comp("Image", color=[0, 0, 0, 0.18], raycast_target=False)])
-    left = held_control("SteerLeft", "steer_left", (110, -130), (150, 150), bottom_left,
+    left = held_control("SteerLeft", "steer_left", (87, -97), (130, 130), bottom_left,
                         ("SteerInput", -1), ("SteerInput", 0))
-    right = held_control("SteerRight", "steer_right", (290, -130), (150, 150), bottom_left,
+    right = held_control("SteerRight", "steer_right", (237, -97), (130, 130), bottom_left,
                          ("SteerInput", 1), ("SteerInput", 0))
     tilt = obj("TiltHint", components=[rect(bottom_left, (0, 1), (30, -30), (300, 110))], children=[
         obj("Icon", components=[rect((0, 0.5), (0, 0.5), (0, 0), (100, 100)),
@@ -653,11 +660,24 @@ def vehicle_controls():
         text("Hint", "Tilt to steer", (110, 0), (200, 60), 28, anchor=(0, 0.5), pivot=(0, 0.5)),
     ])
     wheel = obj("SteeringWheel", components=[
-        rect(bottom_left, (0.5, 0.5), (210, -150), (250, 250)),
+        rect(bottom_left, (0.5, 0.5), (170, -140), (230, 230)),
         comp("Image", sprite="steering_wheel"),
         comp("PointerRelay", target=EVENTS),
     ])
     return obj("VehicleControls", components=[fill()], children=[drive, steer_area, left, right, tilt, wheel])
+
+
+def hint(name, value, offset, size, anchor, active=True):
+    """A line of advice over the road: light text on a dark backing, readable on any pavement."""
+    return obj(name, active=active, components=[
+        rect(anchor, (0.5, 0.5), offset, size),
+        comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False),
+    ], children=[text("Text", value, (0, 0), size, 28, (1, 0.9, 0.4))])
+
+
+def title(value, panel_height, color=None, font=48):
+    """A panel's title, clear of the striped band along the panel's top."""
+    return text("Title", value, (0, -panel_height / 2 + 95), (600, 60), font, color or DARK)
 
 
 def panel_window(size=(640, 440), offset=(0, 0)):
@@ -687,10 +707,10 @@ DARK = (0.18, 0.18, 0.22)
 
 def dialogues():
     pause = dim("PausePanel", [obj("Window", components=panel_window((760, 500)), children=[
-        text("Title", "Paused", (0, -170), (600, 60), 48, DARK),
-        handler_button("Resume", "resume", (-150, -70), (110, 110)),
-        handler_button("Retry", "retry", (0, -70), (110, 110)),
-        handler_button("Home", "home", (150, -70), (110, 110)),
+        title("Paused", 500),
+        handler_button("Resume", "resume", (-150, -55), (110, 110)),
+        handler_button("Retry", "retry", (0, -55), (110, 110)),
+        handler_button("Home", "home", (150, -55), (110, 110)),
         text("SteeringCaption", "Steering", (-140, 40), (300, 40), 26, DARK),
         handler_button("0", "scheme_buttons", (-250, 110), (100, 100)),
         handler_button("1", "scheme_tilt", (-140, 110), (100, 100)),
@@ -699,30 +719,32 @@ def dialogues():
         volume_slider("SoundSlider", "Sound", "sound", (230, 150), "SoundVolume"),
     ])])
     rewarded = dim("RewardedPanel", [obj("Window", components=panel_window(), children=[
-        text("Title", "Time is up!", (0, -130), (560, 60), 48, DARK),
+        title("Time is up!", 440),
         text("Offer", "Watch a short video for 120 more seconds?", (0, -40), (520, 90), 30, DARK),
         handler_button("Watch", "button_green", (-140, 110), (240, 84), label="Watch", font=32),
         handler_button("VideoCancel", "button_red", (140, 110), (240, 84), label="No thanks", font=30),
     ])], ads=[comp("RewardedVideo", index=2)])
 
-    def report_shape(name, description):
+    def report_shape(name, description, picture):
         return obj(name, components=[fill()], children=[
-            text("Text", description, (0, 30), (520, 120), 28, DARK)])
+            obj("Picture", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -50), (240, 150)),
+                                       comp("Image", sprite=picture, raycast_target=False)]),
+            text("Text", description, (0, 70), (520, 80), 28, DARK)])
 
-    report = obj("DamageReport", active=False, components=panel_window((640, 460)), children=[
+    report = obj("DamageReport", active=False, components=panel_window((640, 520)), children=[
         obj("Minor", components=[fill()], children=[
-            report_shape("Square", "Minor damage, square patch.\nFill the hole and roll it flat."),
-            report_shape("Circle", "Minor damage, round patch.\nFill the hole and roll it flat."),
+            report_shape("Square", "Minor damage, square patch.\nFill the hole and roll it flat.", "damage_minor_square"),
+            report_shape("Circle", "Minor damage, round patch.\nFill the hole and roll it flat.", "damage_minor_circle"),
         ]),
         obj("Major", components=[fill()], children=[
-            report_shape("Square", "Major damage, square patch.\nDrill, clean out, fill and roll."),
-            report_shape("Circle", "Major damage, round patch.\nDrill, clean out, fill and roll."),
+            report_shape("Square", "Major damage, square patch.\nDrill, clean out, fill and roll.", "damage_major_square"),
+            report_shape("Circle", "Major damage, round patch.\nDrill, clean out, fill and roll.", "damage_major_circle"),
         ]),
-        text("Title", "Damage report", (0, -160), (560, 60), 44, DARK),
-        handler_button("ReportCheck", "button_green", (0, 150), (220, 80), label="OK", font=34),
+        title("Damage report", 520, font=44),
+        handler_button("ReportCheck", "button_green", (0, 180), (220, 80), label="OK", font=34),
     ])
     failed = dim("LevelFailed", [obj("Window", components=panel_window((660, 480)), children=[
-        text("Title", "Level failed", (0, -160), (560, 60), 50, (0.75, 0.18, 0.14)),
+        title("Level failed", 480, (0.75, 0.18, 0.14), 50),
         text("Reason", "The time ran out.", (0, -70), (560, 90), 30, DARK),
         text("TimeCaption", "Time", (-70, 10), (140, 50), 30, DARK),
         text("Time", "00:00", (70, 10), (160, 50), 36, DARK),
@@ -730,18 +752,18 @@ def dialogues():
         handler_button("Home", "home", (90, 130), (120, 120)),
     ])], ads=[comp("ShowAds", index=4)])
     complete = dim("LevelComplete", [obj("Window", components=panel_window((660, 480)), children=[
-        text("Title", "Level complete!", (0, -160), (560, 60), 50, (0.16, 0.5, 0.16)),
-        obj("Stars", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -80), (300, 90))], children=[
-            obj(f"Star{k}", components=[rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 95, 0), (86, 86)),
+        title("Level complete!", 480, (0.16, 0.5, 0.16), 50),
+        obj("Stars", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -62), (300, 80))], children=[
+            obj(f"Star{k}", components=[rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 90, 0), (78, 78)),
                                         comp("Image", sprite="star", raycast_target=False)]) for k in range(3)]),
-        text("TimeCaption", "Time", (-70, 10), (140, 50), 30, DARK),
-        text("Time", "00:00", (70, 10), (160, 50), 36, DARK),
+        text("TimeCaption", "Time", (-70, 20), (140, 50), 30, DARK),
+        text("Time", "00:00", (70, 20), (160, 50), 36, DARK),
         handler_button("Retry", "retry", (-150, 130), (120, 120)),
         handler_button("Home", "home", (0, 130), (120, 120)),
         handler_button("Next", "next", (150, 130), (120, 120)),
     ])], ads=[comp("ShowAds", index=3)])
     rating = dim("RatingPopup", [obj("Window", components=panel_window((600, 400)), children=[
-        text("Title", "Enjoying Roadcrew?", (0, -120), (540, 60), 44, DARK),
+        title("Enjoying Roadcrew?", 400, font=44),
         text("Ask", "Tell us with a rating: it helps the crew a lot.", (0, -30), (500, 90), 28, DARK),
         handler_button("Like", "button_yellow", (-130, 100), (230, 84), label="Rate us", font=32),
         handler_button("Dismiss", "button_blue", (130, 100), (230, 84), label="Later", font=32),
@@ -754,8 +776,8 @@ def dialogues():
                                         "GameLinks", str(k + 1)))),
     ]) for k in range(3)]
     all_done = dim("AllLevelsComplete", [obj("Window", components=panel_window((700, 500)), children=[
-        text("Title", "All levels complete!", (0, -180), (620, 60), 48, (0.16, 0.5, 0.16)),
-        text("Thanks", "The whole town drives smoothly again. More games from us:", (0, -100), (600, 80), 26, DARK),
+        title("All levels complete!", 500, (0.16, 0.5, 0.16)),
+        text("Thanks", "The whole town drives smoothly again. More games from us:", (0, -88), (600, 70), 26, DARK),
         obj("Icons", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (460, 170)), {
             "type": "RandomIconsHandling", "enabled": False,
             "fields": {"maximum_icons": 6, "icons": [f"icon_{k}" for k in range(6)],
@@ -772,12 +794,13 @@ def canvas():
         obj("MiniMapCircle", components=[
             rect((0, 0), (0, 0), (20, 20), (200, 200)),
             comp("Image", sprite="minimap_frame", raycast_target=False),
-            comp("GoalMarker", map="/MiniMap", marker="Goal", distance="Goal/Distance/Label"),
+            comp("GoalMarker", map="/MiniMap", marker="Goal", distance_box="Goal/Distance",
+                 distance="Goal/Distance/Label"),
         ], children=[
             text("North", "N", (0, -84), (30, 30), 22, (1, 0.86, 0.3)),
             obj("Goal", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (28, 28)),
                                                   comp("Image", sprite="slider_knob", raycast_target=False)],
-                children=[obj("Distance", components=[rect((0.5, 0.5), (0.5, 0), (0, 16), (76, 26)),
+                children=[obj("Distance", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (76, 26)),
                                                       comp("Image", color=[0.1, 0.1, 0.12, 0.75],
                                                            raycast_target=False)],
                               children=[text("Label", "", (0, 0), (76, 26), 20)])]),
@@ -787,7 +810,7 @@ def canvas():
             text("Timer", "00:00", (0, 0), (220, 70), 44, (1, 0.86, 0.3)),
         ]),
         obj("TaskText", components=[rect((0.5, 0), (0.5, 0), (0, 96), (700, 56)),
-                                    comp("Image", color=[0.1, 0.1, 0.12, 0.55], raycast_target=False)], children=[
+                                    comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False)], children=[
             text("Text", "Drive to the work site marked with cones.", (0, 0), (680, 56), 28),
         ]),
         obj("Pause", components=[rect((1, 0), (0.5, 0.5), (-70, 70), (100, 100)),
@@ -806,8 +829,7 @@ def canvas():
                                                          comp("Image", sprite="button_green_normal"),
                                                          comp("Button", pressed_sprite="button_green_pressed")],
                 children=[text("Label", "Hold to print", (0, -4), (240, 150), 30)]),
-            text("FinishHint", "Print the road up to the finish flag.", (0, 160), (600, 50), 28, active=False,
-                 anchor=(0.5, 0)),
+            hint("FinishHint", "Print the road up to the finish flag.", (0, 185), (600, 50), (0.5, 0), active=False),
         ]),
         obj("ExcavatorControls", components=[fill()], children=[
             obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-40, 0), (320, 110))], children=[
@@ -827,7 +849,7 @@ def task_controls():
     steps = []
     for k, (clip, label) in enumerate(zip(STEP_CLIPS, STEP_NAMES)):
         steps.append(obj(f"Step{k}", components=[
-            rect((0.5, 0.5), (0.5, 0.5), ((k - 2) * 150, -6), (130, 130)),
+            rect((0.5, 0.5), (0.5, 0.5), ((k - 2) * 138, 4), (112, 112)),
             comp("Image", sprite="task_button"),
             comp("Button", on_click=calls(
                 (EVENTS, "SoundManager", "ButtonPress", None),
@@ -835,9 +857,9 @@ def task_controls():
                 (EVENTS, "AnimationHandling", "AnimationPlay", clip))),
             comp("Animation", clips=["FadeOut", "FadeIn"]),
             {"type": "PopupButtons", "enabled": False},
-        ], children=[text("Label", label, (0, -2), (130, 130), 30, DARK)]))
+        ], children=[text("Label", label, (0, -2), (112, 112), 28, DARK)]))
     box_ = obj("TaskBox", scale=(0, 0, 1), components=[
-        rect((0.5, 1), (0.5, 1), (0, -16), (800, 160)),
+        rect((0.5, 1), (0.5, 1), (0, -16), (716, 160)),
         comp("Image", sprite="panel"),
         comp("Animation", clips=["BoxOpen", "BoxClose"]),
     ], children=steps)
@@ -847,14 +869,14 @@ def task_controls():
         comp("Button", pressed_sprite="button_yellow_pressed", on_click=calls(
             (EVENTS, "SoundManager", "ButtonPress", None), (EVENTS, "AnimationHandling", "Select", None))),
     ], children=[text("Label", "Tools", (0, -3), (190, 76), 32)])
-    hint = text("SelectHint", "Open the tool box", (-330, -250), (320, 50), 30, (1, 0.9, 0.4), anchor=(1, 1))
+    select_hint = hint("SelectHint", "Open the tool box", (-385, -250), (280, 50), (1, 1))
     scan = obj("AnalyzeButton", components=[
         rect((1, 1), (0.5, 0.5), (-120, -340), (190, 76)),
         comp("Image", sprite="button_blue_normal"),
         comp("Button", pressed_sprite="button_blue_pressed", on_click=calls(
             (EVENTS, "SoundManager", "ButtonPress", None), (EVENTS, "AnimationHandling", "Analyze", None))),
     ], children=[text("Label", "Analyze", (0, -3), (190, 76), 30)])
-    return obj("TaskControls", active=False, components=[fill()], children=[box_, toggle, hint, scan])
+    return obj("TaskControls", active=False, components=[fill()], children=[box_, toggle, select_hint, scan])
 
 
 def analyze_overlay():

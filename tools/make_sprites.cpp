@@ -374,6 +374,24 @@ int main(int argc, char** argv)
     task.Fill(Circle({110, 110}, 100), Shade(kYellow, 1.1f), kOrange);
     task.Fill(Ring({110, 110}, 92, 6), Rgba{1, 1, 1, 0.5f});
     task.Save(folder / "task_button.png");
+    // The damage report's pictures: the patch seen from above, as it was scanned.
+    for (const bool major : {false, true})
+        for (const bool round : {false, true}) {
+            Picture damage(240, 150);
+            damage.Fill(RoundBox({120, 78}, {112, 68}, 14), kShadow, 3);
+            damage.Fill(RoundBox({120, 75}, {112, 68}, 14), Rgba{0.33f, 0.33f, 0.35f}, Rgba{0.26f, 0.26f, 0.28f});
+            const V2 c{120, 75};
+            const Shape patch = round ? Circle(c, 50) : RoundBox(c, {48, 48}, 4);
+            damage.Fill(patch, Rgba{0.5f, 0.45f, 0.38f}, Rgba{0.42f, 0.38f, 0.32f});
+            if (major) // broken right through: a deep hole in the middle
+                damage.Fill(round ? Circle(c, 30) : RoundBox(c, {28, 28}, 6), Rgba{0.12f, 0.11f, 0.1f});
+            const std::vector<std::pair<V2, V2>> cracks = {
+                {{96, 50}, {112, 70}}, {{112, 70}, {104, 96}}, {{130, 52}, {146, 82}}, {{146, 82}, {136, 104}}};
+            for (const auto& [from, to] : cracks)
+                damage.Fill(Capsule(from, to, major ? 3.0f : 1.8f), Rgba{0.1f, 0.09f, 0.08f});
+            damage.Fill(Cut(patch, [&](V2 q) { return patch(q) + 4; }), kYellow); // the scanner's outline
+            damage.Save(folder / (std::string("damage_") + (major ? "major" : "minor") + (round ? "_circle" : "_square") + ".png"));
+        }
     // Cross-promotion icons: the studio's other games, as rounded app tiles.
     const std::vector<std::pair<Rgba, std::function<Shape(V2, float)>>> promoted = {
         {kRed, StarIcon},

@@ -12,6 +12,7 @@ KeyMap KeyMap::Defaults()
                  {"s", {"Brake"}},         {"left", {"SteerLeft"}}, {"a", {"SteerLeft"}},
                  {"right", {"SteerRight"}}, {"d", {"SteerRight"}}, {"escape", {"Pause", "Resume"}},
                  {"c", {"Camera"}}};
+    map.flip = {{"r", "Gear"}};
     return map;
 }
 
@@ -22,7 +23,7 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
     const std::filesystem::path file = folder / "keys.json";
     std::ifstream in(file);
     if (!in) {
-        json defaults = {{"press", map.press}, {"tilt_left", map.tilt_left}, {"tilt_right", map.tilt_right},
+        json defaults = {{"press", map.press}, {"flip", map.flip}, {"tilt_left", map.tilt_left}, {"tilt_right", map.tilt_right},
                          {"screenshot", map.screenshot}, {"pause_control", map.pause_control}};
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
@@ -40,6 +41,7 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         } else {
             loaded.press = map.press;
         }
+        loaded.flip = j.value("flip", map.flip);
         loaded.tilt_left = j.value("tilt_left", map.tilt_left);
         loaded.tilt_right = j.value("tilt_right", map.tilt_right);
         loaded.screenshot = j.value("screenshot", map.screenshot);

@@ -12,11 +12,13 @@
 // on its centre would (down, then up when the key is let go), so the game's own
 // bindings run: arrows or WASD the accelerator, brake and steering, Esc the pause
 // button or, on the pause panel, Resume, C the camera button. A single name may
-// stand without the list.
+// stand without the list. A "flip" key presses its slider at the end away from
+// the knob, as a finger would: R throws the gear lever between drive and reverse.
 // Tilt keys move the accelerometer's x smoothly for the tilt scheme.
 struct KeyMap
 {
     std::map<std::string, std::vector<std::string>> press;
+    std::map<std::string, std::string> flip;
     std::string tilt_left = "q";
     std::string tilt_right = "e";
     std::string screenshot = "f12";

@@ -389,7 +389,7 @@ void Renderer::DrawUi(Scene& scene)
     }
     if (AdService::Instance().IsCovering()) {
         const Rect screen{glm::vec2(0), glm::vec2(size)};
-        Quad(screen, 0, cache.White(), false, {0.05f, 0.05f, 0.08f, 0.92f});
+        Quad(screen, 0, cache.White(), false, {0.05f, 0.05f, 0.08f, 1}); // an ad covers all
         Label({glm::vec2(0, size.y * 0.4f), glm::vec2(size.x, 60)}, "Advertisement", 48, 4, false, {1, 1, 1, 1});
         const Rect close{glm::vec2(size.x - 110, 10), glm::vec2(100, 100)};
         Quad(close, 0, cache.White(), false, {0.9f, 0.9f, 0.9f, 0.9f});

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/core/GameObject.h"
 
@@ -142,6 +143,8 @@ void Window::Poll(Engine& engine)
                 if (!PressControl(engine, key, it->second, down))
                     for (const std::string& control : it->second)
                         SteerWithoutButtons(key, control, down);
+            if (auto it = settings.keys.flip.find(key); down && it != settings.keys.flip.end())
+                FlipSlider(engine, key, it->second);
             if (key == settings.keys.tilt_left || key == settings.keys.tilt_right)
                 tilt = Input::KeyDown(settings.keys.tilt_right) - Input::KeyDown(settings.keys.tilt_left);
             if (down && key == settings.keys.screenshot && !settings.screenshots.empty()) {
@@ -195,10 +198,14 @@ void Window::SteerWithoutButtons(const std::string& key, const std::string& cont
 // The key presses the first of its controls that a finger could press, at its
 // centre, with a pointer of the key's own; letting go of the key lifts that
 // pointer there, which clicks the control unless something now covers it.
+int Window::KeyPointer(const std::string& key)
+{
+    return key_pointers.try_emplace(key, -1 - static_cast<int>(key_pointers.size())).first->second;
+}
+
 bool Window::PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down)
 {
-    auto [slot, added] = key_pointers.try_emplace(key, -1 - static_cast<int>(key_pointers.size()));
-    const int pointer = slot->second;
+    const int pointer = KeyPointer(key);
     if (!down) {
         if (!keys_pressing.erase(key))
             return false;
@@ -217,6 +224,23 @@ bool Window::PressControl(Engine& engine, const std::string& key, const std::vec
         }
     }
     return false;
+}
+
+// The key taps the slider near the end its knob is away from.
+void Window::FlipSlider(Engine& engine, const std::string& key, const std::string& name)
+{
+    GameObject* control = UiPointer::PressableNamed(name);
+    const Slider* slider = control ? control->GetComponent<Slider>() : nullptr;
+    if (!slider)
+        return;
+    const Rect r = UiRect::Of(*control);
+    const float inset = std::min(2.0f, r.size.x / 4);
+    const glm::vec2 at(slider->NormalizedValue() > 0.5f ? r.min.x + inset : r.Max().x - inset, r.Centre().y);
+    const int pointer = KeyPointer(key);
+    engine.PostInput([at, pointer] {
+        UiPointer::Down(at, pointer);
+        UiPointer::Up(at, pointer);
+    });
 }
 
 void Window::LoseFocus(Engine& engine)

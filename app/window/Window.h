@@ -48,12 +48,14 @@ public:
 private:
     // True when one of the named controls took the key's press (or its release).
     bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down);
+    void FlipSlider(Engine& engine, const std::string& key, const std::string& name);
+    int KeyPointer(const std::string& key); // each key is a pointer of its own
     void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
     void LoseFocus(Engine& engine);
 
     Settings settings;
     SDL_Window* window = nullptr;
-    std::map<std::string, int> key_pointers; // each key is a pointer of its own
+    std::map<std::string, int> key_pointers;
     std::set<std::string> keys_pressing;     // keys holding a control down
     int tilt = 0; // -1, 0, +1 from the tilt keys
     std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen

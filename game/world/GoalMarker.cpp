@@ -15,7 +15,8 @@ constexpr const char* kTagGoal = "Goal";
 
 void GoalMarker::Bind(Binder<GoalMarker>& b)
 {
-    b.Field("map", &GoalMarker::map).Field("marker", &GoalMarker::marker).Field("distance", &GoalMarker::distance);
+    b.Field("map", &GoalMarker::map).Field("marker", &GoalMarker::marker);
+    b.Field("distance_box", &GoalMarker::distance_box).Field("distance", &GoalMarker::distance);
 }
 
 std::string GoalMarker::Distance(float metres)
@@ -52,4 +53,9 @@ void GoalMarker::LateUpdate()
     shown->Transform().SetLocalPosition({at.x, at.y, 0});
     if (Text* label = distance.Get())
         label->text = Distance(metres);
+    // The distance reads beside the marker on the side toward the map's middle, inside the ring.
+    if (GameObject* box = distance_box.Get()) {
+        const glm::vec2 inward = glm::length(at) > 1 ? -glm::normalize(at) : glm::vec2(0, 1);
+        box->Transform().SetLocalPosition({inward.x * kLabelGap, inward.y * kLabelGap, 0});
+    }
 }

@@ -9,7 +9,7 @@ class Text;
 // The way to the work, on the minimap: the current goal (the nearest shown
 // object tagged "Goal": the parking zone of the station due) as a marker where
 // it lies on the map, or on the ring's edge at its bearing while it is beyond
-// the map, with its distance in metres. The map has north up and east right.
+// the map, with its distance in metres beside it, toward the map's middle. The map has north up and east right.
 // Lives on the minimap's circle; the marker is a child of it.
 class GoalMarker final : public Component
 {
@@ -17,6 +17,7 @@ public:
     static void Bind(Binder<GoalMarker>& b);
 
     static constexpr float kEdgeInset = 14; // reference pixels in from the ring, where the marker stops
+    static constexpr float kLabelGap = 40;  // from the marker to its distance's middle
 
     // "86 m": whole metres, rounded.
     static std::string Distance(float metres);
@@ -28,5 +29,6 @@ private:
     // Scene data.
     Handle<Minimap> map;
     Handle<GameObject> marker;
+    Handle<GameObject> distance_box; // a child of the marker
     Handle<Text> distance;
 };

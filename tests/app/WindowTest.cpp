@@ -10,6 +10,7 @@
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
@@ -104,6 +105,19 @@ TEST(Window, AScreenshotShowsTheUiWhereItIsLaidOut)
     EXPECT_NE(outside, glm::ivec3(255, 0, 0));
     EXPECT_GT(outside.z, outside.x) << "the sky around it";
     EXPECT_GE(shot.DistinctColours(), 2) << "not blank";
+}
+
+TEST(Window, AFullScreenAdHidesEverythingBehindIt)
+{
+    WindowFixture f; // a red button in the middle
+    AdService::Instance().ShowInterstitial(0);
+    f.Frame();
+    const auto file = f.dir.path / "ad.png";
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    AdService::Instance().Close();
+    Pixels shot(file);
+    EXPECT_EQ(shot.At(640, 360), shot.At(100, 600)) << "the button shows through nowhere";
+    EXPECT_LT(shot.At(640, 360).x, 40);
 }
 
 TEST(Window, AClickThroughSdlsEventQueueReachesTheButtonsHandler)
@@ -402,6 +416,13 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
     EXPECT_LT(std::abs(game.Truck().Speed()), 1) << "Down brakes to a stop";
     game.Key(SDLK_DOWN, false);
     EXPECT_EQ(game.Truck().brake, 0);
+    game.Tap(SDLK_r); // the gear lever to reverse
+    game.Key(SDLK_UP, true);
+    game.Run(120);
+    EXPECT_LT(game.Truck().Speed(), -5) << "R, then Up, backs up";
+    game.Key(SDLK_UP, false);
+    game.Tap(SDLK_r);
+    EXPECT_EQ(game.Level().FindPath("/Canvas/VehicleControls/Drive/Gear")->GetComponent<Slider>()->Value(), 1);
 
     // Each steering scheme, from the pause panel's scheme buttons.
     for (int scheme : {0, 1, 2}) {
