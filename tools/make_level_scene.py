@@ -638,9 +638,9 @@ def vehicle_controls():
             comp("Slider", min_value=-1, max_value=1, whole_numbers=True, value=1, knob="slider_knob",
                  on_change=calls((EVENTS, "VehicleControl", "GearUp", None))),
         ], children=[
-            # Beyond the knob's reach at either end (it is half as wide again as the track is high).
-            text("Reverse", "R", (-112, 0), (36, 36), 28, anchor=(0.5, 0.5)),
-            text("Forward", "D", (112, 0), (36, 36), 28, anchor=(0.5, 0.5)),
+            # Beyond the knob at either end of its travel (it is 1.4 times as wide as the track is high).
+            text("Reverse", "R", (-124, 0), (36, 36), 28, anchor=(0.5, 0.5)),
+            text("Forward", "D", (124, 0), (36, 36), 28, anchor=(0.5, 0.5)),
         ]),
         obj("Speed", components=[rect(bottom_right, (0.5, 0.5), (-185, -302), (150, 44)),
                                  comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycast_target=False)], children=[
@@ -667,12 +667,18 @@ def vehicle_controls():
     return obj("VehicleControls", components=[fill()], children=[drive, steer_area, left, right, tilt, wheel])
 
 
-def hint(name, value, offset, size, anchor, active=True):
+def hint(name, value, offset, size, anchor, active=True, tall=None):
     """A line of advice over the road: light text on a dark backing, readable on any pavement."""
     return obj(name, active=active, components=[
-        rect(anchor, (0.5, 0.5), offset, size),
+        rect(anchor, (0.5, 0.5), offset, size), *([tall] if tall else []),
         comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False),
     ], children=[text("Text", value, (0, 0), size, 28, (1, 0.9, 0.4))])
+
+
+def tall_rect(anchor, pivot, offset, size):
+    """Where a UI object goes instead on a screen taller than wide, clear of the minimap."""
+    return comp("TallRect", anchor_min=list(anchor), anchor_max=list(anchor), pivot=list(pivot),
+                offset=list(offset), size=list(size))
 
 
 def title(value, panel_height, color=None, font=48):
@@ -706,7 +712,7 @@ DARK = (0.18, 0.18, 0.22)
 
 
 def dialogues():
-    pause = dim("PausePanel", [obj("Window", components=panel_window((760, 500)), children=[
+    pause = dim("PausePanel", [obj("Window", components=panel_window((700, 500)), children=[
         title("Paused", 500),
         handler_button("Resume", "resume", (-150, -55), (110, 110)),
         handler_button("Retry", "retry", (0, -55), (110, 110)),
@@ -810,6 +816,7 @@ def canvas():
             text("Timer", "00:00", (0, 0), (220, 70), 44, (1, 0.86, 0.3)),
         ]),
         obj("TaskText", components=[rect((0.5, 0), (0.5, 0), (0, 96), (700, 56)),
+                                    tall_rect((0.5, 0), (0.5, 0), (0, 236), (680, 56)),
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False)], children=[
             text("Text", "Drive to the work site marked with cones.", (0, 0), (680, 56), 28),
         ]),
@@ -829,7 +836,8 @@ def canvas():
                                                          comp("Image", sprite="button_green_normal"),
                                                          comp("Button", pressed_sprite="button_green_pressed")],
                 children=[text("Label", "Hold to print", (0, -4), (240, 150), 30)]),
-            hint("FinishHint", "Print the road up to the finish flag.", (0, 185), (600, 50), (0.5, 0), active=False),
+            hint("FinishHint", "Print the road up to the finish flag.", (0, 185), (600, 50), (0.5, 0), active=False,
+                 tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (600, 50))),
         ]),
         obj("ExcavatorControls", components=[fill()], children=[
             obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-40, 0), (320, 110))], children=[

@@ -1,6 +1,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/TallRect.h"
 #include "engine/ui/UiRect.h"
 
 #include <cmath>
@@ -48,15 +49,32 @@ void UiRect::Bind(Binder<UiRect>& b)
     b.Field("pivot", &UiRect::pivot).Field("size", &UiRect::size).Field("offset", &UiRect::offset);
 }
 
+void TallRect::Bind(Binder<TallRect>& b)
+{
+    b.Field("anchor_min", &TallRect::anchor_min).Field("anchor_max", &TallRect::anchor_max);
+    b.Field("pivot", &TallRect::pivot).Field("size", &TallRect::size).Field("offset", &TallRect::offset);
+}
+
+bool TallRect::Applies()
+{
+    const glm::vec2 screen = Screen::Size();
+    return screen.y > screen.x;
+}
+
 Rect UiRect::ScreenRect() const
 {
     const GameObject* parent = Owner().Parent();
     const Rect frame = parent ? Of(*parent) : Rect{glm::vec2(0), Screen::Size()};
     const float scale = ScaleOf(Owner());
-    const glm::vec2 span = frame.size * (anchor_max - anchor_min);
-    const glm::vec2 reference = frame.min + frame.size * (anchor_min + (anchor_max - anchor_min) * pivot);
-    const glm::vec2 extent = span + size * scale;
-    glm::vec2 at = reference + offset * scale - extent * pivot;
+    const TallRect* tall = TallRect::Applies() ? Owner().GetComponent<TallRect>() : nullptr;
+    if (tall && !tall->Enabled())
+        tall = nullptr;
+    const glm::vec2 low = tall ? tall->anchor_min : anchor_min, high = tall ? tall->anchor_max : anchor_max;
+    const glm::vec2 pivot_used = tall ? tall->pivot : pivot;
+    const glm::vec2 span = frame.size * (high - low);
+    const glm::vec2 reference = frame.min + frame.size * (low + (high - low) * pivot_used);
+    const glm::vec2 extent = span + (tall ? tall->size : size) * scale;
+    glm::vec2 at = reference + (tall ? tall->offset : offset) * scale - extent * pivot_used;
     // The transform's local position moves it too, y up as in the world, as a
     // strip of buttons is slid sideways to a page. Most objects have none.
     if (const glm::vec3 moved = Owner().Transform().LocalPosition(); moved.x != 0 || moved.y != 0)

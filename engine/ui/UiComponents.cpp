@@ -7,6 +7,7 @@
 #include "engine/ui/Pager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
+#include "engine/ui/TallRect.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>
@@ -44,6 +45,7 @@ void RegisterUiComponents()
 {
     (void)ClassOf<Canvas>();
     (void)ClassOf<UiRect>();
+    (void)ClassOf<TallRect>();
     (void)ClassOf<Image>();
     (void)ClassOf<Text>();
     (void)ClassOf<Button>();

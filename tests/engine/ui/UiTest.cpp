@@ -6,6 +6,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
+#include "engine/ui/TallRect.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
@@ -112,6 +113,25 @@ TEST(UiLayout, AnchorsPivotSizeAndOffsetPlaceTheRectangle)
         EXPECT_NEAR(r.size.x, c.expected.size.x, 1e-3);
         EXPECT_NEAR(r.size.y, c.expected.size.y, 1e-3);
     }
+}
+
+TEST(UiLayout, OnAScreenTallerThanWideATallRectPlacesTheObjectInstead)
+{
+    UiFixture f;
+    GameObject& bar = f.Place(f.canvas, "TaskText", {0, 96}, {700, 56});
+    UiRect& wide = *bar.GetComponent<UiRect>();
+    wide.anchor_min = wide.anchor_max = wide.pivot = {0.5f, 0};
+    TallRect& tall = bar.AddComponent<TallRect>();
+    tall.anchor_min = tall.anchor_max = tall.pivot = {0.5f, 0};
+    tall.offset = {0, 236};
+    tall.size = {680, 56};
+    EXPECT_EQ(UiRect::Of(bar).min, glm::vec2(290, 96)) << "wide: its own rectangle";
+    Screen::SetSize({720, 1280}); // the canvas's scale is 1 there too
+    EXPECT_EQ(UiRect::Of(bar).min, glm::vec2(20, 236));
+    EXPECT_EQ(UiRect::Of(bar).size, glm::vec2(680, 56));
+    tall.SetEnabled(false);
+    EXPECT_EQ(UiRect::Of(bar).min, glm::vec2(10, 96)) << "switched off, it has no say";
+    Screen::SetSize({1280, 720});
 }
 
 TEST(UiLayout, ChildrenLayOutInTheirParentAndScaleWithTheCanvas)

@@ -4,6 +4,8 @@
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
 #include "game/level/GameManager.h"
@@ -336,4 +338,38 @@ TEST(GameManager, DeclinedVideoFailsTheLevelWithTheWholeGrantedTime)
     EXPECT_FALSE(level.Panel(GameManager::kRewardedPanel));
     EXPECT_TRUE(level.Panel(GameManager::kLevelFailed));
     EXPECT_EQ(level.Label("/Canvas/Dialogues/LevelFailed/Window/Time"), "03:00");
+}
+
+TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
+{
+    const std::vector<std::string> shown = {
+        "/Canvas/MiniMapCircle", "/Canvas/TimerBox", "/Canvas/TaskText", "/Canvas/Pause", "/Canvas/Camera",
+        "/Canvas/VehicleControls/Drive/Accelerator", "/Canvas/VehicleControls/Drive/Brake",
+        "/Canvas/VehicleControls/Drive/Gear/Reverse", "/Canvas/VehicleControls/Drive/Gear/Forward",
+        "/Canvas/VehicleControls/Drive/Speed", "/Canvas/VehicleControls/SteerArea"};
+    for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        LevelSession level(0);
+        Screen::SetSize(screen);
+        std::vector<Rect> rects;
+        for (const std::string& path : shown) {
+            ASSERT_TRUE(level.Active(path)) << path;
+            rects.push_back(UiRect::Of(level.At(path)));
+            const Rect& r = rects.back();
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y) << path;
+        }
+        // The gear's knob, at either end of its track, as the window draws it: 1.4 times the track's height.
+        const Rect track = UiRect::Of(level.At("/Canvas/VehicleControls/Drive/Gear"));
+        const float knob = 1.4f * track.size.y;
+        for (const float x : {track.min.x, track.Max().x})
+            rects.push_back({{x - knob / 2, track.Centre().y - knob / 2}, {knob, knob}});
+        auto overlap = [](const Rect& a, const Rect& b) {
+            return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+        };
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(overlap(rects[i], rects[j]))
+                    << (i < shown.size() ? shown[i] : "the knob") << " and " << (j < shown.size() ? shown[j] : "the knob");
+        Screen::SetSize({1280, 720});
+    }
 }

@@ -4,10 +4,12 @@
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/state/DataStorage.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
+#include "game/world/Speedometer.h"
 #include "game/world/VehicleRecovery.h"
 #include "tests/support/LevelSession.h"
 
@@ -110,6 +112,8 @@ TEST(VehicleControl, TheAcceleratorDrivesTheBrakeStopsAndTheButtonsSteer)
     d.Run(4);
     EXPECT_GT(d.Truck().Speed(), 20);
     EXPECT_GT(glm::dot(truck.Position() - start, heading), 15) << "forwards";
+    EXPECT_EQ(d.Get<Text>("/Canvas/VehicleControls/Drive/Speed/Reading").text, Speedometer::Reading(d.Truck().Speed()));
+    EXPECT_EQ(Speedometer::Reading(-12.6f), "13 km/h") << "backing up reads the same";
 
     d.Bridge().SteerInput(1);
     d.Run(1.5f);
