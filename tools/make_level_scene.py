@@ -265,10 +265,11 @@ BAY_WIDTH, BAY_LENGTH = 3.4, 7.6  # the painted parking bay, m
 
 
 def beacon():
-    """A tall marker over the site, seen over the roofs from across the town."""
+    """A tall marker over the site, seen over the roofs from across the town; its shaft starts above
+    the chase camera, so it never stands between the driver and the road."""
     return obj("Beacon", children=[
-        cylinder("Shaft", (0, 14, 0), 0.3, 20, "parking_mark"),
-        obj("Head", (0, 25, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
+        cylinder("Shaft", (0, 18.5, 0), 0.3, 19, "parking_mark"),
+        obj("Head", (0, 29, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
         obj("Tip", (0, 3.4, 0), scale=(0.8, 0.6, 0.8), components=[mesh("Sphere", "parking_mark")]),
     ])
 
