@@ -195,7 +195,11 @@ def trees_and_lamps():
 def site_layout(level):
     (x, y, z), direction = SITES[level]
     along = (1, 0) if direction == "ew" else (0, 1)
-    across = (0, 1) if direction == "ew" else (1, 0)
+    # Across the road toward the kerb of the site's lane, so the cones line the kerb, not the centre line.
+    offset = z - min(STREETS_Z, key=lambda s: abs(s - z)) if direction == "ew" else \
+        x - min(AVENUES_X, key=lambda a: abs(a - x))
+    side = -1 if offset < 0 else 1
+    across = (0, side) if direction == "ew" else (side, 0)
     children = []
     # Cones round the work area and a barrier across the lane ahead of it.
     for k, t in enumerate((-6, -3, 0, 3, 6)):

@@ -335,3 +335,19 @@ TEST(RoadRepair, NoTrailAndNoEffectsOnceTheLevelIsOver)
     EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/Dust"));
     EXPECT_FALSE(r.Active("/Vehicles/RepairTruck/Tool/ToolTrigger/HotAsphalt"));
 }
+
+TEST(Parking, TheConesOfEverySiteStandClearOfTheCentreLine)
+{
+    LevelSession level(0); // the scene holds every level's site
+    for (int k = 0; k < 10; ++k)
+        for (int cone = 0; cone < 5; ++cone) {
+            const std::string path = "/Levels/Level" + std::to_string(k) + "/Cone" + std::to_string(cone);
+            const glm::vec3 at = level.At(path).Transform().Position();
+            float nearest = 1e9f; // to the centre line of the nearest road: streets at z -80, 0, 80; avenues at x
+            for (float line : {-80.0f, 0.0f, 80.0f})
+                nearest = std::min(nearest, std::abs(at.z - line));
+            for (float line : {-100.0f, 0.0f, 100.0f})
+                nearest = std::min(nearest, std::abs(at.x - line));
+            EXPECT_GT(nearest, 2) << path << " stands on the centre line";
+        }
+}
