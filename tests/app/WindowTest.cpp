@@ -433,10 +433,10 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
         EXPECT_GT(game.Truck().steer, 0.5f);
         game.Key(SDLK_RIGHT, false);
         game.Key(SDLK_a, true);
-        game.Run(150);
+        game.Run(90);
         EXPECT_LT(game.Truck().steer, -0.5f);
         game.Key(SDLK_a, false);
-        game.Run(150);
+        game.Run(90);
         EXPECT_GT(game.Truck().steer, -0.2f) << "let go, it straightens";
     }
 
