@@ -695,9 +695,12 @@ def panel_window(size=(640, 440), offset=(0, 0)):
     return [rect((0.5, 0.5), (0.5, 0.5), offset, size), comp("Image", sprite="panel")]
 
 
-def dim(name, children, active=False, ads=()):
-    """A dialogue: the game darkened behind it, which also keeps the pointer off the controls."""
-    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), *ads], children=children)
+def dim(name, children, active=False, ads=(), on_top=False):
+    """A dialogue: the game darkened behind it, which also keeps the pointer off the controls. One
+    on top is drawn over, and takes the pointer before, any other dialogue that is open."""
+    layer = [comp("Canvas", sorting_order=1)] if on_top else []
+    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), *layer, *ads],
+               children=children)
 
 
 def volume_slider(name, caption, sprite, offset, method):
@@ -728,7 +731,7 @@ def dialogues():
         handler_button("2", "scheme_wheel", (-30, 110), (100, 100)),
         volume_slider("MusicSlider", "Music", "music", (230, 50), "MusicVolume"),
         volume_slider("SoundSlider", "Sound", "sound", (230, 150), "SoundVolume"),
-    ])])
+    ])], on_top=True)
     rewarded = dim("RewardedPanel", [obj("Window", components=panel_window(), children=[
         title("Time is up!", 440),
         text("Offer", "Watch a short video for 120 more seconds?", (0, -40), (520, 90), 30, DARK),

@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <set>
 #include <stb_truetype.h> // the implementation is in Debian's libstb
 
 // Shaders keep to what GLES 3.0 has; only the first line differs there.
@@ -377,9 +378,16 @@ void Renderer::DrawUi(Scene& scene)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flat);
     glUniform1i(glGetUniformLocation(flat, "surface"), 0);
-    for (size_t i = 0; i < scene.RootCount(); ++i)
-        if (scene.Root(i).GetComponent<Canvas>())
-            DrawUiObject(scene.Root(i));
+    // One pass a sorting order, lowest first; each draws the objects of its order.
+    std::set<int> orders;
+    scene.ForEachObject([&](GameObject& o) {
+        if (const Canvas* canvas = o.GetComponent<Canvas>())
+            orders.insert(canvas->sorting_order);
+    });
+    for (const int order : orders)
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            if (const Canvas* canvas = scene.Root(i).GetComponent<Canvas>())
+                DrawUiObject(scene.Root(i), canvas->sorting_order, order);
     if (AdService::Instance().BannerShown()) {
         // The banner sits along the bottom edge, where the menus keep clear.
         const float width = std::min(static_cast<float>(size.x), 640.0f), height = 56;
@@ -398,10 +406,20 @@ void Renderer::DrawUi(Scene& scene)
     Flush();
 }
 
-void Renderer::DrawUiObject(GameObject& o)
+void Renderer::DrawUiObject(GameObject& o, int order, int pass)
 {
     if (!o.ActiveSelf())
         return;
+    if (const Canvas* canvas = o.GetComponent<Canvas>())
+        order = canvas->sorting_order;
+    if (order == pass)
+        DrawUiParts(o);
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        DrawUiObject(o.Child(i), order, pass);
+}
+
+void Renderer::DrawUiParts(GameObject& o)
+{
     const Rect rect = UiRect::Of(o);
     const float degrees = o.Transform().EulerAngles().z;
     const float scale = UiRect::ScaleOf(o);
@@ -423,8 +441,6 @@ void Renderer::DrawUiObject(GameObject& o)
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale, static_cast<int>(text->alignment), text->wrap,
               text->color);
-    for (size_t i = 0; i < o.ChildCount(); ++i)
-        DrawUiObject(o.Child(i));
 }
 
 void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv)

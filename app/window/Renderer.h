@@ -47,7 +47,9 @@ private:
     void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
     void DrawUi(Scene& scene);
-    void DrawUiObject(GameObject& object);
+    // Draws the objects of sorting order `pass` under `object`, which is of `order`.
+    void DrawUiObject(GameObject& object, int order, int pass);
+    void DrawUiParts(GameObject& object);
     void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color);
     void Flush();

@@ -30,6 +30,13 @@ void Canvas::Bind(Binder<Canvas>& b)
 {
     b.Field("reference_resolution", &Canvas::reference_resolution);
     b.Field("match_width_or_height", &Canvas::match_width_or_height);
+    b.Field("sorting_order", &Canvas::sorting_order);
+}
+
+int Canvas::OrderOf(const GameObject& object)
+{
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    return canvas ? canvas->sorting_order : 0;
 }
 
 float Canvas::ScaleFactor() const

@@ -55,12 +55,17 @@ void ForEachControl(GameObject& object, Each each)
 
 GameObject* UiPointer::FrontAt(glm::vec2 position)
 {
-    // Drawn in hierarchy order, so the last object hit is the one in front.
+    // Drawn by sorting order, then in hierarchy order: the last object hit of the
+    // highest order is the one in front.
     GameObject* front = nullptr;
+    int front_order = 0;
     Engine::Current().Scene().ForEachObject([&](GameObject& o) {
-        if (o.ActiveInHierarchy() && CatchesPointer(o) && o.GetComponentInParent<Canvas>() &&
-            UiRect::Of(o).Contains(position))
-            front = &o;
+        if (!o.ActiveInHierarchy() || !CatchesPointer(o) || !o.GetComponentInParent<Canvas>() ||
+            !UiRect::Of(o).Contains(position))
+            return;
+        const int order = Canvas::OrderOf(o);
+        if (!front || order >= front_order)
+            front = &o, front_order = order;
     });
     return front;
 }

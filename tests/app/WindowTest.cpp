@@ -120,6 +120,21 @@ TEST(Window, AFullScreenAdHidesEverythingBehindIt)
     EXPECT_LT(shot.At(640, 360).x, 40);
 }
 
+TEST(Window, ANestedCanvasOfAHigherOrderIsDrawnOverWhatComesLater)
+{
+    WindowFixture f; // a red button in the middle
+    f.button.AddComponent<Canvas>().sorting_order = 1;
+    GameObject& cover = f.canvas.CreateChild("Cover"); // later in the hierarchy, over it
+    cover.AddComponent<UiRect>().size = {600, 300};
+    cover.AddComponent<Image>().color = {0, 0, 1, 1};
+    f.Frame();
+    const auto file = f.dir.path / "order.png";
+    ASSERT_TRUE(f.window.SaveScreenshot(f.t.engine, file));
+    Pixels shot(file);
+    EXPECT_GT(shot.At(640, 360).x, 200) << "the button, in front";
+    EXPECT_GT(shot.At(640 - 250, 360).z, 200) << "the cover, beside it";
+}
+
 TEST(Window, AClickThroughSdlsEventQueueReachesTheButtonsHandler)
 {
     WindowFixture f;
@@ -450,6 +465,11 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
     game.Tap(SDLK_ESCAPE);
     EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "a second Esc resumes";
     EXPECT_EQ(Time::TimeScale(), 1);
+    game.Level().FindPath("/Canvas/Dialogues/DamageReport")->SetActive(true); // a dialogue of the task
+    game.Tap(SDLK_ESCAPE);
+    game.Tap(SDLK_ESCAPE);
+    EXPECT_EQ(Time::TimeScale(), 1) << "the pause panel opens over it, and Esc resumes there too";
+    game.Level().FindPath("/Canvas/Dialogues/DamageReport")->SetActive(false);
 
     game.Level().FindPath("/EventHandling")->GetComponent<GameManager>()->GameEnd(4);
     game.Run(2);

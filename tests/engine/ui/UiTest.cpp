@@ -198,6 +198,22 @@ TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
     EXPECT_EQ(UiPointer::FrontAt(centre + glm::vec2(-300, 0)), &cover);
 }
 
+TEST(UiPointer, ANestedCanvasOfAHigherSortingOrderIsInFrontWhateverTheHierarchysOrder)
+{
+    UiFixture f;
+    GameObject& panel = f.Place(f.canvas, "PausePanel", {0, 0}, {600, 400});
+    panel.AddComponent<Canvas>().sorting_order = 1;
+    Button& resume = f.ButtonAt("Resume", {0, 0});
+    resume.Owner().SetParent(&panel, false);
+    f.ButtonAt("Report", {0, 0}); // later in the hierarchy, over the same spot
+    f.Click({640, 360});
+    EXPECT_THAT(f.panel.calls, ElementsAre("Resume"));
+    EXPECT_EQ(Canvas::OrderOf(resume.Owner()), 1);
+    panel.GetComponent<Canvas>()->sorting_order = 0;
+    f.Click({640, 360});
+    EXPECT_THAT(f.panel.calls, ElementsAre("Resume", "Report")) << "of one order, the hierarchy decides";
+}
+
 TEST(UiPointer, AButtonShowsItsPressedLookWhileHeld)
 {
     UiFixture f;
