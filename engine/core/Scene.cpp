@@ -169,6 +169,8 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent)
     CopyTree(original, root, map);
     for (const auto& [from, to] : map.components) {
         for (const FieldInfo& field : from->Class().Fields()) {
+            if (field.IsState())
+                continue; // a copy starts its own play
             FieldValue value = field.get(*from);
             Repoint(value, map);
             field.set(*to, value);

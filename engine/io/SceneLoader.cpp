@@ -405,6 +405,10 @@ void SceneBuild::SetFields(size_t index)
             problems.Add(where + key + ": " + p.plan->type + " has no field \"" + key + "\"");
             continue;
         }
+        if (field->IsState()) {
+            problems.Add(where + key + ": run-time state, which scene data cannot set");
+            continue;
+        }
         try {
             field->set(*component, FieldFromJson(value, field->type, resolve));
         } catch (const EngineError& e) {

@@ -32,19 +32,30 @@ json StateDump::Take(Engine& engine)
                     {"time_scale", engine.Clock().scale},
                     {"frame", engine.Clock().frame}};
 
+    auto vec = [](glm::vec3 v) { return json::array({v.x, v.y, v.z}); };
     json objects = json::object();
     engine.Scene().ForEachObject([&](GameObject& o) {
         json components = json::array();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             const Component& c = o.ComponentAt(i);
-            json fields = json::object();
+            json fields = json::object(), state = json::object();
             for (const FieldInfo& f : c.Class().Fields())
-                fields[f.name] = FieldToJson(f.get(c));
-            components.push_back({{"type", c.Class().Name()}, {"enabled", c.Enabled()}, {"fields", fields}});
+                (f.IsState() ? state : fields)[f.name] = FieldToJson(f.get(c));
+            json entry = {{"type", c.Class().Name()}, {"enabled", c.Enabled()}, {"fields", fields}};
+            if (!state.empty())
+                entry["state"] = std::move(state);
+            components.push_back(std::move(entry));
         }
+        const Transform& t = o.Transform();
         objects[o.Path()] = {{"active", o.ActiveSelf()},
                              {"active_in_hierarchy", o.ActiveInHierarchy()},
                              {"tag", o.Tag()},
+                             {"transform",
+                              {{"local_position", vec(t.LocalPosition())},
+                               {"position", vec(t.Position())},
+                               {"local_rotation", vec(t.LocalEulerAngles())},
+                               {"rotation", vec(t.EulerAngles())},
+                               {"local_scale", vec(t.LocalScale())}}},
                              {"components", components}};
     });
     dump["objects"] = std::move(objects);

@@ -28,6 +28,7 @@ void VehicleController::Bind(Binder<VehicleController>& b)
         .Field("air_drag", &VehicleController::air_drag)
         .Field("rolling_resistance", &VehicleController::rolling_resistance)
         .Field("engine_braking", &VehicleController::engine_braking);
+    b.State("speed", &VehicleController::Speed);
 }
 
 VehicleController::VehicleController() : state(std::make_unique<VehicleState>()) {}

@@ -25,7 +25,8 @@ class GameObject;
 //         b.Method("TimeStopResume", &TimeSystem::TimeStopResume);
 //     }
 //
-// Fields go through FieldValue by way of a codec per C++ type; methods take no
+// Fields go through FieldValue by way of a codec per C++ type; b.State binds
+// run-time state that is read but never set from scene data; methods take no
 // argument or one int, float, bool, string or enum, and return void or a Routine.
 
 namespace binder_detail {
@@ -312,6 +313,29 @@ public:
         field.set = [member](Component& c, const FieldValue& v) {
             FieldCodec<M>::From(v, static_cast<T&>(c).*member);
         };
+        info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // Run-time state, read by the state dump and by scripts' expectations; scene
+    // data cannot set it. A member, or a const getter.
+    template <class C, class M>
+        requires std::derived_from<T, C> && (!std::is_function_v<M>)
+    Binder& State(std::string name, M C::*member)
+    {
+        FieldInfo field{std::move(name), FieldCodec<M>::Type(), {}, {}};
+        field.get = [member](const Component& c) { return FieldCodec<M>::To(static_cast<const T&>(c).*member); };
+        info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    template <class C, class R>
+        requires std::derived_from<T, C>
+    Binder& State(std::string name, R (C::*getter)() const)
+    {
+        using V = std::remove_cvref_t<R>;
+        FieldInfo field{std::move(name), FieldCodec<V>::Type(), {}, {}};
+        field.get = [getter](const Component& c) { return FieldCodec<V>::To((static_cast<const T&>(c).*getter)()); };
         info.fields.push_back(std::move(field));
         return *this;
     }

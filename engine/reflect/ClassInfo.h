@@ -16,7 +16,10 @@ struct FieldInfo
     std::string name;
     FieldType type;
     std::function<FieldValue(const Component&)> get;
-    std::function<void(Component&, const FieldValue&)> set; // throws EngineError on a wrong value
+    // Throws EngineError on a wrong value. Empty for run-time state, which is only read.
+    std::function<void(Component&, const FieldValue&)> set;
+
+    bool IsState() const { return !set; }
 };
 
 struct MethodInfo
@@ -34,8 +37,8 @@ struct MethodInfo
     Routine Call(Component& target, const MethodArg& arg) const;
 };
 
-// What one component class exposes by name: its scene-data fields and its
-// callable methods, declared once in the class's static Bind. Built the first time
+// What one component class exposes by name: its scene-data fields, the run-time
+// state a tester may read (fields without a setter), and its callable methods, declared once in the class's static Bind. Built the first time
 // the class is used, never changed afterwards, so pointers into it stay valid.
 class ClassInfo
 {

@@ -15,7 +15,7 @@ void AnimationHandling::Bind(Binder<AnimationHandling>& b)
         .Field("analyze", &AnimationHandling::analyze)
         .Field("lights", &AnimationHandling::lights)
         .Field("select", &AnimationHandling::select)
-        .Field("select_check", &AnimationHandling::select_check);
+        .State("select_check", &AnimationHandling::select_check);
     b.Method("AnimationPlay", &AnimationHandling::AnimationPlay)
         .Method("CheckAnim", &AnimationHandling::CheckAnim)
         .Method("PlayerBackCollider", &AnimationHandling::PlayerBackCollider)

@@ -7,7 +7,7 @@
 
 void BricksHandling::Bind(Binder<BricksHandling>& b)
 {
-    b.Field("check", &BricksHandling::check);
+    b.State("check", &BricksHandling::check);
     b.Method("SliderValueModify", &BricksHandling::SliderValueModify);
 }
 

@@ -15,7 +15,7 @@ constexpr float kTrailHeight = 1.1f;
 
 void DrillProcess::Bind(Binder<DrillProcess>& b)
 {
-    b.Field("skid_template", &DrillProcess::skid_template).Field("index", &DrillProcess::index);
+    b.Field("skid_template", &DrillProcess::skid_template).State("index", &DrillProcess::index);
     b.Method("SkidGenerate", &DrillProcess::SkidGenerate);
 }
 

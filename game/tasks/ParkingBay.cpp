@@ -8,7 +8,7 @@
 
 void ParkingBay::Bind(Binder<ParkingBay>& b)
 {
-    b.Field("marks", &ParkingBay::marks).Field("looks", &ParkingBay::looks).Field("shown", &ParkingBay::shown);
+    b.Field("marks", &ParkingBay::marks).Field("looks", &ParkingBay::looks).State("shown", &ParkingBay::shown);
 }
 
 void ParkingBay::LateUpdate()

@@ -19,11 +19,11 @@ constexpr int kClosed = 6;  // "End" has ended: the worker goes back, the task c
 
 void TaskHandling::Bind(Binder<TaskHandling>& b)
 {
-    b.Field("road_repairing_current_task", &TaskHandling::road_repairing_current_task)
-        .Field("bricks", &TaskHandling::bricks)
-        .Field("sequence", &TaskHandling::sequence)
-        .Field("previous_sequence", &TaskHandling::previous_sequence)
-        .Field("sound_index", &TaskHandling::sound_index);
+    b.Field("bricks", &TaskHandling::bricks);
+    b.State("road_repairing_current_task", &TaskHandling::road_repairing_current_task)
+        .State("sequence", &TaskHandling::sequence)
+        .State("previous_sequence", &TaskHandling::previous_sequence)
+        .State("sound_index", &TaskHandling::sound_index);
     b.Method("TaskExecute", &TaskHandling::TaskExecute)
         .Method("ExecutionSequence", &TaskHandling::ExecutionSequence)
         .Method("AnimationCompletion", &TaskHandling::AnimationCompletion)

@@ -11,9 +11,9 @@
 void CameraControl::Bind(Binder<CameraControl>& b)
 {
     b.Field("camera_view", &CameraControl::camera_view).Field("camera", &CameraControl::camera);
-    b.Field("index", &CameraControl::index)
-        .Field("height", &CameraControl::height)
-        .Field("distance", &CameraControl::distance);
+    b.State("index", &CameraControl::index)
+        .State("height", &CameraControl::height)
+        .State("distance", &CameraControl::distance);
     b.Method("SetHeightDistance", &CameraControl::SetHeightDistance)
         .Method("SetCamera", &CameraControl::SetCamera)
         .Method("ChangePlayer", &CameraControl::ChangePlayer)

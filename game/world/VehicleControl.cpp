@@ -10,9 +10,9 @@
 void VehicleControl::Bind(Binder<VehicleControl>& b)
 {
     b.Field("input_choice", &VehicleControl::input_choice).Field("gear_input", &VehicleControl::gear_input);
-    b.Field("velocity", &VehicleControl::velocity)
-        .Field("steer_value", &VehicleControl::steer_value)
-        .Field("gear_value", &VehicleControl::gear_value);
+    b.State("velocity", &VehicleControl::velocity)
+        .State("steer_value", &VehicleControl::steer_value)
+        .State("gear_value", &VehicleControl::gear_value);
     b.Method("GearUp", &VehicleControl::GearUp)
         .Method("VelocityInput", &VehicleControl::VelocityInput)
         .Method("BrakeInput", &VehicleControl::BrakeInput)

@@ -13,8 +13,8 @@ void VehicleManager::Bind(Binder<VehicleManager>& b)
         .Field("vehicle_index", &VehicleManager::vehicle_index)
         .Field("printing_machine_positions", &VehicleManager::printing_machine_positions)
         .Field("map", &VehicleManager::map)
-        .Field("SpawnPoints", &VehicleManager::SpawnPoints)
-        .Field("r", &VehicleManager::r);
+        .Field("SpawnPoints", &VehicleManager::SpawnPoints);
+    b.State("r", &VehicleManager::r);
     b.Method("SetSpawnPoints", &VehicleManager::SetSpawnPoints);
 }
 

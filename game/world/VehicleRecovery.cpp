@@ -12,7 +12,7 @@
 
 void VehicleRecovery::Bind(Binder<VehicleRecovery>& b)
 {
-    b.Field("roads", &VehicleRecovery::roads).Field("stuck", &VehicleRecovery::stuck);
+    b.Field("roads", &VehicleRecovery::roads).State("stuck", &VehicleRecovery::stuck);
 }
 
 void VehicleRecovery::Start()

@@ -39,8 +39,10 @@ public:
             .Field("times", &Truck::times)
             .Field("on_horn", &Truck::on_horn)
             .Field("skid", &Truck::skid);
+        b.State("lit", &Truck::lit).State("honked", &Truck::Honked);
         b.Method("Honk", &Truck::Honk).Method("Light", &Truck::Light);
     }
+    int Honked() const { return static_cast<int>(honks.size()); }
 
     float speed = 0;
     int gears = 0;

@@ -1,3 +1,4 @@
+#include "engine/io/StateDump.h"
 #include "tests/engine/io/LoaderFixture.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,8 @@ TEST(SceneLoader, BadFilesGetAMessageNamingFileObjectAndField)
          "scenes/test.json: /A: unknown component type \"Nope\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"nope": 1}}]}]})",
          "scenes/test.json: /A: Truck.nope: Truck has no field \"nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"lit": true}}]}]})",
+         "/A: Truck.lit: run-time state, which scene data cannot set"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"speed": "fast"}}]}]})",
          "/A: Truck.speed: expects a number, not \"fast\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"gears": 2.5}}]}]})",
@@ -219,4 +222,23 @@ TEST(SceneLoader, LimitsOnSizeDepthAndObjectCount)
         EXPECT_EQ(plan->roots.size(), 99u) << "the instances that fit";
         EXPECT_LE(plan->object_count, LoadLimits::kMaxObjects);
     }
+}
+
+TEST(StateDump, EachObjectHasItsTransformAndEachComponentItsRunTimeStateBesideItsFields)
+{
+    LoaderFixture f;
+    ASSERT_TRUE(f.Load(R"({"objects": [{"name": "Yard", "position": [10, 0, 0], "children": [
+        {"name": "Truck", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+         "components": [{"type": "Truck", "fields": {"speed": 4}}]}]}]})").empty());
+    GameObject& truck = *f.t.Scene().FindPath("/Yard/Truck");
+    truck.GetComponent<Truck>()->Honk(2);
+    const nlohmann::json dump = StateDump::Take(f.t.engine)["objects"]["/Yard/Truck"];
+    EXPECT_EQ(dump["transform"]["local_position"], nlohmann::json({1.0, 2.0, 3.0}));
+    EXPECT_EQ(dump["transform"]["position"], nlohmann::json({11.0, 2.0, 3.0}));
+    EXPECT_NEAR(dump["transform"]["rotation"][1].get<double>(), 90, 1e-3);
+    EXPECT_EQ(dump["transform"]["local_scale"], nlohmann::json({2.0, 2.0, 2.0}));
+    const nlohmann::json& component = dump["components"][0];
+    EXPECT_EQ(component["fields"]["speed"], 4.0);
+    EXPECT_EQ(component["state"], nlohmann::json({{"lit", false}, {"honked", 1}}));
+    EXPECT_FALSE(component["fields"].contains("honked")) << "state is not scene data";
 }
