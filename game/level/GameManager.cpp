@@ -39,6 +39,7 @@ void GameManager::Bind(Binder<GameManager>& b)
         .Field("task_missing_text", &GameManager::task_missing_text)
         .Field("next_button", &GameManager::next_button)
         .Field("task_index", &GameManager::task_index);
+    b.State("over", &GameManager::over).State("offer_open", &GameManager::offer_open);
     b.Method("ControlsHandling", &GameManager::ControlsHandling)
         .Method("GameEnd", &GameManager::GameEnd)
         .Method("RewardedPanel", &GameManager::RewardedPanel)
@@ -186,6 +187,10 @@ void GameManager::GameEnd(int index)
 {
     int panel = index;
     if (index == kLevelFailed || index == kLevelComplete) {
+        if (over)
+            return; // a level ends once
+        over = true;
+        offer_open = false;
         const int level = DataStorage::current_level;
         if ((level == 2 || level == 6) && DataStorage::Rating() != kRated)
             PanelsHandling(kRatingPopup, true);
@@ -229,6 +234,9 @@ void GameManager::GameEnd(int index)
 
 void GameManager::RewardedPanel()
 {
+    if (over)
+        return;
+    offer_open = true;
     if (::VehicleControl* bridge = vc.Get())
         bridge->StopInput(1);
     if (TimeSystem* clock = time_system.Get())
@@ -242,6 +250,7 @@ void GameManager::RewardedPanel()
 
 void GameManager::VideoComplete()
 {
+    offer_open = false;
     if (TimeSystem* clock = time_system.Get())
         clock->ResetTime(kVideoSeconds);
     PanelsHandling(kRewardedPanel, false);

@@ -48,6 +48,12 @@ public:
     // The expected step, written by the task sequencer when a wrong one was picked.
     int task_index = -1;
 
+    // Once the level has failed or completed, only loading a scene leaves it:
+    // nothing ends it again or moves its task on. While a video offer waits for
+    // its answer, the task waits with it.
+    bool LevelOver() const { return over; }
+    bool TaskHalted() const { return over || offer_open; }
+
 protected:
     void OnEnable() override;
     void Start() override;
@@ -59,6 +65,9 @@ private:
     void VehicleControlsSet();
     void ControlSwitching(int input_choice);
     static void SetChild(GameObject* holder, int index, bool value);
+
+    bool over = false;       // GameEnd has run as failed or complete
+    bool offer_open = false; // the rewarded-video offer is up, unanswered
 
     // Scene data.
     Handle<RandomIconsHandling> random_icon;

@@ -56,6 +56,11 @@ void AnimationHandling::CheckAnim()
 {
     if (Animation* animation = task_anim.Get(); animation && animation->IsPlaying())
         return;
+    if (TaskHandling* sequencer = task_handling.Get(); sequencer && sequencer->Halted()) {
+        if (sequencer->LevelOver())
+            CancelInvoke("CheckAnim"); // the level is over: its end moves nothing on
+        return; // a video offer is up: told once it is answered
+    }
     CancelInvoke("CheckAnim"); // one clip's end is told once, however many checks run
     if (DataStorage::game_end) {
         if (GameManager* m = manager.Get())

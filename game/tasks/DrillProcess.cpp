@@ -5,6 +5,7 @@
 #include "engine/render/Renderers.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
+#include "game/tasks/TaskHandling.h"
 
 namespace {
 // Where every trail copy is put; its points sit at height 1.1 in its own space,
@@ -19,9 +20,21 @@ void DrillProcess::Bind(Binder<DrillProcess>& b)
     b.Method("SkidGenerate", &DrillProcess::SkidGenerate);
 }
 
+void DrillProcess::Start()
+{
+    if (GameObject* events = Find(kEventHandling))
+        task_handling = events->GetComponent<TaskHandling>();
+}
+
+bool DrillProcess::Halted() const
+{
+    const TaskHandling* sequencer = task_handling.Get();
+    return sequencer && sequencer->Halted();
+}
+
 void DrillProcess::OnTriggerEnter(Collider& other)
 {
-    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end || !skid_template)
+    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end || Halted() || !skid_template)
         return;
     GameObject& copy = Instantiate(skid_template->Root());
     copy.Transform().SetPosition(kTrailPlace);
@@ -40,8 +53,8 @@ void DrillProcess::OnTriggerExit(Collider& other)
 void DrillProcess::SkidGenerate()
 {
     LineRenderer* line = line_renderer.Get();
-    if (!line)
-        return; // the trail was taken away (the suction step removes it)
+    if (!line || Halted())
+        return; // the trail was taken away (the suction step removes it), or the task waits
     const glm::vec3 at = Owner().Transform().Position();
     line->SetPointCount(index + 1);
     line->SetPoint(index, {at.x, kTrailHeight, at.z});

@@ -6,6 +6,7 @@
 #include "game/Names.h"
 #include "game/level/TimeSystem.h"
 #include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
 
 int ParkingHandling::count = 0;
 
@@ -22,8 +23,10 @@ void ParkingHandling::Start()
 {
     if (GameObject* vehicle = FindWithTag(kTagPlayer))
         vc = vehicle->GetComponent<VehicleController>();
-    if (GameObject* events = Find(kEventHandling))
+    if (GameObject* events = Find(kEventHandling)) {
         countdown = events->GetComponent<TimeSystem>();
+        task_handling = events->GetComponent<TaskHandling>();
+    }
     count = 0;
 }
 
@@ -44,8 +47,9 @@ void ParkingHandling::Update()
 void ParkingHandling::ParkIfStill()
 {
     const VehicleController* vehicle = vc.Get();
-    if (count != 2 || !vehicle)
-        return;
+    const TaskHandling* sequencer = task_handling.Get();
+    if (count != 2 || !vehicle || (sequencer && sequencer->Halted()))
+        return; // not while the level is over or a video offer waits
     const float speed = vehicle->Speed();
     if (speed > -kParkedBelow && speed < kParkedBelow) {
         count = 0;

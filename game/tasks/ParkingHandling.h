@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+class TaskHandling;
 class TimeSystem;
 class VehicleController;
 
@@ -32,4 +33,5 @@ private:
 
     Handle<VehicleController> vc;
     Handle<TimeSystem> countdown;
+    Handle<TaskHandling> task_handling;
 };

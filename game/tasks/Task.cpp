@@ -95,9 +95,24 @@ void Task::Filling()
     StartRoutine("RepairTask");
 }
 
+bool Task::OfferOpen() const
+{
+    const TaskHandling* sequencer = task_handling.Get();
+    return sequencer && sequencer->Halted() && !sequencer->LevelOver();
+}
+
+bool Task::LevelOver() const
+{
+    const TaskHandling* sequencer = task_handling.Get();
+    return sequencer && sequencer->LevelOver();
+}
+
 Routine Task::SuckTask()
 {
     co_await Seconds(2);
+    co_await WaitUntil([this] { return !OfferOpen(); });
+    if (LevelOver())
+        co_return;
     if (GameObject* skid = Find("Skid(Clone)"))
         Destroy(*skid, 1.0f);
     PlayClip(damage_patch.Get(), "Suck");
@@ -106,5 +121,8 @@ Routine Task::SuckTask()
 Routine Task::RepairTask()
 {
     co_await Seconds(2);
+    co_await WaitUntil([this] { return !OfferOpen(); });
+    if (LevelOver())
+        co_return;
     PlayClip(repair_patch.Get(), "FillPatch");
 }

@@ -31,8 +31,12 @@ protected:
 
 private:
     // Started by name, by the sequencer at steps 2 and 3.
+    // The suction and filling steps: 2 s after the pick, held while a video
+    // offer is open, dropped once the level is over.
     Routine SuckTask();
     Routine RepairTask();
+    bool OfferOpen() const;
+    bool LevelOver() const;
 
     // Scene data.
     Handle<GameObject> next_parking;

@@ -15,6 +15,7 @@ namespace {
 constexpr int kLastStep = 4;
 constexpr int kClosing = 5; // the last step's clip has ended: the vehicle closes up
 constexpr int kClosed = 6;  // "End" has ended: the worker goes back, the task completes
+constexpr float kRetrySeconds = 0.1f; // how often a step held by a video offer looks again
 } // namespace
 
 void TaskHandling::Bind(Binder<TaskHandling>& b)
@@ -42,6 +43,18 @@ void TaskHandling::Start()
     worker = GetComponent<WorkerHandling>();
     text_handling = GetComponent<TextHandling>();
     sound_manager = GetComponent<SoundManager>();
+}
+
+bool TaskHandling::Halted() const
+{
+    const GameManager* m = manager.Get();
+    return m && m->TaskHalted();
+}
+
+bool TaskHandling::LevelOver() const
+{
+    const GameManager* m = manager.Get();
+    return m && m->LevelOver();
 }
 
 void TaskHandling::TaskExecute(TaskType task)
@@ -183,6 +196,8 @@ void TaskHandling::AnimationCompletion()
 
 void TaskHandling::TaskSound()
 {
+    if (LevelOver())
+        return;
     if (SoundManager* sound = sound_manager.Get())
         sound->TaskSound(sound_index);
     if (sound_index == 0 || sound_index == 2 || sound_index == 3) {
@@ -196,6 +211,11 @@ void TaskHandling::TaskSound()
 
 void TaskHandling::TaskComplete()
 {
+    if (Halted()) {
+        if (!LevelOver())
+            Invoke("TaskComplete", kRetrySeconds); // once the offer is answered
+        return;
+    }
     Task* station = current_task.Get();
     if (!station)
         return; // no task has started: there is nothing to complete

@@ -30,6 +30,11 @@ public:
 
     int ExpectedStep() const { return previous_sequence; }
 
+    // The level is over, or waits for the answer to a video offer (see
+    // GameManager): the task and its tools must not move on.
+    bool Halted() const;
+    bool LevelOver() const;
+
 protected:
     void Start() override;
 

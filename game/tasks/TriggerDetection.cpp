@@ -28,9 +28,15 @@ void TriggerDetection::SetLooping(GameObject& effect, bool looping)
         ps->Play();
 }
 
+bool TriggerDetection::Stopped() const
+{
+    const TaskHandling* sequencer = task_handling.Get();
+    return DataStorage::game_end || (sequencer && sequencer->Halted());
+}
+
 void TriggerDetection::OnTriggerEnter(Collider& other)
 {
-    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end)
+    if (other.Owner().Tag() != kTagRepairPatch || Stopped())
         return;
     const TaskHandling* sequencer = task_handling.Get();
     const int step = sequencer ? sequencer->road_repairing_current_task : -1;
@@ -49,7 +55,7 @@ void TriggerDetection::OnTriggerEnter(Collider& other)
 void TriggerDetection::OnTriggerExit(Collider& other)
 {
     GameObject* effect = particle.Get();
-    if (other.Owner().Tag() != kTagRepairPatch || DataStorage::game_end || !effect)
+    if (other.Owner().Tag() != kTagRepairPatch || Stopped() || !effect)
         return;
     if (value == 1)
         effect->SetActive(false);

@@ -21,5 +21,8 @@ private:
 
     Handle<GameObject> particle; // the effect chosen at the last contact
     Handle<TaskHandling> task_handling;
+
+    // The level's task is over or held (see TaskHandling::Halted), or the level is ending.
+    bool Stopped() const;
     int value = 0; // 1 when the filling effect was chosen last
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
+#include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/ParkingBay.h"
 #include "game/tasks/ParkingHandling.h"
@@ -96,6 +97,25 @@ struct Repair : LevelSession
     }
     std::string TaskText() { return Get<Text>("/Canvas/TaskText/Text").text; }
     bool Panel(int index) { return At("/Canvas/Dialogues").Child(static_cast<size_t>(index)).ActiveSelf(); }
+
+    // A minor repair from the lane to the pick of its fill step: parked, scanned, the report confirmed.
+    void UpToTheFill()
+    {
+        PlaceBefore(12);
+        ASSERT_TRUE(DriveIn());
+        Run(5.1f);
+        UntilClipEnds();
+        Click("/Canvas/TaskControls/Select");
+        Pick(0);
+        UntilClipEnds();
+        Click("/Canvas/Dialogues/DamageReport/ReportCheck");
+        Pick(3);
+    }
+    void RunOutOfTime()
+    {
+        Get<TimeSystem>("/EventHandling").ResetTime(0.05f - Get<TimeSystem>("/EventHandling").Remaining());
+        Run(0.2f);
+    }
 
     double started_at = -1;
 };
@@ -350,4 +370,45 @@ TEST(Parking, TheConesOfEverySiteStandClearOfTheCentreLine)
                 nearest = std::min(nearest, std::abs(at.x - line));
             EXPECT_GT(nearest, 2) << path << " stands on the centre line";
         }
+}
+
+TEST(LevelEnd, DecliningTheVideoAfterTheLastStepFailsTheLevelForGood)
+{
+    Repair r(0);
+    r.UpToTheFill();
+    r.UntilClipEnds();
+    r.Pick(4);
+    r.UntilClipEnds(); // closing up: the task completes some 6 s from now
+    r.RunOutOfTime();
+    ASSERT_TRUE(r.Panel(GameManager::kRewardedPanel));
+    r.Click("/Canvas/Dialogues/RewardedPanel/Window/VideoCancel");
+    ASSERT_TRUE(r.Panel(GameManager::kLevelFailed));
+    r.Run(10);
+    EXPECT_TRUE(r.Panel(GameManager::kLevelFailed));
+    EXPECT_FALSE(r.Panel(GameManager::kLevelComplete)) << "a failed level does not complete as well";
+    EXPECT_EQ(Preferences::GetInt("Level", 0), 0) << "nor unlocks the next";
+    r.Manager().GameEnd(GameManager::kLevelComplete);
+    EXPECT_FALSE(r.Panel(GameManager::kLevelComplete)) << "a level ends once";
+}
+
+TEST(LevelEnd, AnOpenVideoOfferHoldsTheTaskUntilItIsWatched)
+{
+    Repair r(0);
+    r.UpToTheFill();
+    r.RunOutOfTime(); // just after the pick: the filling is due in 2 s
+    ASSERT_TRUE(r.Panel(GameManager::kRewardedPanel));
+    const std::string prompt = r.TaskText();
+    r.Run(8); // the fill clip has ended meanwhile
+    EXPECT_FALSE(r.Get<Animation>(r.Site() + "/Task0/Patches/RepairPatch").IsPlaying("FillPatch"));
+    EXPECT_FALSE(r.Pulsing(4)) << "no next prompt under the offer";
+    EXPECT_EQ(r.TaskText(), prompt);
+    r.Manager().VideoComplete(); // watched: the ad service's event
+    r.Run(0.5f);
+    EXPECT_TRUE(r.Pulsing(4)) << "the task goes on";
+    EXPECT_EQ(r.TaskText(), "Roll the new patch flat.");
+    r.Pick(4);
+    r.UntilClipEnds();
+    r.UntilClipEnds();
+    r.Run(4.2f);
+    EXPECT_TRUE(r.Panel(GameManager::kLevelComplete));
 }
