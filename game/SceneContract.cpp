@@ -7,12 +7,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/Names.h"
 #include "game/tasks/TaskTypes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <set>
@@ -214,6 +216,37 @@ bool PlaysClip(const GameObject& object, std::string_view clip)
     return animation->default_clip && animation->default_clip->PlayName() == clip;
 }
 
+// The clip a step button plays on the vehicle: its AnimationHandling.AnimationPlay argument.
+std::string StepClip(const GameObject& button)
+{
+    const Button* b = button.GetComponent<Button>();
+    for (const CallList::Call& call : b ? b->on_click.Calls() : std::vector<CallList::Call>{})
+        if (call.method && call.method->FullName() == "AnimationHandling.AnimationPlay")
+            if (const auto* clip = std::get_if<std::string>(&call.arg))
+                return *clip;
+    return {};
+}
+
+// The sound manager's clips 0 to 3 are the sounds of steps 0 to 3: each named
+// "step_" and the step's clip in lower case ("Scan" sounds "step_scan").
+void CheckStepSounds(const GameObject& events, const GameObject& box, SceneProblems& problems)
+{
+    const Component* sm = ComponentNamed(events, "SoundManager");
+    if (!sm)
+        return;
+    Fields f(*sm, problems);
+    const FieldList clips = f.List("clips", 4);
+    for (size_t step = 0; step < 4 && step < clips.size() && step < box.ChildCount(); ++step) {
+        std::string wanted = "step_" + StepClip(box.Child(step));
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto* sound = std::get_if<std::shared_ptr<Asset>>(&clips[step].value);
+        const std::string name = sound && *sound ? (*sound)->Name() : "nothing";
+        if (name != wanted)
+            f.Fail("clips", fmt::format("entry {} is {}, but step {} plays {}: it needs {}", step, name, step,
+                                        StepClip(box.Child(step)), wanted));
+    }
+}
+
 void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
 {
     GameObject* events = FindNamed(scene, kEventHandling);
@@ -242,6 +275,8 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
             f.Fail("analyze", "needs an animation to play when shown");
         f.Objects("lights", 1);
         f.Object("select");
+        if (box)
+            CheckStepSounds(*events, *box, problems);
     }
     if (const Component* th = ComponentNamed(*events, "TextHandling")) {
         Fields f(*th, problems);

@@ -977,7 +977,8 @@ def event_handling():
              game_over=[f"{dlg}/LevelFailed/Window/Time", f"{dlg}/LevelComplete/Window/Time"],
              required_time=[float(t) for t in REQUIRED_TIME]),
         comp("SoundManager", audio_source=["Music", "Effects", "TaskSound"],
-             clips=["step_drill", "step_suction", "step_fill", "step_roll", "click", "level_failed", "level_complete"],
+             # Entries 0 to 3 sound the steps of the same index (scan, drill, suck, fill); rolling has none.
+             clips=["step_scan", "step_drill", "step_suction", "step_fill", "click", "level_failed", "level_complete"],
              music_slider=f"{dlg}/PausePanel/Window/MusicSlider",
              sound_slider=f"{dlg}/PausePanel/Window/SoundSlider"),
         comp("TextHandling", task_text="/Canvas/TaskText", task_objective=[

@@ -152,8 +152,13 @@ int main(int argc, char** argv)
     Normalise(failed);
     Write(folder / "level_failed.wav", failed);
 
-    // The four task steps: breaking up the damage, sucking up the rubble,
-    // pouring the filling, and rolling it flat.
+    // The sounds of the first four task steps (rolling flat has none): the
+    // scanner's sweep, breaking up the damage, sucking up the rubble, pouring the filling.
+    Samples scan = Silence(1.4);
+    for (int i = 0; i < 5; ++i)
+        AddTone(scan, 0.25 * i, 0.2, 900 + 180 * i, 0.5, 12);
+    Normalise(scan, 0.6);
+    Write(folder / "step_scan.wav", scan);
     Write(folder / "step_drill.wav",
           Noise(1.4, [](double t) { return (std::fmod(t * 14, 1.0) < 0.45 ? 1.0 : 0.15) * std::min(1.0, (1.4 - t) * 8); },
                 0.5, 11));
@@ -162,8 +167,6 @@ int main(int argc, char** argv)
     Write(folder / "step_fill.wav",
           Noise(1.6, [](double t) { return (0.6 + 0.4 * std::sin(t * 23)) * std::min(1.0, (1.6 - t) * 4); }, 0.06,
                 13));
-    Write(folder / "step_roll.wav",
-          Noise(1.6, [](double t) { return (0.7 + 0.3 * std::sin(t * 6)) * std::min(1.0, (1.6 - t) * 4); }, 0.02, 14));
 
     Write(folder / "engine_truck.wav", Engine(28, 56, 2, 0.5));
     Write(folder / "engine_excavator.wav", Engine(20, 40, 2, 0.8));

@@ -111,6 +111,13 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
              parts.erase(parts.end() - 1);
          },
          "Step2 needs the clips FadeOut and FadeIn and a PopupButtons"},
+        {"the step sounds one step late",
+         [](json& s) {
+             json& clips = Fields(Root(s, "EventHandling"), "SoundManager")["clips"];
+             clips[0] = "step_drill";
+             clips[1] = "step_suction";
+         },
+         "SoundManager.clips: entry 0 is step_drill, but step 0 plays Scan: it needs step_scan"},
         {"more icons to pick than there are",
          [](json& s) {
              json& window =

@@ -1,4 +1,5 @@
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/VehicleController.h"
@@ -411,4 +412,15 @@ TEST(LevelEnd, AnOpenVideoOfferHoldsTheTaskUntilItIsWatched)
     r.UntilClipEnds();
     r.Run(4.2f);
     EXPECT_TRUE(r.Panel(GameManager::kLevelComplete));
+}
+
+TEST(RoadRepair, EachStepSoundsItsOwnClip)
+{
+    Repair r(0); // minor: scan, then fill and roll
+    const AudioSource& sound = r.Get<AudioSource>("/EventHandling/TaskSound");
+    r.UpToTheFill(); // the scan has sounded; the fill is picked just now
+    ASSERT_TRUE(sound.clip);
+    EXPECT_EQ(sound.clip->Name(), "step_scan");
+    r.Run(3.1f);
+    EXPECT_EQ(sound.clip->Name(), "step_fill");
 }
