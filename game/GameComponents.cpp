@@ -29,6 +29,7 @@
 #include "game/tasks/Worker.h"
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/EngineSound.h"
 #include "game/world/GoalMarker.h"
 #include "game/world/Speedometer.h"
 #include "game/world/VehicleControl.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents()
     (void)ClassOf<CameraControl>();
     (void)ClassOf<VehicleRecovery>();
     (void)ClassOf<GoalMarker>();
+    (void)ClassOf<EngineSound>();
     (void)ClassOf<Speedometer>();
     (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();

@@ -505,6 +505,7 @@ def road_printing_machine():
     # Moved by its own control along the road it lays, so kinematic: it stands on the road.
     return obj("RoadPrintingMachine", tag="RoadPrintingMachine", components=[
         comp("RigidBody", mass=8000, is_kinematic=True),
+        comp("EngineSound", audio="Audio"),
     ], children=[
         body((3.2, 2.0, 4.0), 0.35),
         box("Frame", (0, 1.0, 0), (3.2, 0.5, 4.0), "truck_yellow"),

@@ -23,12 +23,13 @@ public:
     void MusicHandling(bool value);
     void SoundHandling(bool value);
 
+    // An engine's loop plays only from this sound setting up.
+    static constexpr float kEngineSoundFrom = 0.2f;
+
 protected:
     void Start() override;
 
 private:
-    static constexpr float kEngineSoundFrom = 0.2f;
-
     // An entry of the scene data, or nothing where the scene has none: a bad
     // index never reads past the end.
     AudioSource* Source(int index) const;

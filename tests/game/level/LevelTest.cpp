@@ -8,6 +8,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
+#include "game/Names.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
@@ -371,5 +372,32 @@ TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
                 EXPECT_FALSE(overlap(rects[i], rects[j]))
                     << (i < shown.size() ? shown[i] : "the knob") << " and " << (j < shown.size() ? shown[j] : "the knob");
         Screen::SetSize({1280, 720});
+    }
+}
+
+TEST(EngineSound, TheMachinesEngineFollowsTheSoundSettingAndFallsSilentWhenTheLevelStops)
+{
+    for (const int played : {kRoadPrintingLevel, 3}) { // the machine's own level, and an excavator level
+        SCOPED_TRACE("level " + std::to_string(played));
+        LevelSession level(played, [] { DataStorage::SoundVolume(0.5f); });
+        level.Frame();
+        auto engine_on = [&] { return level.At("/Vehicles/RoadPrintingMachine/Audio").ActiveInHierarchy(); };
+        GameManager& manager = level.Get<GameManager>("/EventHandling");
+        EXPECT_TRUE(engine_on());
+        DataStorage::SoundVolume(0.1f);
+        level.Frame();
+        EXPECT_FALSE(engine_on()) << "below the engines' threshold";
+        DataStorage::SoundVolume(0.5f);
+        level.Frame();
+        EXPECT_TRUE(engine_on());
+        manager.RewardedPanel(); // the time is up
+        level.Frame();
+        EXPECT_FALSE(engine_on()) << "silent under the video offer";
+        manager.VideoComplete();
+        level.Frame();
+        EXPECT_TRUE(engine_on());
+        manager.GameEnd(GameManager::kLevelFailed);
+        level.Frame();
+        EXPECT_FALSE(engine_on()) << "and once the level is over";
     }
 }
