@@ -13,6 +13,7 @@ namespace {
 struct HostState
 {
     bool present = true;
+    std::exception_ptr failure;
     std::vector<std::string> calls;
 };
 
@@ -33,6 +34,8 @@ void Reach(std::string_view method)
 {
     if (!State().present)
         throw EngineError("there is no host activity to call " + std::string(method) + " on");
+    if (State().failure)
+        std::rethrow_exception(State().failure);
 }
 
 } // namespace
@@ -55,5 +58,7 @@ void HostActivity::Call(std::string_view method, std::string_view argument)
 }
 
 void HostActivity::SetPresent(bool present) { State().present = present; }
+
+void HostActivity::SetFailure(std::exception_ptr failure) { State().failure = std::move(failure); }
 
 const std::vector<std::string>& HostActivity::Calls() { return State().calls; }

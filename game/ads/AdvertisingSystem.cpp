@@ -1,17 +1,17 @@
 #include "game/ads/AdvertisingSystem.h"
 
-#include "engine/core/EngineError.h"
 #include "engine/core/Log.h"
 #include "engine/services/HostActivity.h"
 
 namespace {
 
-// A request the host cannot take is dropped here: the game goes on as if it had.
+// A request the host cannot take, whatever its failure, is dropped here: the
+// game goes on as if it had.
 template <class... Args> void Ask(std::string_view method, Args... args)
 {
     try {
         HostActivity::Call(method, args...);
-    } catch (const EngineError&) {
+    } catch (...) { // dropping it is the point
     }
 }
 

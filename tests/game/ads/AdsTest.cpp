@@ -17,6 +17,7 @@
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -131,20 +132,28 @@ TEST(AdvertisingSystem, LogsEachRequestAndNeverFailsTheCaller)
 {
     struct Case
     {
+        const char* what;
         bool host;
+        std::exception_ptr failure;
     };
-    for (const Case c : {Case{true}, Case{false}}) {
-        SCOPED_TRACE(c.host ? "with the host activity" : "without it");
+    for (const Case& c : {Case{"with the host activity", true, nullptr}, Case{"without it", false, nullptr},
+                          Case{"a host that throws its own error", true,
+                               std::make_exception_ptr(std::runtime_error("the bridge is gone"))},
+                          Case{"a host that throws anything at all", true, std::make_exception_ptr(42)}}) {
+        SCOPED_TRACE(c.what);
         TestScene t;
         HostActivity::SetPresent(c.host);
+        HostActivity::SetFailure(c.failure);
         AdvertisingSystem::ADShowAward("unlock");
         AdvertisingSystem::ADShowAward("");
         AdvertisingSystem::ADShowNative();
         AdvertisingSystem::hidebanner();
         AdvertisingSystem::YinSiZhengCe();
+        HostActivity::SetFailure(nullptr);
         EXPECT_EQ(t.log.Lines(), (std::vector<std::string>{"ADShowAward\xEF\xBC\x9A unlock",
-                                                           "ADShowAward\xEF\xBC\x9A ", "ADShowNative---"}));
-        if (c.host) {
+                                                           "ADShowAward\xEF\xBC\x9A ", "ADShowNative---"}))
+            << "the requests' own lines and nothing more";
+        if (c.host && !c.failure) {
             EXPECT_EQ(HostActivity::Calls(),
                       (std::vector<std::string>{"ADShowAward(unlock)", "ADShowAward()", "ADShowNative",
                                                 "hidebanner", "YinSiZhengCe"}));
