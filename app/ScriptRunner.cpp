@@ -447,6 +447,49 @@ bool ScriptRunner::Execute(const Line& line)
             session.Frame();
         }
     }
+    if (c == "until-active" || c == "until-field") {
+        // Frames until the condition holds, failing at the limit: a wait that
+        // does not guess. until-active PATH true|false SECONDS;
+        // until-field TYPE.FIELD VALUE SECONDS (the scene's first active TYPE).
+        const bool active = c == "until-active";
+        double limit;
+        if (a.size() < 3 || (active && a.size() != 3))
+            return Fail(line, active ? "expects until-active PATH true|false SECONDS"
+                                     : "expects until-field TYPE.FIELD VALUE SECONDS");
+        if (!number(a.back(), limit))
+            return false;
+        if (active && a[1] != "true" && a[1] != "false")
+            return Fail(line, "expects true or false, not " + a[1]);
+        const auto dot = a[0].find('.');
+        const ClassInfo* type = active || dot == std::string::npos ? nullptr : ClassRegistry::Find(a[0].substr(0, dot));
+        const FieldInfo* field = type ? type->FindField(a[0].substr(dot + 1)) : nullptr;
+        if (!active && !field)
+            return Fail(line, "no field " + a[0]);
+        std::string wanted_text;
+        for (size_t i = 1; i + 1 < a.size(); ++i)
+            wanted_text += (i > 1 ? " " : "") + a[i];
+        const json wanted = Value(wanted_text, line.text.find('"') != std::string::npos);
+        json last = nullptr;
+        auto holds = [&] {
+            Scene& now = session.GetEngine().Scene(); // a wait may cross a scene load
+            if (active) {
+                const GameObject* o = now.FindPath(a[0]);
+                return (o && o->ActiveInHierarchy()) == (a[1] == "true");
+            }
+            const Component* component = FirstActive(now, *type);
+            last = component ? FieldToJson(field->get(*component)) : json(nullptr);
+            return component && Same(last, wanted);
+        };
+        const double until = session.RunTime() + limit;
+        while (!holds()) {
+            if (session.RunTime() + 1e-9 >= until || session.QuitRequested())
+                return Fail(line, active ? fmt::format("{} is not {} within {:g} s", a[0],
+                                                       a[1] == "true" ? "active" : "inactive", limit)
+                                         : fmt::format("{} is {} after {:g} s", a[0], last.dump(), limit));
+            session.Frame();
+        }
+        return true;
+    }
     if (c == "expect-log" || c == "expect-no-log") {
         if (a.empty())
             return Fail(line, "expects " + c + " TEXT");

@@ -18,10 +18,12 @@ public:
     static void Bind(Binder<Greeter>& b)
     {
         b.Field("count", &Greeter::count).Field("volume", &Greeter::volume);
+        b.State("frames", &Greeter::frames);
         b.Method("Greet", &Greeter::Greet).Method("Next", &Greeter::Next).Method("Volume", &Greeter::Volume);
     }
     int count = 0;
     float volume = 0;
+    int frames = 0;
     void Greet(std::string name)
     {
         ++count;
@@ -32,6 +34,7 @@ public:
 
 protected:
     void Start() override { Log::Info("Greeter ready"); }
+    void Update() override { ++frames; }
 };
 
 int level_played = 0;
@@ -103,6 +106,9 @@ call Greeter.Greet "the team"     # a comment after a command
 expect-log Hello the team
 expect-no-log Hello crew
 expect-field Greeter.count 1
+until-field Greeter.frames 12 1
+expect-field Greeter.frames 12
+until-active /Canvas/Hidden false 1
 slider /Canvas/Music 0.75
 expect-field Greeter.volume 0.75
 set-pref Music 0.5
@@ -121,6 +127,7 @@ ads init never
 ads host absent
 ads host present
 click /Canvas/Play
+until-active /Yard true 1
 until-log Hello crew 1
 expect-scene Yard
 quit
@@ -128,8 +135,9 @@ expect-scene Nowhere
 )"),
               "");
     EXPECT_EQ(f.session->GetEngine().Scene().Name(), "Yard");
-    // Begin, frames 1, one frame each for the call, the slider and the click, and the wait.
-    EXPECT_NEAR(f.session->RunTime(), 5 / 60.0 + 0.5, 1e-4);
+    // Begin, frames 1, one frame each for the call, the slider and the click, the
+    // frames until the twelfth, one until the yard is made, and the wait.
+    EXPECT_NEAR(f.session->RunTime(), 15 / 60.0 + 0.5, 1e-4);
 }
 
 TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
@@ -151,6 +159,10 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"frames 1\nexpect-log Greeter\nexpect-log Greeter", "test.rcs:3: expect-log Greeter: no line containing"},
         {"frames 1\nexpect-no-log ready", "a line contains \"ready\""},
         {"until-log never 0.5", "no line containing \"never\" within 0.5 s"},
+        {"until-active /Canvas/Hidden true 0.2", "/Canvas/Hidden is not active within 0.2 s"},
+        {"until-field Greeter.count 5 0.2", "Greeter.count is 0 after 0.2 s"},
+        {"until-field Greeter.colour 5 0.2", "no field Greeter.colour"},
+        {"until-active /Canvas/Play 1", "expects until-active PATH true|false SECONDS"},
         {"call Greeter.Shout", "Greeter has no method \"Shout\""},
         {"call Greeter.Greet 3", "Greeter.Greet takes a string, not an int"},
         {"call Nobody.Greet", "unknown component type \"Nobody\""},
