@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "engine/core/Controls.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Input.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/FieldJson.h"
@@ -300,8 +301,8 @@ bool ScriptRunner::Execute(const Line& line)
         });
     }
     if (c == "call") {
-        if (a.empty() || a.size() > 2)
-            return Fail(line, "expects call TYPE.METHOD [ARGUMENT]");
+        if (a.empty())
+            return Fail(line, "expects call TYPE.METHOD [ARGUMENT...]");
         Component* component;
         std::string method_name;
         if (!component_of(a[0], component, method_name))
@@ -309,6 +310,25 @@ bool ScriptRunner::Execute(const Line& line)
         const MethodInfo* method = component->Class().FindMethod(method_name);
         if (!method)
             return Fail(line, component->Class().Name() + " has no method \"" + method_name + "\"");
+        if (method->TakesSeveral() || a.size() > 2) {
+            // Each argument a word of its own: a number, true or false, or a string.
+            std::vector<MethodArg> args;
+            for (size_t i = 1; i < a.size(); ++i)
+                args.push_back(ArgFromJson(Value(a[i], false)));
+            if (!method->AcceptsAll(args)) {
+                std::string given;
+                for (const MethodArg& arg : args)
+                    given += (given.empty() ? "" : ", ") + std::string(ArgName(arg));
+                return Fail(line, method->FullName() + " takes " +
+                                      (method->TakesSeveral() ? method->ArgsText() : "one argument at most") +
+                                      ", not " + given);
+            }
+            Handle<Component> target = component;
+            return post([target, method, args] {
+                if (Component* t = target.Get())
+                    RunGuarded(*t, method->name, [&] { method->CallWith(*t, args); });
+            });
+        }
         MethodArg arg;
         if (a.size() == 2)
             arg = ArgFromJson(Value(a[1], line.text.find('"') != std::string::npos));

@@ -35,7 +35,7 @@ void Component::InvokeRepeating(std::string_view method, float delay, float peri
 void Component::Schedule(std::string_view method, float delay, float period)
 {
     const MethodInfo& m = Class().Method(method);
-    if (m.arg != ArgKind::None)
+    if (m.arg != ArgKind::None || m.TakesSeveral())
         throw EngineError(m.FullName() + " takes an argument; only methods without one can be scheduled");
     Engine& engine = Engine::Current();
     engine.Calls().Schedule(*this, m, engine.Clock().game_time + std::max(delay, 0.0f), period);

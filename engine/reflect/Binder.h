@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class GameObject;
@@ -276,6 +277,12 @@ struct ArgCodec<E>
     static E From(const MethodArg& a) { return static_cast<E>(std::get<int>(a)); }
 };
 
+template <class T, class C, class... A, std::size_t... I>
+void CallUnpacked(T& self, void (C::*method)(A...), const std::vector<MethodArg>& given, std::index_sequence<I...>)
+{
+    (self.*method)(ArgCodec<std::remove_cvref_t<A>>::From(given[I])...);
+}
+
 template <class F>
 struct MethodTraits;
 template <class R, class C>
@@ -337,6 +344,21 @@ public:
         FieldInfo field{std::move(name), FieldCodec<V>::Type(), {}, {}};
         field.get = [getter](const Component& c) { return FieldCodec<V>::To((static_cast<const T&>(c).*getter)()); };
         info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // An operation of two or more arguments, for scripts (see MethodInfo::args).
+    template <class C, class... A>
+        requires(sizeof...(A) >= 2 && std::derived_from<T, C>)
+    Binder& Method(std::string name, void (C::*method)(A...))
+    {
+        MethodInfo m;
+        m.name = std::move(name);
+        m.args = {binder_detail::ArgCodec<std::remove_cvref_t<A>>::kKind...};
+        m.invoke_all = [method](Component& c, const std::vector<MethodArg>& given) {
+            binder_detail::CallUnpacked(static_cast<T&>(c), method, given, std::index_sequence_for<A...>{});
+        };
+        info.methods.push_back(std::move(m));
         return *this;
     }
 

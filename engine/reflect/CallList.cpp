@@ -23,6 +23,8 @@ CallList CallList::Resolve(const CallSpecs& specs)
         const MethodInfo* method = type->FindMethod(plan.method);
         if (!method)
             throw EngineError(where + ": " + plan.component + " has no method \"" + plan.method + "\"");
+        if (method->TakesSeveral())
+            throw EngineError(where + " takes " + method->ArgsText() + ": a scene call passes one argument at most");
         if (plan.dynamic && method->arg == ArgKind::None)
             throw EngineError(where + " passes the event's value, but the method takes no argument");
         if (!plan.dynamic && !method->Accepts(plan.arg))

@@ -36,8 +36,47 @@ std::optional<MethodArg> Fit(const MethodArg& arg, ArgKind kind)
 
 bool MethodInfo::Accepts(const MethodArg& given) const { return Fit(given, arg).has_value(); }
 
+std::string MethodInfo::ArgsText() const
+{
+    std::string text;
+    for (ArgKind kind : args)
+        text += (text.empty() ? "" : ", ") + std::string(ArgKindName(kind));
+    return text;
+}
+
+namespace {
+std::vector<MethodArg> FitAll(const std::vector<MethodArg>& given, const std::vector<ArgKind>& kinds)
+{
+    std::vector<MethodArg> fitted;
+    for (size_t i = 0; i < given.size() && i < kinds.size(); ++i)
+        if (std::optional<MethodArg> one = Fit(given[i], kinds[i]))
+            fitted.push_back(std::move(*one));
+    return fitted;
+}
+} // namespace
+
+bool MethodInfo::AcceptsAll(const std::vector<MethodArg>& given) const
+{
+    return TakesSeveral() && given.size() == args.size() && FitAll(given, args).size() == args.size();
+}
+
+void MethodInfo::CallWith(Component& target, const std::vector<MethodArg>& given) const
+{
+    const std::vector<MethodArg> fitted = FitAll(given, args);
+    if (!AcceptsAll(given)) {
+        std::string names;
+        for (const MethodArg& a : given)
+            names += (names.empty() ? "" : ", ") + std::string(ArgName(a));
+        throw EngineError(FullName() + " takes " + (TakesSeveral() ? ArgsText() : std::string(ArgKindName(arg))) +
+                          ", not " + (names.empty() ? "nothing" : names));
+    }
+    invoke_all(target, fitted);
+}
+
 Routine MethodInfo::Call(Component& target, const MethodArg& arg) const
 {
+    if (TakesSeveral())
+        throw EngineError(FullName() + " takes " + ArgsText() + ": only a script can call it");
     const std::optional<MethodArg> fitted = Fit(arg, this->arg);
     if (!fitted)
         throw EngineError(FullName() + " takes " + std::string(ArgKindName(this->arg)) + ", not " +

@@ -29,12 +29,21 @@ struct MethodInfo
     bool routine = false; // returns a Routine: calling it by name starts it
     const ClassInfo* owner = nullptr;
     std::function<Routine(Component&, const MethodArg&)> invoke;
+    // Two or more arguments: an operation scripts call by name (call T.M A B);
+    // scene call lists and scheduled calls cannot reach it, and `arg` is None.
+    std::vector<ArgKind> args;
+    std::function<void(Component&, const std::vector<MethodArg>&)> invoke_all;
 
+    bool TakesSeveral() const { return !args.empty(); }
     std::string FullName() const;
+    std::string ArgsText() const; // "an int, a bool"
     bool Accepts(const MethodArg& arg) const; // as it is, or an int for a float
     // Checks (and widens int to float) the argument, then calls. A routine method
     // returns its routine, not started; the caller hands it to the runner.
     Routine Call(Component& target, const MethodArg& arg) const;
+    // The same for an operation of several arguments: fits each, then calls.
+    bool AcceptsAll(const std::vector<MethodArg>& given) const;
+    void CallWith(Component& target, const std::vector<MethodArg>& given) const;
 };
 
 // What one component class exposes by name: its scene-data fields, the run-time

@@ -45,7 +45,12 @@ void GameManager::Bind(Binder<GameManager>& b)
         .Method("RewardedPanel", &GameManager::RewardedPanel)
         .Method("VideoComplete", &GameManager::VideoComplete)
         .Method("VehicleControl", &GameManager::VehicleControl)
-        .Method("TaskControls", &GameManager::TaskControls);
+        .Method("TaskControls", &GameManager::TaskControls)
+        .Method("PanelsHandling", &GameManager::PanelsHandling)
+        .Method("Report", &GameManager::Report)
+        .Method("ExcavatorControls", &GameManager::ExcavatorControls)
+        .Method("ConstructRoadControls", &GameManager::ConstructRoadControls)
+        .Method("SliderMaxValues", &GameManager::SliderMaxValues);
 }
 
 void GameManager::SetChild(GameObject* holder, int index, bool value)

@@ -20,6 +20,7 @@ public:
         b.Field("count", &Greeter::count).Field("volume", &Greeter::volume);
         b.State("frames", &Greeter::frames);
         b.Method("Greet", &Greeter::Greet).Method("Next", &Greeter::Next).Method("Volume", &Greeter::Volume);
+        b.Method("Set", &Greeter::Set);
     }
     int count = 0;
     float volume = 0;
@@ -31,6 +32,11 @@ public:
     }
     void Next() { SceneManager::LoadScene(1); }
     void Volume(float v) { volume = v; }
+    void Set(int new_count, float new_volume)
+    {
+        count = new_count;
+        volume = new_volume;
+    }
 
 protected:
     void Start() override { Log::Info("Greeter ready"); }
@@ -111,6 +117,9 @@ expect-field Greeter.frames 12
 until-active /Canvas/Hidden false 1
 slider /Canvas/Music 0.75
 expect-field Greeter.volume 0.75
+call Greeter.Set 7 0.25
+expect-field Greeter.count 7
+expect-field Greeter.volume 0.25
 set-pref Music 0.5
 set-pref Level 4
 set-pref Name "Road crew"
@@ -135,9 +144,9 @@ expect-scene Nowhere
 )"),
               "");
     EXPECT_EQ(f.session->GetEngine().Scene().Name(), "Yard");
-    // Begin, frames 1, one frame each for the call, the slider and the click, the
+    // Begin, frames 1, one frame each for the calls, the slider and the click, the
     // frames until the twelfth, one until the yard is made, and the wait.
-    EXPECT_NEAR(f.session->RunTime(), 15 / 60.0 + 0.5, 1e-4);
+    EXPECT_NEAR(f.session->RunTime(), 16 / 60.0 + 0.5, 1e-4);
 }
 
 TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
@@ -165,6 +174,8 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"until-active /Canvas/Play 1", "expects until-active PATH true|false SECONDS"},
         {"call Greeter.Shout", "Greeter has no method \"Shout\""},
         {"call Greeter.Greet 3", "Greeter.Greet takes a string, not an int"},
+        {"call Greeter.Set 7", "Greeter.Set takes an int, a float, not an int"},
+        {"call Greeter.Greet a b", "Greeter.Greet takes one argument at most, not a string, a string"},
         {"call Nobody.Greet", "unknown component type \"Nobody\""},
         {"expect-field Greeter.count 2", "it is 0"},
         {"expect-field Greeter.colour 2", "Greeter has no field \"colour\""},

@@ -59,7 +59,9 @@ public:
             .Method("SetVisible", &Panel::SetVisible)
             .Method("Handle", &Panel::HandleName)
             .Method("SetShape", &Panel::SetShape)
-            .Method("Fade", &Panel::Fade);
+            .Method("Fade", &Panel::Fade)
+            .Method("Place", &Panel::Place);
+        b.State("shown", &Panel::Shown);
     }
 
     int count = 0;
@@ -82,6 +84,13 @@ public:
     void SetVisible(bool value) { visible = value; }
     void HandleName(const std::string& name) { calls.push_back(name); }
     void SetShape(Shape value) { shape = value; }
+    void Place(int at, float how_fast, bool shown)
+    {
+        count = at;
+        speed = how_fast;
+        visible = shown;
+    }
+    int Shown() const { return static_cast<int>(calls.size()); }
     Routine Fade()
     {
         calls.push_back("fade begins");
@@ -242,4 +251,31 @@ TEST(Binder, ClassesAreFoundByNameAndCreateTheirComponents)
     Component& made = t.Object("Made").AddComponent(*panel);
     EXPECT_NE(dynamic_cast<Panel*>(&made), nullptr);
     EXPECT_EQ(&made.Class(), panel);
+}
+
+TEST(Binder, AnOperationOfSeveralArgumentsIsForScriptsOnly)
+{
+    TestScene t;
+    Panel& panel = t.Add<Panel>("Panel");
+    const MethodInfo& place = panel.Class().Method("Place");
+    EXPECT_TRUE(place.TakesSeveral());
+    EXPECT_EQ(place.ArgsText(), "an int, a float, a bool");
+    EXPECT_TRUE(place.AcceptsAll({3, 2, true})) << "an int does for a float";
+    EXPECT_FALSE(place.AcceptsAll({3, true}));
+    EXPECT_FALSE(place.AcceptsAll({3, 2.5f, 1}));
+    place.CallWith(panel, {3, 2, true});
+    EXPECT_EQ(panel.count, 3);
+    EXPECT_FLOAT_EQ(panel.speed, 2);
+    EXPECT_TRUE(panel.visible);
+    EXPECT_THROW(place.CallWith(panel, {3}), EngineError);
+    EXPECT_THROW(panel.Call(place), EngineError) << "not one argument";
+    EXPECT_THROW(panel.Invoke("Place", 1), EngineError) << "nor scheduled";
+    CallSpec spec{{&t.Object("Panel")}, "Panel", "Place", 1, false};
+    EXPECT_THROW(CallList::Resolve({spec}), EngineError) << "nor a scene's call";
+
+    const FieldInfo* shown = panel.Class().FindField("shown");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsState());
+    panel.Show();
+    EXPECT_EQ(std::get<int>(shown->get(panel).value), 1) << "state through a getter";
 }

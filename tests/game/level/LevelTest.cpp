@@ -401,3 +401,17 @@ TEST(EngineSound, TheMachinesEngineFollowsTheSoundSettingAndFallsSilentWhenTheLe
         EXPECT_FALSE(engine_on()) << "and once the level is over";
     }
 }
+
+TEST(GameManager, EveryPublicOperationIsReachableByName)
+{
+    LevelSession level(0);
+    GameManager& manager = level.Get<GameManager>("/EventHandling");
+    for (const char* name : {"ControlsHandling", "PanelsHandling", "Report", "GameEnd", "RewardedPanel", "VideoComplete",
+                             "VehicleControl", "TaskControls", "ExcavatorControls", "ConstructRoadControls",
+                             "SliderMaxValues"})
+        EXPECT_NE(manager.Class().FindMethod(name), nullptr) << name;
+    manager.Class().Method("PanelsHandling").CallWith(manager, {GameManager::kPausePanel, true});
+    EXPECT_TRUE(level.Active("/Canvas/Dialogues/PausePanel"));
+    manager.Class().Method("Report").CallWith(manager, {true, 1, 0});
+    EXPECT_TRUE(level.Active("/Canvas/Dialogues/DamageReport/Major/Square"));
+}
