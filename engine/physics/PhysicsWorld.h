@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Handle.h"
+
 #include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
@@ -9,9 +11,11 @@ class Engine;
 class RigidBody;
 class VehicleController;
 
+// What a ray or a swept sphere hit. The collider by handle: a caller may keep the
+// hit past the frame in which its object is destroyed.
 struct RaycastHit
 {
-    Collider* collider;
+    Handle<Collider> collider;
     glm::vec3 point;
     glm::vec3 normal;
     float distance;

@@ -68,6 +68,10 @@ TEST(Physics, RayCastsSeeSolidCollidersOnlyAndSkipTheIgnoreLayer)
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->Owner(), &crate);
     EXPECT_NEAR(hit->point.y, 2.5f, 1e-3);
+    // A hit kept past its object's end says so, rather than pointing at freed memory.
+    f.t.engine.Destroy(crate);
+    f.t.Step();
+    EXPECT_EQ(hit->collider.Get(), nullptr);
 }
 
 TEST(Physics, ASphereCastStopsWhereTheBallFirstTouchesSolidScenery)
