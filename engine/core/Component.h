@@ -88,7 +88,7 @@ private:
 
     void Schedule(std::string_view method, float delay, float period);
 
-    GameObject* owner = nullptr;
+    GameObject* owner = nullptr; // owns this component, so outlives it
     const ClassInfo* class_info = nullptr;
     bool enabled = true;
 

@@ -121,8 +121,8 @@ private:
     bool active_self = true;
     bool keep_across_loads = false;
     bool dying = false;
-    ::Scene* scene;
-    GameObject* parent;
+    ::Scene* scene;     // owns the roots, and so every object in it
+    GameObject* parent; // owns this object; none for a root
     ::Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;

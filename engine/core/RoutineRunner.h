@@ -47,7 +47,7 @@ private:
         uint32_t owner_index = 0; // position in the owner's list of slots
         uint64_t waited_from = 0;
         double wake_time = 0;
-        Component* owner = nullptr;
+        Component* owner = nullptr; // its routines are stopped before it is destroyed
         const MethodInfo* method = nullptr;
     };
 

@@ -39,7 +39,7 @@ public:
 private:
     struct Slot
     {
-        Component* target = nullptr;
+        Component* target = nullptr; // its calls are cancelled before it is destroyed
         const MethodInfo* method = nullptr;
         double first_due = 0;
         double period = 0; // 0: once

@@ -38,7 +38,7 @@ struct ColliderState
     // Scenery, detector or trigger ghost; none when it is its body's only solid
     // collider, and the body stands for it.
     std::unique_ptr<btCollisionObject> object;
-    RigidBody* body = nullptr; // the body it belongs to, as last arranged
+    RigidBody* body = nullptr; // the body it belongs to, as last arranged; a body's dismissal re-arranges it
     bool arranged = false;
     glm::vec3 scale{1};
     std::vector<Handle<Collider>> inside; // a trigger's overlaps, by enlist order
@@ -49,14 +49,14 @@ struct BodyState
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> colliders; // its solid colliders, as last arranged
+    std::vector<Collider*> colliders; // its solid colliders, as last arranged; a collider's dismissal re-arranges them
     glm::vec3 written_position{0};    // what the last step wrote to the transform
     glm::quat written_rotation{1, 0, 0, 0};
 };
 
 struct VehicleState
 {
-    btRigidBody* chassis = nullptr;
+    btRigidBody* chassis = nullptr; // its RigidBody's; the vehicle is taken down before that body is
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     btRaycastVehicle::btVehicleTuning tuning;

@@ -186,12 +186,12 @@ struct PhysicsWorld::Impl
 
     ~Impl()
     {
+        for (VehicleController* v : vehicles) // before the bodies they ride on
+            RemoveVehicle(*v->state);
         for (Collider* c : colliders)
             RemoveObject(*c->state);
         for (RigidBody* b : bodies)
             RemoveBody(*b->state);
-        for (VehicleController* v : vehicles)
-            RemoveVehicle(*v->state);
     }
 
     void RemoveObject(ColliderState& s)

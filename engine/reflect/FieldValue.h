@@ -17,6 +17,8 @@ class Component;
 // holds it. The scene loader writes fields through it and Instantiate copies them
 // through it, re-pointing references into the copied tree.
 
+// A reference in transit between scene data and a field: good only for the read
+// or write that made it; fields themselves hold handles.
 struct ObjectRef
 {
     GameObject* object = nullptr;
