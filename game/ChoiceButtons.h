@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/EntryAt.h"
 
 #include <memory>

@@ -8,8 +8,8 @@
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/Names.h"
 #include "game/tasks/TaskTypes.h"
 

@@ -5,7 +5,8 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 

@@ -4,10 +4,14 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Pager.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/PointerRelay.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/TallRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>

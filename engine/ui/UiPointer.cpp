@@ -1,5 +1,6 @@
 #include "engine/ui/UiPointer.h"
 
+#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/ads/AdvertisingSystem.h"

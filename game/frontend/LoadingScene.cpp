@@ -1,7 +1,7 @@
 #include "game/frontend/LoadingScene.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/ads/RandomIconsHandling.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/level/Objective.h"
 
 #include "engine/io/SceneManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"

@@ -1,6 +1,6 @@
 #include "game/level/TextHandling.h"
 
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 
 void TextHandling::Bind(Binder<TextHandling>& b)

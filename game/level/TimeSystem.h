@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>

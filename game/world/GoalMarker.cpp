@@ -1,7 +1,7 @@
 #include "game/world/GoalMarker.h"
 
 #include "engine/render/Renderers.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 #include <cmath>

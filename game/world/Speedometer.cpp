@@ -1,7 +1,7 @@
 #include "game/world/Speedometer.h"
 
 #include "engine/physics/VehicleController.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/Names.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/services/AdService.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/services/HostActivity.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/Banner.h"

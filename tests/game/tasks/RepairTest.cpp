@@ -7,7 +7,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"

@@ -7,7 +7,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
 #include "game/state/DataStorage.h"

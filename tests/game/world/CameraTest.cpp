@@ -1,7 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/CameraRig.h"
 #include "engine/services/HostActivity.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GoalMarker.h"
 #include "tests/support/LevelSession.h"

@@ -1,0 +1,6 @@
+#include "engine/ui/PointerEvents.h"
+
+void PointerEvents::Bind(Binder<PointerEvents>& b)
+{
+    b.Field("on_down", &PointerEvents::on_down).Field("on_up", &PointerEvents::on_up);
+}

@@ -1,0 +1,8 @@
+#include "engine/ui/Text.h"
+
+void Text::Bind(Binder<Text>& b)
+{
+    BindGraphicFields(b);
+    b.Field("text", &Text::text).Field("font_size", &Text::font_size);
+    b.Field("alignment", &Text::alignment).Field("wrap", &Text::wrap);
+}
