@@ -1,71 +1,13 @@
-#include "engine/core/StaticState.h"
+#include "engine/ui/UiRect.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/TallRect.h"
-#include "engine/ui/UiRect.h"
-
-#include <cmath>
-
-#include "engine/ui/UiPointer.h"
-
-namespace {
-glm::vec2& ScreenSize()
-{
-    static glm::vec2 size = Screen::kDefaultSize;
-    return size;
-}
-
-// Every engine run starts on the default screen with nothing pressed.
-const bool kResets = (StaticState::Register([] {
-                          ScreenSize() = Screen::kDefaultSize;
-                          UiPointer::Reset();
-                      }),
-                      true);
-} // namespace
-
-glm::vec2 Screen::Size() { return ScreenSize(); }
-void Screen::SetSize(glm::vec2 size) { ScreenSize() = glm::max(size, glm::vec2(1)); }
-
-void Canvas::Bind(Binder<Canvas>& b)
-{
-    b.Field("reference_resolution", &Canvas::reference_resolution);
-    b.Field("match_width_or_height", &Canvas::match_width_or_height);
-    b.Field("sorting_order", &Canvas::sorting_order);
-}
-
-int Canvas::OrderOf(const GameObject& object)
-{
-    const Canvas* canvas = object.GetComponentInParent<Canvas>();
-    return canvas ? canvas->sorting_order : 0;
-}
-
-float Canvas::ScaleFactor() const
-{
-    const glm::vec2 screen = Screen::Size();
-    const glm::vec2 reference = glm::max(reference_resolution, glm::vec2(1));
-    // Blend in log space, so a screen twice as wide and half as high is even.
-    const float width = std::log2(screen.x / reference.x), height = std::log2(screen.y / reference.y);
-    return std::exp2(width + (height - width) * glm::clamp(match_width_or_height, 0.0f, 1.0f));
-}
-
-Rect Canvas::ScreenRect() const { return {glm::vec2(0), Screen::Size()}; }
 
 void UiRect::Bind(Binder<UiRect>& b)
 {
     b.Field("anchor_min", &UiRect::anchor_min).Field("anchor_max", &UiRect::anchor_max);
     b.Field("pivot", &UiRect::pivot).Field("size", &UiRect::size).Field("offset", &UiRect::offset);
-}
-
-void TallRect::Bind(Binder<TallRect>& b)
-{
-    b.Field("anchor_min", &TallRect::anchor_min).Field("anchor_max", &TallRect::anchor_max);
-    b.Field("pivot", &TallRect::pivot).Field("size", &TallRect::size).Field("offset", &TallRect::offset);
-}
-
-bool TallRect::Applies()
-{
-    const glm::vec2 screen = Screen::Size();
-    return screen.y > screen.x;
 }
 
 Rect UiRect::ScreenRect() const
