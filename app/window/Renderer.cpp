@@ -1,7 +1,11 @@
 #include "app/window/Renderer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/Renderers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Minimap.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -2,8 +2,13 @@
 
 #include "engine/core/EngineError.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
-#include "engine/render/Renderers.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Minimap.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Sprite.h"
 
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "engine/io/AssetRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Renderers.h"
+#include "engine/render/LineRenderer.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"

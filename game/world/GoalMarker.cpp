@@ -1,6 +1,6 @@
 #include "game/world/GoalMarker.h"
 
-#include "engine/render/Renderers.h"
+#include "engine/render/Minimap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 

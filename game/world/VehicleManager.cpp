@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/Renderers.h"
+#include "engine/render/Minimap.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"

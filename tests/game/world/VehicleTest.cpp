@@ -3,7 +3,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/ClassInfo.h"
-#include "engine/render/Renderers.h"
+#include "engine/render/Minimap.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/DataStorage.h"

@@ -1,0 +1,6 @@
+#include "engine/render/Minimap.h"
+
+void Minimap::Bind(Binder<Minimap>& b)
+{
+    b.Field("target", &Minimap::target).Field("height", &Minimap::height).Field("view_size", &Minimap::view_size);
+}

@@ -1,0 +1,7 @@
+#include "engine/render/SkinnedMeshRenderer.h"
+
+void SkinnedMeshRenderer::Bind(Binder<SkinnedMeshRenderer>& b)
+{
+    b.Field("mesh", &MeshRenderer::mesh).Field("materials", &MeshRenderer::materials);
+    b.Field("cast_shadows", &MeshRenderer::cast_shadows).Field("bones", &SkinnedMeshRenderer::bones);
+}
