@@ -1,8 +1,5 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
 class AudioClip;
 
@@ -21,28 +18,4 @@ public:
     // The mixer sounds go to; a recording one unless the front end sets another.
     static Mixer& Current();
     static void Use(std::unique_ptr<Mixer> mixer);
-};
-
-class RecordingMixer final : public Mixer
-{
-public:
-    struct Event
-    {
-        double time; // unscaled seconds of the run
-        std::string what; // "play", "loop", "volume", "stop", "pause all", "resume all"
-        int voice;
-        std::string clip;
-        float volume;
-    };
-
-    void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
-    void SetVolume(int voice, float volume) override;
-    void Stop(int voice) override;
-    void PauseAll(bool paused) override;
-
-    const std::vector<Event>& Events() const { return events; }
-    nlohmann::json Dump() const;
-
-private:
-    std::vector<Event> events;
 };

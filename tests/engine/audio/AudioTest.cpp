@@ -1,6 +1,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/RecordingMixer.h"
 #include "engine/io/AssetRegistry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"

@@ -1,0 +1,53 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/EngineError.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+} // namespace
+
+double AudioClip::WavLength(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 12> riff{};
+    in.read(reinterpret_cast<char*>(riff.data()), riff.size());
+    if (!in || std::string(riff.begin(), riff.begin() + 4) != "RIFF" || std::string(riff.begin() + 8, riff.end()) != "WAVE")
+        throw EngineError(file.string() + " is not a WAV file");
+    uint32_t rate = 0;
+    uint16_t channels = 0, bits = 0, format = 0;
+    // Chunks until "data"; "fmt " must come before it.
+    for (int guard = 0; guard < 64; ++guard) {
+        std::array<unsigned char, 8> head{};
+        in.read(reinterpret_cast<char*>(head.data()), head.size());
+        if (!in)
+            break;
+        const std::string id(head.begin(), head.begin() + 4);
+        const uint32_t size = Le32(head.data() + 4);
+        if (id == "fmt ") {
+            std::array<unsigned char, 16> fmt{};
+            if (size < fmt.size())
+                break;
+            in.read(reinterpret_cast<char*>(fmt.data()), fmt.size());
+            in.seekg(size - fmt.size() + (size & 1), std::ios::cur);
+            format = Le16(fmt.data());
+            channels = Le16(fmt.data() + 2);
+            rate = Le32(fmt.data() + 4);
+            bits = Le16(fmt.data() + 14);
+        } else if (id == "data") {
+            if (format != 1 || bits != 16 || channels == 0 || channels > 2 || rate == 0)
+                throw EngineError(file.string() + ": only 16-bit PCM WAV, mono or stereo, is played");
+            return static_cast<double>(size) / (static_cast<double>(rate) * channels * 2);
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    throw EngineError(file.string() + ": a WAV file without its sound data");
+}
