@@ -3,6 +3,7 @@
 #include <string>
 
 class Session;
+struct ScriptLine;
 
 // Plays a script against a session: one command a line, `#` starts a comment.
 // The first failed expectation or bad command stops the run; Failure() then says
@@ -19,10 +20,7 @@ public:
     const std::string& Failure() const { return failure; }
 
 private:
-    struct Line;
-    bool Execute(const Line& line);
-    void Frames(long count);
-    bool Fail(const Line& line, const std::string& what);
+    bool Execute(const ScriptLine& line);
 
     Session& session;
     std::string name;
