@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/script/ScriptCommands.h"
 #include "engine/io/Preferences.h"
 
 #include <CLI/CLI.hpp>
@@ -14,10 +15,24 @@
 #define ROADCREW_ASSETS_DIR "assets"
 #endif
 
+namespace {
+
+// After the options in --help, read off the runner's own table so it cannot drift.
+std::string ScriptCommandsHelp()
+{
+    std::string text = "Script commands:\n";
+    for (const ScriptCommand& command : ScriptCommands())
+        text.append("  ").append(command.usage).append("\n");
+    return text;
+}
+
+} // namespace
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options)
 {
     CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
     cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
+    cli.footer(ScriptCommandsHelp());
     std::string log_level = "info";
     std::string data_dir, assets = ROADCREW_ASSETS_DIR;
     cli.add_flag("--headless", options.headless, "Run without a window");

@@ -28,7 +28,7 @@ constexpr std::array kCommands{
     ScriptCommand{"set-pref",      "set-pref KEY VALUE",                  Exactly(2),    SetPref},
     ScriptCommand{"set-static",    "set-static NAME VALUE",               Exactly(2),    SetStatic},
     ScriptCommand{"load-scene",    "load-scene NAME|BUILD_INDEX",         Exactly(1),    LoadScene},
-    ScriptCommand{"ads",           "ads init|videos|host HOW, or ads close", Between(1, 2), Ads, kAdsExpects},
+    ScriptCommand{"ads",           "ads init|videos|host HOW or ads close", Between(1, 2), Ads, kAdsExpects},
     ScriptCommand{"dump-state",    "dump-state FILE",                     Exactly(1),    DumpState},
     ScriptCommand{"quit",          "quit",                                AtLeast(0),    Quit},
     ScriptCommand{"until-log",     "until-log TEXT [SECONDS]",            AtLeast(1),    UntilLog},

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/script/ScriptCommands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,4 +74,21 @@ TEST(CommandLine, ValuesLandInTheOptions)
     ASSERT_EQ(Parse({}, defaults), std::nullopt);
     EXPECT_EQ(defaults.data_dir, "/tmp/xdg/roadcrew");
     EXPECT_EQ(defaults.fixed_fps, 60);
+}
+
+TEST(CommandLine, HelpListsTheScriptCommandsAfterTheOptions)
+{
+    const char* args[] = {"roadcrew", "--help"};
+    Options options;
+    testing::internal::CaptureStdout();
+    const auto status = ParseCommandLine(2, args, options);
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    const size_t section = help.find("\nScript commands:\n");
+    ASSERT_NE(section, std::string::npos) << help;
+    EXPECT_LT(help.find("--headless"), section);
+    for (const ScriptCommand& command : ScriptCommands()) {
+        SCOPED_TRACE(command.name);
+        EXPECT_NE(help.find("\n  " + std::string(command.usage) + "\n", section), std::string::npos);
+    }
 }
