@@ -78,6 +78,7 @@ bool ScriptRunner::Execute(const ScriptLine& line)
         return ctx.Fail("unknown command \"" + line.command + "\"");
     const size_t count = line.args.size();
     if (count < command->args.min || count > command->args.max)
-        return ctx.Fail("expects " + std::string(command->expects.empty() ? command->usage : command->expects));
+        return ctx.Fail("expects " +
+                        std::string(command->expects.empty() ? command->usage : command->expects));
     return command->run(ctx);
 }

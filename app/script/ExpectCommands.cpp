@@ -96,8 +96,8 @@ bool ExpectScene(ScriptContext& ctx)
     const Scene& scene = ctx.CurrentScene();
     const bool holds = IsIntegral(wanted) ? scene.BuildIndex() == std::stoi(wanted) : scene.Name() == wanted;
     if (!holds)
-        return ctx.Fail("the scene is \"" + scene.Name() + "\" (build index " + std::to_string(scene.BuildIndex()) +
-                        ")");
+        return ctx.Fail("the scene is \"" + scene.Name() + "\" (build index " +
+                        std::to_string(scene.BuildIndex()) + ")");
     return true;
 }
 
@@ -154,7 +154,8 @@ bool ExpectText(ScriptContext& ctx)
         if (!o.ActiveInHierarchy())
             return;
         for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* label = dynamic_cast<const TextDisplay*>(&o.ComponentAt(i)); label && o.ComponentAt(i).Enabled()) {
+            if (auto* label = dynamic_cast<const TextDisplay*>(&o.ComponentAt(i));
+                label && o.ComponentAt(i).Enabled()) {
                 seen = seen || label->DisplayedText() == text;
                 shown.emplace_back(label->DisplayedText());
             }

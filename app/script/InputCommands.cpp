@@ -14,7 +14,12 @@
 namespace script {
 namespace {
 
-enum class Press { Click, Hold, Release };
+enum class Press
+{
+    Click,
+    Hold,
+    Release
+};
 
 // Pressed where a finger would: the centre of the control, through the same hit
 // test, so what is covered or switched off cannot be pressed.

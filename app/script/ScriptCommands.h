@@ -11,9 +11,18 @@ struct ScriptArgs
 {
     size_t min, max;
 };
-constexpr ScriptArgs Exactly(size_t n) { return {n, n}; }
-constexpr ScriptArgs Between(size_t min, size_t max) { return {min, max}; }
-constexpr ScriptArgs AtLeast(size_t n) { return {n, std::numeric_limits<size_t>::max()}; }
+constexpr ScriptArgs Exactly(size_t n)
+{
+    return {n, n};
+}
+constexpr ScriptArgs Between(size_t min, size_t max)
+{
+    return {min, max};
+}
+constexpr ScriptArgs AtLeast(size_t n)
+{
+    return {n, std::numeric_limits<size_t>::max()};
+}
 
 // One row of the script commands' table. The runner checks the count of words
 // before the handler runs, and fails with "expects " and the usage, or the

@@ -15,7 +15,7 @@ class Session;
 struct ScriptLine
 {
     int number;
-    std::string text;              // as written, without the comment
+    std::string text; // as written, without the comment
     std::string command;
     std::vector<std::string> args; // quotes removed
 };
@@ -27,8 +27,8 @@ struct ScriptLine
 class ScriptContext
 {
 public:
-    ScriptContext(Session& session, const std::string& script_name, const ScriptLine& line, std::string& failure,
-                  size_t& log_mark, size_t& ad_mark, bool& quit);
+    ScriptContext(Session& session, const std::string& script_name, const ScriptLine& line,
+                  std::string& failure, size_t& log_mark, size_t& ad_mark, bool& quit);
 
     Session& session;
     const ScriptLine& line;
@@ -54,8 +54,7 @@ public:
     bool Number(const std::string& text, double& out);
     bool ObjectAt(const std::string& path, GameObject*& out);
     // A control the pointer can reach: on an active object, taking this input.
-    template <class Control>
-    bool ControlAt(const std::string& path, Control*& out);
+    template <class Control> bool ControlAt(const std::string& path, Control*& out);
     // TYPE.MEMBER: the scene's first active TYPE, and MEMBER.
     bool ComponentOf(const std::string& dotted, Component*& out, std::string& member);
 
@@ -72,8 +71,7 @@ private:
     std::string& failure;
 };
 
-template <class Control>
-bool ScriptContext::ControlAt(const std::string& path, Control*& out)
+template <class Control> bool ScriptContext::ControlAt(const std::string& path, Control*& out)
 {
     GameObject* o = nullptr;
     if (!ObjectAt(path, o))

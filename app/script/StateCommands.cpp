@@ -38,7 +38,8 @@ bool Call(ScriptContext& ctx)
             for (const MethodArg& arg : args)
                 given += (given.empty() ? "" : ", ") + std::string(ArgName(arg));
             return ctx.Fail(method->FullName() + " takes " +
-                            (method->TakesSeveral() ? method->ArgsText() : "one argument at most") + ", not " + given);
+                            (method->TakesSeveral() ? method->ArgsText() : "one argument at most") +
+                            ", not " + given);
         }
         Handle<Component> target = component;
         return ctx.Post([target, method, args] {
@@ -106,7 +107,8 @@ bool Ads(ScriptContext& ctx)
     if (a.size() == 1 && what == "close")
         return ctx.Post([] { AdService::Instance().Close(); });
     if (what == "init" && (how == "succeed" || how == "never")) {
-        ads.SetInitialising(how == "succeed" ? AdService::Initialising::Succeeds : AdService::Initialising::Never);
+        ads.SetInitialising(how == "succeed" ? AdService::Initialising::Succeeds
+                                             : AdService::Initialising::Never);
         return true;
     }
     if (what == "videos" && (how == "complete" || how == "at-once" || how == "never")) {

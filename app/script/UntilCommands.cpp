@@ -69,7 +69,9 @@ bool UntilActive(ScriptContext& ctx)
             const GameObject* o = ctx.CurrentScene().FindPath(a[0]);
             return (o && o->ActiveInHierarchy()) == wanted;
         },
-        [&] { return fmt::format("{} is not {} within {:g} s", a[0], wanted ? "active" : "inactive", limit); });
+        [&] {
+            return fmt::format("{} is not {} within {:g} s", a[0], wanted ? "active" : "inactive", limit);
+        });
 }
 
 // TYPE.FIELD VALUE SECONDS: the field of the scene's first active TYPE.

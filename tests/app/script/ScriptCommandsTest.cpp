@@ -25,7 +25,8 @@ std::set<std::string> ReadmeCommands()
 
     std::set<std::string> names;
     static const std::regex kSpan("`([^`]*)`"), kCommand("[a-z]+(-[a-z]+)*");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), kSpan); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), kSpan); it != std::sregex_iterator();
+         ++it) {
         const std::string span = (*it)[1];
         const std::string word = span.substr(0, span.find(' '));
         if (std::regex_match(word, kCommand))
@@ -39,11 +40,14 @@ std::set<std::string> ReadmeCommands()
 TEST(ScriptCommands, TheReadmeListsExactlyTheCommandsOfTheTable)
 {
     const std::set<std::string> readme = ReadmeCommands();
-    ASSERT_FALSE(readme.empty()) << "no command list under \"## Scripts\" in " ROADCREW_SOURCE_DIR "/README.md";
+    ASSERT_FALSE(readme.empty()) << "no command list under \"## Scripts\" in " ROADCREW_SOURCE_DIR
+                                    "/README.md";
     for (const ScriptCommand& command : ScriptCommands())
-        EXPECT_TRUE(readme.contains(std::string(command.name))) << command.name << " is missing from the README";
+        EXPECT_TRUE(readme.contains(std::string(command.name)))
+            << command.name << " is missing from the README";
     for (const std::string& name : readme)
-        EXPECT_NE(FindScriptCommand(name), nullptr) << "the README names " << name << ", which scripts do not have";
+        EXPECT_NE(FindScriptCommand(name), nullptr)
+            << "the README names " << name << ", which scripts do not have";
 }
 
 TEST(ScriptCommands, EachNameIsUniqueAndStartsItsUsage)
@@ -52,7 +56,8 @@ TEST(ScriptCommands, EachNameIsUniqueAndStartsItsUsage)
     for (const ScriptCommand& command : ScriptCommands()) {
         SCOPED_TRACE(command.name);
         EXPECT_TRUE(seen.insert(command.name).second);
-        EXPECT_TRUE(command.usage == command.name || command.usage.starts_with(std::string(command.name) + " "));
+        EXPECT_TRUE(command.usage == command.name ||
+                    command.usage.starts_with(std::string(command.name) + " "));
         EXPECT_LE(command.args.min, command.args.max);
         EXPECT_EQ(FindScriptCommand(command.name), &command);
     }
