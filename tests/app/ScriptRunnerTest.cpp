@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "app/script/ScriptCommands.h"
 #include "engine/core/Controls.h"
 #include "engine/core/StaticState.h"
 #include "tests/support/TempDir.h"
@@ -191,5 +192,26 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         SCOPED_TRACE(c.script);
         ScriptFixture f;
         EXPECT_THAT(f.Run(c.script), HasSubstr(c.failure));
+    }
+}
+
+TEST(ScriptRunner, AWrongCountOfWordsFailsWithTheCommandsUsageBeforeItRuns)
+{
+    ScriptFixture f;
+    for (const ScriptCommand& command : ScriptCommands()) {
+        const std::string expects =
+            "expects " + std::string(command.expects.empty() ? command.usage : command.expects);
+        std::vector<size_t> wrong;
+        if (command.args.min > 0)
+            wrong.push_back(command.args.min - 1);
+        if (command.args.max < 8)
+            wrong.push_back(command.args.max + 1);
+        for (const size_t count : wrong) {
+            std::string line(command.name);
+            for (size_t i = 0; i < count; ++i)
+                line += " 1";
+            SCOPED_TRACE(line);
+            EXPECT_EQ(f.Run(line), "test.rcs:1: " + line + ": " + expects);
+        }
     }
 }
