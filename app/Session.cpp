@@ -1,16 +1,12 @@
 #include "app/Session.h"
 
+#include "engine/EngineRegistration.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
+#include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/services/HostActivity.h"
-#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "game/SceneContract.h"
 
@@ -26,11 +22,7 @@ Session::Session(const Options& options)
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
     HostActivity::SetPresent(options.host_activity); // after the engine: each run starts from defaults
-    RegisterAnimComponents();
-    RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterUiComponents();
+    RegisterEngine();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
     AddSceneContracts(*scenes);

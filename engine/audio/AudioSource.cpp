@@ -15,10 +15,10 @@ int& VoiceCounter()
     return next;
 }
 
-// Each engine run numbers its voices afresh.
-const bool kResets = (StaticState::Register([] { VoiceCounter() = 1; }), true);
-
 } // namespace
+
+// Each engine run numbers its voices afresh.
+void AudioSource::Register() { StaticState::Register([] { VoiceCounter() = 1; }); }
 
 void AudioSource::Bind(Binder<AudioSource>& b)
 {

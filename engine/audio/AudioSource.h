@@ -12,6 +12,7 @@ class AudioSource final : public Component
 {
 public:
     static void Bind(Binder<AudioSource>& b);
+    static void Register(); // its reset for each engine run; once a process
 
     std::shared_ptr<AudioClip> clip;
     float volume = 1; // 0..1; a change reaches what is playing

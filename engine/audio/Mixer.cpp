@@ -12,21 +12,20 @@ std::unique_ptr<Mixer>& CurrentMixer()
     return mixer;
 }
 
-// Each engine run records afresh, unless a front end put its own mixer in.
-const bool kResets = (StaticState::Register([] {
-                          if (dynamic_cast<RecordingMixer*>(CurrentMixer().get()))
-                              CurrentMixer() = std::make_unique<RecordingMixer>();
-                      }),
-                      true);
-
-const bool kDumped = (StateDump::AddSection("audio",
-                                            [] {
-                                                auto* recording = dynamic_cast<RecordingMixer*>(CurrentMixer().get());
-                                                return recording ? recording->Dump() : nlohmann::json();
-                                            }),
-                      true);
-
 } // namespace
+
+void Mixer::Register()
+{
+    // Each engine run records afresh, unless a front end put its own mixer in.
+    StaticState::Register([] {
+        if (dynamic_cast<RecordingMixer*>(CurrentMixer().get()))
+            CurrentMixer() = std::make_unique<RecordingMixer>();
+    });
+    StateDump::AddSection("audio", [] {
+        auto* recording = dynamic_cast<RecordingMixer*>(CurrentMixer().get());
+        return recording ? recording->Dump() : nlohmann::json();
+    });
+}
 
 Mixer& Mixer::Current() { return *CurrentMixer(); }
 

@@ -18,4 +18,5 @@ public:
     // The mixer sounds go to; a recording one unless the front end sets another.
     static Mixer& Current();
     static void Use(std::unique_ptr<Mixer> mixer);
+    static void Register(); // its reset and state-dump section; once a process
 };

@@ -29,21 +29,6 @@ DeviceState& State()
     return state;
 }
 
-const bool kResets = (StaticState::Register([] {
-                          const bool opens = State().opens_links;
-                          State() = DeviceState{};
-                          State().opens_links = opens; // a setting of the front end, not play state
-                      }),
-                      true);
-
-// The links asked for and whether the game asked to quit, in every state dump.
-const bool kDumped = (StateDump::AddSection("device",
-                                            [] {
-                                                return nlohmann::json{{"links", State().links},
-                                                                      {"quit_requested", State().quit}};
-                                            }),
-                      true);
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -90,6 +75,19 @@ bool Launch(const std::string& link)
 }
 
 } // namespace
+
+void Device::Register()
+{
+    StaticState::Register([] {
+        const bool opens = State().opens_links;
+        State() = DeviceState{};
+        State().opens_links = opens; // a setting of the front end, not play state
+    });
+    // The links asked for and whether the game asked to quit, in every state dump.
+    StateDump::AddSection("device", [] {
+        return nlohmann::json{{"links", State().links}, {"quit_requested", State().quit}};
+    });
+}
 
 glm::vec3 Device::Acceleration() { return Input::Acceleration(); }
 

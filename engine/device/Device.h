@@ -16,6 +16,7 @@
 class Device
 {
 public:
+    static void Register(); // its reset and state-dump section; once a process
     static glm::vec3 Acceleration();
 
     // False (with a warning) when the link is refused or cannot be opened.

@@ -23,16 +23,17 @@ ServiceRun& Run()
     return run;
 }
 
-// Every engine run starts with a fresh service that knows nothing of the last.
-const bool kResets = (StaticState::Register([] {
-                          Run().service = AdService{};
-                          Run().engine = nullptr;
-                      }),
-                      true);
-
-const bool kDumped = (StateDump::AddSection("ads", [] { return Run().service.Dump(); }), true);
-
 } // namespace
+
+// Every engine run starts with a fresh service that knows nothing of the last.
+void AdService::Register()
+{
+    StaticState::Register([] {
+        Run().service = AdService{};
+        Run().engine = nullptr;
+    });
+    StateDump::AddSection("ads", [] { return Run().service.Dump(); });
+}
 
 AdService& AdService::Instance()
 {

@@ -45,6 +45,7 @@ public:
     };
 
     static AdService& Instance();
+    static void Register(); // its reset and state-dump section; once a process
 
     // Headless scripts choose how the service answers.
     void SetInitialising(Initialising how) { initialising = how; }

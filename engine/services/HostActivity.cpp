@@ -23,8 +23,6 @@ HostState& State()
     return state;
 }
 
-const bool kResets = (StaticState::Register([] { State() = HostState{}; }), true);
-const bool kDumped = (StateDump::AddSection("host_activity", [] { return nlohmann::json(State().calls); }), true);
 
 constexpr std::array<std::string_view, 9> kWithoutArgument = {
     "ADShowTable", "ADShowNative", "ShowCpVideoAd", "ADShowNativeCall", "ADShowQuit",
@@ -55,6 +53,12 @@ void HostActivity::Call(std::string_view method, std::string_view argument)
         throw EngineError("the host activity has no method " + std::string(method) + "(String)");
     State().calls.push_back(std::string(method) + "(" + std::string(argument) + ")");
     AdService::Instance().PlayAwardVideo();
+}
+
+void HostActivity::Register()
+{
+    StaticState::Register([] { State() = HostState{}; });
+    StateDump::AddSection("host_activity", [] { return nlohmann::json(State().calls); });
 }
 
 void HostActivity::SetPresent(bool present) { State().present = present; }

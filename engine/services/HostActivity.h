@@ -16,6 +16,7 @@ class HostActivity
 public:
     static void Call(std::string_view method);
     static void Call(std::string_view method, std::string_view argument);
+    static void Register(); // its reset and state-dump section; once a process
     static void SetPresent(bool present);
     static void SetFailure(std::exception_ptr failure); // null: calls work again
     static const std::vector<std::string>& Calls(); // "ADShowAward(unlock)", ...

@@ -12,13 +12,16 @@ glm::vec2& ScreenSize()
     return size;
 }
 
-// Every engine run starts on the default screen with nothing pressed.
-const bool kResets = (StaticState::Register([] {
-                          ScreenSize() = Screen::kDefaultSize;
-                          UiPointer::Reset();
-                      }),
-                      true);
 } // namespace
+
+// Every engine run starts on the default screen with nothing pressed.
+void Screen::Register()
+{
+    StaticState::Register([] {
+        ScreenSize() = Screen::kDefaultSize;
+        UiPointer::Reset();
+    });
+}
 
 glm::vec2 Screen::Size() { return ScreenSize(); }
 void Screen::SetSize(glm::vec2 size) { ScreenSize() = glm::max(size, glm::vec2(1)); }

@@ -9,4 +9,5 @@ public:
     static constexpr glm::vec2 kDefaultSize{1280, 720};
     static glm::vec2 Size();
     static void SetSize(glm::vec2 size);
+    static void Register(); // its reset for each engine run; once a process
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/EngineRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -11,7 +12,13 @@ struct TestScene
 {
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    LogCapture log; // outlives the engine, so OnDestroy lines are caught too
+    struct Registered
+    {
+        Registered() { RegisterEngine(); }
+    };
+
+    Registered registered; // before the engine resets each room's process-wide state
+    LogCapture log;        // outlives the engine, so OnDestroy lines are caught too
     Engine engine;
 
     ::Scene& Scene() { return engine.Scene(); }

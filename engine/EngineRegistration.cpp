@@ -1,0 +1,32 @@
+#include "engine/EngineRegistration.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "engine/device/Device.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/services/AdService.h"
+#include "engine/services/HostActivity.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UiComponents.h"
+
+void RegisterEngine()
+{
+    static const bool registered = [] {
+        RegisterAnimComponents();
+        RegisterAudioComponents();
+        RegisterPhysicsComponents();
+        RegisterRenderComponents();
+        RegisterUiComponents();
+        Screen::Register();
+        Mixer::Register();
+        AudioSource::Register();
+        Device::Register();
+        AdService::Register();
+        HostActivity::Register();
+        return true;
+    }();
+    (void)registered;
+}
