@@ -5,12 +5,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiPointer.h"
 
 void RegisterEngine()
 {
@@ -21,6 +22,7 @@ void RegisterEngine()
         RegisterRenderComponents();
         RegisterUiComponents();
         Screen::Register();
+        UiPointer::Register();
         Mixer::Register();
         AudioSource::Register();
         Device::Register();

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/device/Device.h"
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/core/GameObject.h"

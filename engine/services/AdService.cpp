@@ -5,7 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/io/StateDump.h"
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 
 #include <limits>
 
@@ -25,9 +25,24 @@ ServiceRun& Run()
 
 } // namespace
 
+// A full-screen ad covers the UI; a press reaches only its close control.
+class AdOverlay final : public ScreenOverlay
+{
+public:
+    bool Covering() const override { return AdService::Instance().IsCovering(); }
+    void Press(glm::vec2 position) override
+    {
+        AdService& ads = AdService::Instance();
+        if (ads.CloseControlContains(position.x, position.y))
+            ads.Close();
+    }
+};
+
 // Every engine run starts with a fresh service that knows nothing of the last.
 void AdService::Register()
 {
+    static AdOverlay overlay;
+    ScreenOverlay::Use(&overlay);
     StaticState::Register([] {
         Run().service = AdService{};
         Run().engine = nullptr;

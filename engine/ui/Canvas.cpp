@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 
 #include <cmath>
 

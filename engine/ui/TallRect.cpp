@@ -1,6 +1,6 @@
 #include "engine/ui/TallRect.h"
 
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 
 void TallRect::Bind(Binder<TallRect>& b)
 {

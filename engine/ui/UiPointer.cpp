@@ -2,7 +2,8 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
-#include "engine/services/AdService.h"
+#include "engine/core/StaticState.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
@@ -87,12 +88,10 @@ GameObject* UiPointer::HitTest(glm::vec2 position)
 
 void UiPointer::Down(glm::vec2 position, int pointer)
 {
-    AdService& ads = AdService::Instance();
-    if (ads.IsCovering()) {
-        // An ad on screen takes the pointer; only its close control does anything.
+    if (ScreenOverlay* overlay = ScreenOverlay::Current(); overlay && overlay->Covering()) {
+        // Something over the whole screen (an ad) takes the pointer.
         Presses().erase(pointer);
-        if (ads.CloseControlContains(position.x, position.y))
-            ads.Close();
+        overlay->Press(position);
         return;
     }
     GameObject* target = HitTest(position);
@@ -124,7 +123,7 @@ void UiPointer::Up(glm::vec2 position, int pointer)
 
 GameObject* UiPointer::PressableNamed(std::string_view name)
 {
-    if (AdService::Instance().IsCovering())
+    if (ScreenOverlay::Covers())
         return nullptr;
     GameObject* found = nullptr;
     Engine::Current().Scene().ForEachObject([&](GameObject& o) {
@@ -147,3 +146,8 @@ void UiPointer::Release(int pointer)
 }
 
 void UiPointer::Reset() { Presses().clear(); }
+
+void UiPointer::Register()
+{
+    StaticState::Register([] { Reset(); }); // every engine run starts with nothing pressed
+}

@@ -27,4 +27,5 @@ public:
     // something now covers it); nothing when it pressed nothing.
     static void Release(int pointer);
     static void Reset();
+    static void Register(); // its reset for each engine run; once a process
 };

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/TallRect.h"

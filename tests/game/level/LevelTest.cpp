@@ -4,7 +4,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/PluginsInitialization.h"
