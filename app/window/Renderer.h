@@ -50,6 +50,8 @@ private:
     // Draws the objects of sorting order `pass` under `object`, which is of `order`.
     void DrawUiObject(GameObject& object, int order, int pass);
     void DrawUiParts(GameObject& object);
+    // The ad banner and the full-screen ad, over every canvas.
+    void DrawOverlay();
     void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color);
     void Flush();

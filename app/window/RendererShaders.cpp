@@ -1,0 +1,76 @@
+#include "app/window/RendererShaders.h"
+
+#include "app/window/Gpu.h"
+
+#include <string>
+
+// Shaders keep to what GLES 3.0 has; only the first line differs there.
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+uniform mat4 clip_from_model;
+uniform mat4 world_from_model;
+uniform vec4 uv_transform; // offset xy, scale zw
+out vec3 world_normal;
+out vec2 texture_uv;
+void main() {
+    world_normal = mat3(world_from_model) * normal;
+    texture_uv = uv * uv_transform.zw + uv_transform.xy;
+    gl_Position = clip_from_model * vec4(position, 1.0);
+})";
+
+// Two builds of one shader: the minimap's cuts its circle out, the main view's
+// has no discard at all, which keeps the early depth test working for it.
+std::string LitFragment(bool masked)
+{
+    return std::string(R"(#version 330 core
+in vec3 world_normal;
+in vec2 texture_uv;
+uniform sampler2D surface;
+uniform vec4 tint;
+uniform vec3 to_sun;
+uniform vec3 mask; // centre and radius in window pixels
+out vec4 colour;
+void main() {
+)") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") + R"(
+    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
+    vec4 c = texture(surface, texture_uv) * tint;
+    colour = vec4(c.rgb * light, c.a);
+})";
+}
+
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 tint;
+out vec2 texture_uv;
+out vec4 vertex_tint;
+void main() {
+    texture_uv = uv;
+    vertex_tint = tint;
+    gl_Position = vec4(position, 0.0, 1.0);
+})";
+
+const char* kFlatFragment = R"(#version 330 core
+in vec2 texture_uv;
+in vec4 vertex_tint;
+uniform sampler2D surface;
+uniform int text; // 1: the texture is a font atlas, its red channel the coverage
+out vec4 colour;
+void main() {
+    vec4 t = texture(surface, texture_uv);
+    colour = text == 1 ? vec4(vertex_tint.rgb, vertex_tint.a * t.r) : t * vertex_tint;
+})";
+
+} // namespace
+
+namespace shaders {
+
+GLuint LitProgram(bool masked) { return gpu::Program(kLitVertex, LitFragment(masked).c_str()); }
+
+GLuint FlatProgram() { return gpu::Program(kFlatVertex, kFlatFragment); }
+
+} // namespace shaders

@@ -1,0 +1,12 @@
+#pragma once
+// The renderer's programs, compiled from sources kept to what GLES 3.0 has.
+#include <epoxy/gl.h>
+
+namespace shaders {
+
+// Lit by a sun; the masked build cuts a circle out, for the minimap.
+GLuint LitProgram(bool masked);
+// Coloured, textured screen quads; text reads the atlas's coverage.
+GLuint FlatProgram();
+
+} // namespace shaders

@@ -1,0 +1,170 @@
+#include "app/window/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
+{
+    glm::mat4 view(1);
+    float fov = Camera::kFieldOfView, near_clip = Camera::kNearClip, far_clip = Camera::kFarClip;
+    glm::vec3 camera_right(1, 0, 0), camera_up(0, 1, 0);
+    if (camera) {
+        const Transform& t = camera->Owner().Transform();
+        camera_right = t.Right();
+        camera_up = t.Up();
+        view = glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
+        fov = camera->field_of_view;
+        near_clip = camera->near_clip;
+        far_clip = camera->far_clip;
+    }
+    // The world is x right, y up, z forward; GL looks down -z: mirror z.
+    const glm::mat4 clip_from_world = glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
+                                      glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    DrawWorld(scene, clip_from_world, camera_right, camera_up);
+    DrawMinimap(scene);
+}
+
+void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                         glm::vec3 mask)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    world_program = mask.z > 0 ? lit_masked : lit;
+    glUseProgram(world_program);
+    const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
+    glUniform3fv(glGetUniformLocation(world_program, "to_sun"), 1, glm::value_ptr(to_sun));
+    if (mask.z > 0)
+        glUniform3f(glGetUniformLocation(world_program, "mask"), mask.x, mask.y, mask.z);
+    glUniform1i(glGetUniformLocation(world_program, "surface"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
+    const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
+    const GLint tint_at = glGetUniformLocation(world_program, "tint");
+    const GLint uv_at = glGetUniformLocation(world_program, "uv_transform");
+    // The view's six planes (Gribb and Hartmann): a mesh wholly outside one is not
+    // sent at all. Most of a town lies behind the camera or off the minimap.
+    std::array<glm::vec4, 6> planes;
+    const glm::mat4 t = glm::transpose(clip_from_world);
+    for (int i = 0; i < 3; ++i) {
+        planes[static_cast<size_t>(2 * i)] = t[3] + t[i];
+        planes[static_cast<size_t>(2 * i + 1)] = t[3] - t[i];
+    }
+    for (glm::vec4& p : planes)
+        p /= glm::length(glm::vec3(p));
+    auto in_view = [&](glm::vec3 centre, float radius) {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    };
+    struct Item
+    {
+        float depth;
+        const MeshRenderer* renderer;
+        const gpu::MeshBuffers* buffers;
+        glm::mat4 world;
+    };
+    std::vector<Item> items;
+    scene.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
+            if (!r->Enabled() || !r->mesh)
+                continue;
+            const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
+            const glm::mat4 world = o.Transform().LocalToWorld();
+            const float stretch = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                            glm::length(glm::vec3(world[2]))});
+            const glm::vec3 centre(world * glm::vec4(b.centre, 1));
+            if (in_view(centre, b.radius * stretch))
+                items.push_back({(clip_from_world * glm::vec4(centre, 1)).w, r, &b, world});
+        }
+    });
+    // Nearest first: what lies behind is then mostly turned away by the depth test
+    // before it is shaded, which is what a software renderer spends its time on.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (const Item& item : items) {
+        const MeshRenderer& r = *item.renderer;
+        const gpu::MeshBuffers& b = *item.buffers;
+        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * item.world));
+        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(item.world));
+        glBindVertexArray(b.vao);
+        for (size_t i = 0; i < b.ranges.size(); ++i) {
+            const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get();
+            const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+            glUniform4f(tint_at, c.r, c.g, c.b, c.a);
+            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0), scale = m ? m->main_texture_scale : glm::vec2(1);
+            glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+            glDrawElements(GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
+        }
+    }
+    glBindVertexArray(0);
+    DrawStrips(scene, clip_from_world, camera_right, camera_up);
+}
+
+void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
+{
+    if (vertices.empty())
+        return;
+    glUniform4f(glGetUniformLocation(world_program, "tint"), tint.r, tint.g, tint.b, tint.a);
+    glUniform4f(glGetUniformLocation(world_program, "uv_transform"), 0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(world_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up)
+{
+    const glm::mat4 identity(1);
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "clip_from_model"), 1, GL_FALSE, glm::value_ptr(clip_from_world));
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "world_from_model"), 1, GL_FALSE, glm::value_ptr(identity));
+    std::vector<float> v;
+    auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t}); };
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+        corner(a, n, 0, 0);
+        corner(b, n, 1, 0);
+        corner(c, n, 1, 1);
+        corner(a, n, 0, 0);
+        corner(c, n, 1, 1);
+        corner(d, n, 0, 1);
+    };
+    scene.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        if (const LineRenderer* line = o.GetComponent<LineRenderer>(); line && line->Enabled() && line->points.size() >= 2) {
+            v.clear();
+            const glm::vec3 up(0, 1, 0);
+            for (size_t i = 0; i + 1 < line->points.size(); ++i) {
+                const glm::vec3 a = line->WorldPoint(i), b = line->WorldPoint(i + 1);
+                glm::vec3 across = glm::cross(up, b - a);
+                if (glm::length(across) < 1e-6f)
+                    continue;
+                across = glm::normalize(across) * (line->width * 0.5f);
+                quad(a - across, a + across, b + across, b - across, up);
+            }
+            const Material* m = line->material.get();
+            DrawWorldTriangles(v, m ? m->color : Color{0.1f, 0.1f, 0.1f, 1}, cache.Texture(m ? m->texture.get() : nullptr));
+        }
+        if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>(); ps && ps->Enabled() && !ps->Particles().empty()) {
+            v.clear();
+            const glm::vec3 r = camera_right * (ps->size * 0.5f), u = camera_up * (ps->size * 0.5f);
+            for (const auto& p : ps->Particles())
+                quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, glm::vec3(0, 1, 0));
+            DrawWorldTriangles(v, ps->color, cache.White());
+        }
+    });
+}
