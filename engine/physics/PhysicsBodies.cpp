@@ -1,0 +1,298 @@
+// Bodies and colliders: each enabled collider becomes scenery, a trigger, a
+// detector or its body's own shape, and placements go into Bullet before a step
+// and come back out after it.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/VehicleController.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+btTransform Rigid(glm::vec3 position, glm::quat rotation) { return btTransform(ToBullet(rotation), ToBullet(position)); }
+
+// The collider's placement in the world: its object's, moved by `center`.
+btTransform ColliderPlacement(const Collider& c)
+{
+    const Transform& t = c.Owner().Transform();
+    return Rigid(t.TransformPoint(c.center), t.Rotation());
+}
+
+glm::vec3 AbsScale(const Collider& c)
+{
+    return glm::abs(c.Owner().Transform().LossyScale());
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c)
+{
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c))
+        return std::make_unique<btBoxShape>(ToBullet(glm::abs(box->size) * 0.5f));
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+        return std::make_unique<btSphereShape>(std::abs(sphere->radius));
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (glm::vec3 p : mesh->points)
+            hull->addPoint(ToBullet(p), false);
+        hull->recalcLocalAabb();
+        return hull;
+    }
+    return std::make_unique<btSphereShape>(0.01f);
+}
+
+void ApplyScale(btCollisionShape& shape, const Collider& c, glm::vec3 scale)
+{
+    if (dynamic_cast<const SphereCollider*>(&c)) {
+        const float s = std::max({scale.x, scale.y, scale.z});
+        scale = glm::vec3(s);
+    }
+    shape.setLocalScaling(ToBullet(scale));
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::RemoveObject(ColliderState& s)
+{
+    if (s.object)
+        world.removeCollisionObject(s.object.get());
+    s.object.reset();
+    s.inside.clear();
+    s.arranged = false;
+}
+
+void PhysicsWorld::Impl::RemoveBody(BodyState& s)
+{
+    if (s.body)
+        world.removeRigidBody(s.body.get());
+    s.body.reset();
+    s.motion.reset();
+    s.compound.reset();
+    s.colliders.clear();
+}
+
+RigidBody* PhysicsWorld::Impl::BodyOf(const Collider& c)
+{
+    for (const GameObject* o = &c.Owner(); o; o = o->Parent())
+        for (RigidBody* b : o->GetComponents<RigidBody>())
+            if (b->IsActiveAndEnabled())
+                return b;
+    return nullptr;
+}
+
+// Gives the collider the Bullet object its place calls for; `alone` when it
+// is its body's only solid collider, which the body itself then stands for.
+void PhysicsWorld::Impl::ArrangeCollider(Collider& c, RigidBody* body, bool alone)
+{
+    ColliderState& s = *c.state;
+    const bool own_object = c.is_trigger || !body || !alone;
+    if (s.arranged && s.body == body && static_cast<bool>(s.object) == own_object)
+        return;
+    RemoveObject(s);
+    s.body = body;
+    s.arranged = true;
+    if (!s.shape)
+        s.shape = MakeShape(c);
+    s.scale = AbsScale(c);
+    ApplyScale(*s.shape, c, s.scale);
+    if (!own_object)
+        return;
+
+    int group, mask = 0;
+    s.object = std::make_unique<btCollisionObject>();
+    if (c.is_trigger || body) {
+        s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+        group = c.is_trigger ? (body ? physics_group::kBodySensor : physics_group::kSensor) : physics_group::kDetector;
+    } else {
+        s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        group = physics_group::kStatic;
+        mask = physics_group::kStaticMask;
+    }
+    s.object->setCollisionShape(s.shape.get());
+    s.object->setUserPointer(&c);
+    s.object->setUserIndex(c.Owner().Layer());
+    s.object->setUserIndex2(body ? body->no_collide_group : 0);
+    s.object->setActivationState(DISABLE_DEACTIVATION);
+    s.object->setWorldTransform(ColliderPlacement(c));
+    world.addCollisionObject(s.object.get(), group, mask);
+}
+
+void PhysicsWorld::Impl::ArrangeBody(RigidBody& b, const std::vector<Collider*>& members)
+{
+    BodyState& s = *b.state;
+    if (s.body && members == s.colliders)
+        return;
+
+    btVector3 velocity = ToBullet(b.pending_velocity), spin = ToBullet(b.pending_angular);
+    if (s.body) {
+        velocity = s.body->getLinearVelocity();
+        spin = s.body->getAngularVelocity();
+    }
+    RemoveBody(s);
+    s.colliders = members;
+    const Transform& t = b.Owner().Transform();
+    const btTransform body_place = Rigid(t.Position(), t.Rotation());
+    btCollisionShape* shape;
+    if (members.size() == 1 && &members[0]->Owner() == &b.Owner() && members[0]->center == glm::vec3(0)) {
+        shape = members[0]->state->shape.get(); // one centred collider: no compound needed (shatter pieces)
+    } else {
+        s.compound = std::make_unique<btCompoundShape>();
+        for (Collider* c : members)
+            s.compound->addChildShape(body_place.inverse() * ColliderPlacement(*c), c->state->shape.get());
+        shape = s.compound.get();
+    }
+
+    const float mass = b.is_kinematic ? 0.0f : std::max(b.mass, 0.001f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && !members.empty())
+        shape->calculateLocalInertia(mass, inertia);
+    s.motion = std::make_unique<btDefaultMotionState>(body_place);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, s.motion.get(), shape, inertia);
+    info.m_linearDamping = b.linear_damping;
+    info.m_angularDamping = b.angular_damping;
+    info.m_friction = b.friction;
+    s.body = std::make_unique<btRigidBody>(info);
+    // Alone, its collider is what triggers and rays see of it.
+    s.body->setUserPointer(members.size() == 1 ? members[0] : nullptr);
+    s.body->setUserIndex(b.Owner().Layer());
+    s.body->setUserIndex2(b.no_collide_group);
+    if (b.is_kinematic) {
+        s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        s.body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (members.size() == 1)
+        world.addRigidBody(s.body.get(), physics_group::kBody, physics_group::kBodyMask);
+    else
+        world.addRigidBody(s.body.get(), physics_group::kCompound, physics_group::kCompoundMask);
+    s.body->setGravity(b.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
+    if (!b.is_kinematic) {
+        s.body->setLinearVelocity(velocity);
+        s.body->setAngularVelocity(spin);
+    }
+    s.written_position = t.Position();
+    s.written_rotation = t.Rotation();
+}
+
+void PhysicsWorld::Impl::Arrange()
+{
+    if (!dirty)
+        return;
+    dirty = false;
+    std::vector<RigidBody*> owner(colliders.size());
+    std::map<const RigidBody*, std::vector<Collider*>> members;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        owner[i] = BodyOf(*colliders[i]);
+        if (owner[i] && !colliders[i]->is_trigger)
+            members[owner[i]].push_back(colliders[i]);
+    }
+    for (size_t i = 0; i < colliders.size(); ++i)
+        ArrangeCollider(*colliders[i], owner[i], owner[i] && members[owner[i]].size() == 1);
+    for (RigidBody* b : bodies)
+        ArrangeBody(*b, members[b]);
+    for (VehicleController* v : vehicles)
+        ArrangeVehicle(*v);
+}
+
+void PhysicsWorld::Impl::PlaceBeforeStep()
+{
+    for (Collider* c : colliders) {
+        ColliderState& s = *c->state;
+        if (s.body)
+            continue;
+        const glm::vec3 scale = AbsScale(*c);
+        if (scale != s.scale) {
+            s.scale = scale;
+            ApplyScale(*s.shape, *c, scale);
+        }
+        s.object->setWorldTransform(ColliderPlacement(*c));
+        s.object->setUserIndex(c->Owner().Layer());
+    }
+    for (RigidBody* b : bodies) {
+        BodyState& s = *b->state;
+        const Transform& t = b->Owner().Transform();
+        const glm::vec3 position = t.Position();
+        const glm::quat rotation = t.Rotation();
+        if (b->is_kinematic) {
+            s.motion->setWorldTransform(Rigid(position, rotation));
+        } else if (position != s.written_position || rotation != s.written_rotation) {
+            // Moved by code since the last step: put the body there.
+            s.body->setWorldTransform(Rigid(position, rotation));
+            s.motion->setWorldTransform(s.body->getWorldTransform());
+            s.body->activate(true);
+            s.written_position = position;
+            s.written_rotation = rotation;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WriteBackBodies()
+{
+    for (RigidBody* b : bodies) {
+        BodyState& s = *b->state;
+        if (b->is_kinematic)
+            continue;
+        const btTransform& place = s.body->getWorldTransform();
+        Transform& t = b->Owner().Transform();
+        t.SetPosition(FromBullet(place.getOrigin()));
+        t.SetRotation(FromBullet(place.getRotation()));
+        s.written_position = t.Position();
+        s.written_rotation = t.Rotation();
+    }
+}
+
+// What rides on bodies follows them; the overlap queries then need every
+// bound as it is after the step (Bullet refreshes bodies' only before one).
+void PhysicsWorld::Impl::FollowBodies()
+{
+    for (Collider* c : colliders) {
+        ColliderState& s = *c->state;
+        if (s.body && s.object) {
+            s.object->setWorldTransform(ColliderPlacement(*c));
+            s.object->setUserIndex(c->Owner().Layer());
+        }
+    }
+    world.updateAabbs();
+}
+
+void PhysicsWorld::Enlist(Collider& c)
+{
+    c.state->order = impl->next_order++;
+    impl->colliders.push_back(&c);
+    impl->dirty = true;
+}
+
+void PhysicsWorld::Dismiss(Collider& c)
+{
+    // Gone without an exit: the triggers it was in forget it.
+    const Handle<Collider> leaving = c;
+    for (Collider* other : impl->colliders)
+        std::erase(other->state->inside, leaving);
+    impl->RemoveObject(*c.state);
+    c.state->body = nullptr;
+    std::erase(impl->colliders, &c);
+    impl->dirty = true; // its body's shape changes
+}
+
+void PhysicsWorld::Enlist(RigidBody& b)
+{
+    impl->bodies.push_back(&b);
+    impl->dirty = true;
+}
+
+void PhysicsWorld::Dismiss(RigidBody& b)
+{
+    for (VehicleController* v : impl->vehicles)
+        if (v->state->chassis == b.state->body.get())
+            impl->RemoveVehicle(*v->state);
+    impl->RemoveBody(*b.state);
+    std::erase(impl->bodies, &b);
+    for (Collider* c : impl->colliders)
+        if (c->state->body == &b) {
+            impl->RemoveObject(*c->state); // re-made as scenery or for another body
+            c->state->body = nullptr;
+        }
+    impl->dirty = true;
+}

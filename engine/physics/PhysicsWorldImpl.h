@@ -1,0 +1,104 @@
+#pragma once
+// The physics world's own state, shared by the sources of engine/physics that
+// each handle one concern of it; nothing outside engine/physics includes it.
+#include "engine/core/Handle.h"
+#include "engine/physics/BulletState.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <vector>
+
+class Collider;
+class RigidBody;
+class VehicleController;
+
+inline btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBullet(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Bodies of one shattered object never collide with each other.
+struct PieceFilter final : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
+    {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return oa->getUserIndex2() == 0 || oa->getUserIndex2() != ob->getUserIndex2();
+    }
+};
+
+// What a ray or a sweep may hit: something in the `filter` groups, not on the
+// ignore layer, and not `skip_body`.
+inline bool Sees(const btBroadphaseProxy* proxy, int filter, const btCollisionObject* skip_body)
+{
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == skip_body || object->getUserIndex() == PhysicsWorld::kIgnoreRaycastLayer)
+        return false;
+    return (proxy->m_collisionFilterGroup & filter) != 0;
+}
+
+// Rays see scenery and the solid colliders of bodies, never triggers, and skip
+// the ignore layer and, for a wheel, its own vehicle.
+struct SolidRay final : btCollisionWorld::ClosestRayResultCallback
+{
+    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip_body)
+        : ClosestRayResultCallback(from, to), skip_body(skip_body)
+    {
+        m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Sees(proxy, filter, skip_body); }
+    int filter = physics_group::kRayMask;
+    const btCollisionObject* skip_body;
+};
+
+struct PhysicsWorld::Impl
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    PieceFilter piece_filter;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<Collider*> colliders; // in enlist order
+    std::vector<RigidBody*> bodies;
+    std::vector<VehicleController*> vehicles;
+    uint64_t next_order = 1;
+    bool dirty = false;
+
+    Impl();
+    ~Impl();
+
+    // Bodies and colliders.
+    void RemoveObject(ColliderState& s);
+    void RemoveBody(BodyState& s);
+    static RigidBody* BodyOf(const Collider& c);
+    void ArrangeCollider(Collider& c, RigidBody* body, bool alone);
+    void ArrangeBody(RigidBody& b, const std::vector<Collider*>& members);
+    void Arrange();
+    void PlaceBeforeStep();
+    void WriteBackBodies();
+    void FollowBodies();
+
+    // Vehicles.
+    void RemoveVehicle(VehicleState& s);
+    void ArrangeVehicle(VehicleController& v);
+    void DriveVehicles(float seconds);
+
+    // Triggers.
+    struct Event
+    {
+        Handle<Collider> trigger;
+        Handle<Collider> other;
+        bool enter;
+    };
+
+    static int GroupOf(const Collider& trigger);
+    static int QueryOf(const Collider& trigger);
+    std::vector<Collider*> Touching(Collider& trigger);
+    std::vector<Event> CompareOverlaps();
+};
