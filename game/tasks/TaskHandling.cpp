@@ -12,9 +12,8 @@
 #include "game/world/VehicleControl.h"
 
 namespace {
-constexpr int kLastStep = 4;
-constexpr int kClosing = 5; // the last step's clip has ended: the vehicle closes up
-constexpr int kClosed = 6;  // "End" has ended: the worker goes back, the task completes
+constexpr int kClosing = kRoll + 1;   // the last step's clip has ended: the vehicle closes up
+constexpr int kClosed = kRoll + 2;    // "End" has ended: the worker goes back, the task completes
 constexpr float kRetrySeconds = 0.1f; // how often a step held by a video offer looks again
 } // namespace
 
@@ -103,9 +102,9 @@ void TaskHandling::SequenceCheck()
     if (!station)
         return;
     if (station->RepairType() == RepairingType::MinorRepair)
-        sequence = 3;
+        sequence = kFill;
     else if (station->RepairType() == RepairingType::MajorRepair)
-        sequence = 1;
+        sequence = kDrill;
 }
 
 void TaskHandling::AnimationPlay()
@@ -127,17 +126,17 @@ void TaskHandling::ExecutionSequence(int value)
         DataStorage::game_end = true;
         return;
     }
-    if (value <= 3) {
+    if (value <= kFill) { // rolling has no sound
         sound_index = value;
-        Invoke("TaskSound", value == 1 ? 5.0f : 3.0f);
+        Invoke("TaskSound", value == kDrill ? 5.0f : 3.0f);
     }
     road_repairing_current_task = value;
     previous_sequence = sequence;
     sequence += 1;
     if (Task* station = current_task.Get()) {
-        if (value == 3)
+        if (value == kFill)
             station->StartRoutine("RepairTask");
-        else if (value == 2)
+        else if (value == kSuck)
             station->StartRoutine("SuckTask");
     }
 }
@@ -145,7 +144,7 @@ void TaskHandling::ExecutionSequence(int value)
 void TaskHandling::AnimationCompletion()
 {
     const int expected = previous_sequence;
-    if (expected <= kLastStep) {
+    if (expected <= kRoll) {
         if (TextHandling* text = text_handling.Get())
             text->TaskTextShow(expected);
         if (AnimationHandling* a = anim_control.Get())
@@ -159,16 +158,16 @@ void TaskHandling::AnimationCompletion()
                       static_cast<int>(station->RepairShape()));
     };
     switch (expected) {
-    case 0:
-    case 2:
-    case 4:
+    case kScan:
+    case kSuck:
+    case kRoll:
         if (m)
             m->TaskControls(true);
         break;
-    case 1:
+    case kDrill:
         report();
         break;
-    case 3:
+    case kFill:
         if (station && station->RepairType() == RepairingType::MinorRepair)
             report();
         else if (m)
@@ -200,10 +199,10 @@ void TaskHandling::TaskSound()
         return;
     if (SoundManager* sound = sound_manager.Get())
         sound->TaskSound(sound_index);
-    if (sound_index == 0 || sound_index == 2 || sound_index == 3) {
+    if (sound_index == kScan || sound_index == kSuck || sound_index == kFill) {
         sound_index = -1;
         Invoke("TaskSound", 3);
-    } else if (sound_index == 1) {
+    } else if (sound_index == kDrill) {
         sound_index = -1;
         Invoke("TaskSound", 12);
     }

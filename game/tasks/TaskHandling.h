@@ -13,9 +13,9 @@ class WorkerHandling;
 
 // The level's task sequencer: carries the current station's task from its start
 // to its completion. A road repair runs as steps the player picks one at a time
-// (a minor repair 0, 3, 4; a major one 0 to 4): each right pick plays its sound
-// and advances, a wrong one fails the level when the running clip ends. Lives on
-// "EventHandling".
+// (a minor repair scans, fills and rolls; a major one runs every step): each
+// right pick plays its sound and advances, a wrong one fails the level when the
+// running clip ends. Lives on "EventHandling".
 class TaskHandling final : public Component
 {
 public:

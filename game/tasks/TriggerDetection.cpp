@@ -5,6 +5,7 @@
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
+#include "game/tasks/TaskTypes.h"
 
 void TriggerDetection::Bind(Binder<TriggerDetection>& b)
 {
@@ -40,7 +41,7 @@ void TriggerDetection::OnTriggerEnter(Collider& other)
         return;
     const TaskHandling* sequencer = task_handling.Get();
     const int step = sequencer ? sequencer->road_repairing_current_task : -1;
-    const int child = step == 1 || step == 2 ? 0 : step == 3 ? 1 : -1;
+    const int child = step == kDrill || step == kSuck ? kDust : step == kFill ? kHotAsphalt : -1;
     if (GameObject* chosen = Owner().ChildOrNull(child)) {
         value = child;
         particle = chosen;
@@ -57,7 +58,7 @@ void TriggerDetection::OnTriggerExit(Collider& other)
     GameObject* effect = particle.Get();
     if (other.Owner().Tag() != kTagRepairPatch || Stopped() || !effect)
         return;
-    if (value == 1)
+    if (value == kHotAsphalt)
         effect->SetActive(false);
     SetLooping(*effect, false); // what is out fades after this cycle
 }

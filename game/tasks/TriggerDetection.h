@@ -17,6 +17,13 @@ protected:
     void OnTriggerExit(Collider& other) override;
 
 private:
+    // Its children, the effects.
+    enum Effect
+    {
+        kDust = 0,
+        kHotAsphalt = 1,
+    };
+
     static void SetLooping(GameObject& effect, bool looping);
 
     Handle<GameObject> particle; // the effect chosen at the last contact
@@ -24,5 +31,5 @@ private:
 
     // The level's task is over or held (see TaskHandling::Halted), or the level is ending.
     bool Stopped() const;
-    int value = 0; // 1 when the filling effect was chosen last
+    int value = kDust; // the effect chosen at the last contact
 };
