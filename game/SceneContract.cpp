@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/tasks/TaskTypes.h"
 
 #include <algorithm>
@@ -22,93 +23,6 @@
 #include <fmt/format.h>
 
 namespace {
-
-// One component's scene data, read by field name, with every shortfall
-// reported as "PATH Class.field: what is wrong".
-class Fields
-{
-public:
-    Fields(const Component& component, SceneProblems& problems) : component(component), problems(problems) {}
-
-    void Fail(std::string_view field, std::string_view what) const
-    {
-        problems.Add(
-            fmt::format("{} {}.{}: {}", component.Owner().Path(), component.Class().Name(), field, what));
-    }
-
-    FieldValue Value(std::string_view field) const
-    {
-        const FieldInfo* info = component.Class().FindField(field);
-        return info ? info->get(component) : FieldValue{};
-    }
-
-    std::optional<int> Int(std::string_view field) const
-    {
-        const FieldValue v = Value(field);
-        const int* i = std::get_if<int>(&v.value);
-        return i ? std::optional<int>(*i) : std::nullopt;
-    }
-
-    // The list, after checking it has at least `count` entries.
-    FieldList List(std::string_view field, size_t count) const
-    {
-        FieldValue v = Value(field);
-        FieldList list =
-            std::holds_alternative<FieldList>(v.value) ? std::get<FieldList>(v.value) : FieldList{};
-        if (list.size() < count)
-            Fail(field, fmt::format("has {} entries, needs {}", list.size(), count));
-        return list;
-    }
-
-    static GameObject* ObjectOf(const FieldValue& v)
-    {
-        if (const auto* o = std::get_if<ObjectRef>(&v.value))
-            return o->object;
-        if (const auto* c = std::get_if<ComponentRef>(&v.value))
-            return c->component ? &c->component->Owner() : nullptr;
-        return nullptr;
-    }
-
-    GameObject* Object(std::string_view field) const
-    {
-        GameObject* o = ObjectOf(Value(field));
-        if (!o)
-            Fail(field, "is not set");
-        return o;
-    }
-
-    // Every entry set; returns the objects (nullptr where unset).
-    std::vector<GameObject*> Objects(std::string_view field, size_t count) const
-    {
-        std::vector<GameObject*> objects;
-        const FieldList list = List(field, count);
-        for (size_t i = 0; i < list.size(); ++i) {
-            objects.push_back(ObjectOf(list[i]));
-            if (!objects.back() && !std::holds_alternative<std::shared_ptr<Asset>>(list[i].value))
-                Fail(field, fmt::format("entry {} is not set", i));
-        }
-        return objects;
-    }
-
-    void Children(std::string_view field, const GameObject* holder, size_t count) const
-    {
-        if (holder && holder->ChildCount() < count)
-            Fail(field,
-                 fmt::format("{} has {} children, needs {}", holder->Path(), holder->ChildCount(), count));
-    }
-
-private:
-    const Component& component;
-    SceneProblems& problems;
-};
-
-const Component* ComponentNamed(const GameObject& object, std::string_view type)
-{
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (object.ComponentAt(i).Class().Name() == type)
-            return &object.ComponentAt(i);
-    return nullptr;
-}
 
 // The first component of `type` anywhere in the scene, inactive objects included.
 const Component* FindComponent(const Scene& scene, std::string_view type)
@@ -131,23 +45,6 @@ GameObject* FindNamed(const Scene& scene, std::string_view name)
     return found;
 }
 
-// The object and everything below it, depth first.
-void ForEachBelow(const GameObject& object, const std::function<void(const GameObject&)>& visit)
-{
-    visit(object);
-    for (size_t i = 0; i < object.ChildCount(); ++i)
-        ForEachBelow(object.Child(i), visit);
-}
-
-bool HasTaggedCollider(const GameObject& object, std::string_view tag)
-{
-    bool found = false;
-    ForEachBelow(object, [&](const GameObject& o) {
-        found = found || (o.Tag() == tag && o.GetComponent<Collider>());
-    });
-    return found;
-}
-
 void CheckEventHandling(const Scene& scene, SceneProblems& problems)
 {
     GameObject* events = FindNamed(scene, kEventHandling);
@@ -161,7 +58,7 @@ void CheckEventHandling(const Scene& scene, SceneProblems& problems)
             problems.Add(fmt::format("{} has no {}", events->Path(), type));
 
     if (const Component* gm = ComponentNamed(*events, "GameManager")) {
-        Fields f(*gm, problems);
+        SceneFields f(*gm, problems);
         GameObject* dialogues = f.Object("dialogues");
         f.Children("dialogues", dialogues, 7);
         if (dialogues && dialogues->ChildCount() > 2) {
@@ -188,32 +85,21 @@ void CheckEventHandling(const Scene& scene, SceneProblems& problems)
         f.List("task_missing_text", kStepCount);
     }
     if (const Component* ts = ComponentNamed(*events, "TimeSystem")) {
-        Fields f(*ts, problems);
+        SceneFields f(*ts, problems);
         f.Object("timer");
         f.Objects("game_over", 2);
         f.List("required_time", kLevelCount);
     }
     if (const Component* sm = ComponentNamed(*events, "SoundManager")) {
-        Fields f(*sm, problems);
+        SceneFields f(*sm, problems);
         f.Objects("audio_source", 3);
         f.List("clips", 7);
     }
     if (const Component* cc = ComponentNamed(*events, "CameraControl")) {
-        Fields f(*cc, problems);
+        SceneFields f(*cc, problems);
         f.Object("camera_view");
         f.Object("camera");
     }
-}
-
-bool PlaysClip(const GameObject& object, std::string_view clip)
-{
-    const Animation* animation = object.GetComponent<Animation>();
-    if (!animation)
-        return false;
-    for (const auto& c : animation->clips)
-        if (c && c->PlayName() == clip)
-            return true;
-    return animation->default_clip && animation->default_clip->PlayName() == clip;
 }
 
 // The clip a step button plays on the vehicle: its AnimationHandling.AnimationPlay argument.
@@ -234,11 +120,12 @@ void CheckStepSounds(const GameObject& events, const GameObject& box, SceneProbl
     const Component* sm = ComponentNamed(events, "SoundManager");
     if (!sm)
         return;
-    Fields f(*sm, problems);
+    SceneFields f(*sm, problems);
     const FieldList clips = f.List("clips", 4);
     for (size_t step = 0; step < 4 && step < clips.size() && step < box.ChildCount(); ++step) {
         std::string wanted = "step_" + StepClip(box.Child(step));
-        std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         const auto* sound = std::get_if<std::shared_ptr<Asset>>(&clips[step].value);
         const std::string name = sound && *sound ? (*sound)->Name() : "nothing";
         if (name != wanted)
@@ -256,7 +143,7 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
         if (!ComponentNamed(*events, type))
             problems.Add(fmt::format("{} has no {}", events->Path(), type));
     if (const Component* ah = ComponentNamed(*events, "AnimationHandling")) {
-        Fields f(*ah, problems);
+        SceneFields f(*ah, problems);
         GameObject* box = f.Object("task_box");
         f.Children("task_box", box, 5);
         for (size_t i = 0; box && i < box->ChildCount(); ++i) {
@@ -279,14 +166,14 @@ void CheckTaskSystem(const Scene& scene, SceneProblems& problems)
             CheckStepSounds(*events, *box, problems);
     }
     if (const Component* th = ComponentNamed(*events, "TextHandling")) {
-        Fields f(*th, problems);
+        SceneFields f(*th, problems);
         GameObject* box = f.Object("task_text");
         if (box && (box->ChildCount() == 0 || !box->Child(0).GetComponent<Text>()))
             f.Fail("task_text", "its child 0 must carry the label");
         f.List("task_objective", kStepCount);
     }
     if (const Component* wh = ComponentNamed(*events, "WorkerHandling")) {
-        Fields f(*wh, problems);
+        SceneFields f(*wh, problems);
         if (GameObject* figure = f.Object("worker")) {
             if (!ComponentNamed(*figure, "WalkingController") || !ComponentNamed(*figure, "Animator"))
                 f.Fail("worker", "needs a WalkingController and an Animator");
@@ -307,7 +194,7 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
 {
     std::set<std::string> vehicle_parts;
     if (const Component* vm = FindComponent(scene, "VehicleManager"))
-        for (GameObject* v : Fields(*vm, problems).Objects("vehicles", 0))
+        for (GameObject* v : SceneFields(*vm, problems).Objects("vehicles", 0))
             if (v)
                 ForEachBelow(*v, [&](const GameObject& o) {
                     if (&o != v && o.GetComponent<Collider>())
@@ -316,7 +203,7 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
     const Component* gm = FindComponent(scene, "GameManager");
     if (!gm)
         return;
-    for (GameObject* layout : Fields(*gm, problems).Objects("levels", 0)) {
+    for (GameObject* layout : SceneFields(*gm, problems).Objects("levels", 0)) {
         if (!layout)
             continue;
         std::vector<const Component*> stations;
@@ -329,7 +216,7 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
         });
         for (size_t i = 0; i < stations.size(); ++i) {
             const GameObject& station = stations[i]->Owner();
-            Fields f(*stations[i], problems);
+            SceneFields f(*stations[i], problems);
             bool named = false;
             for (size_t k = 0; k < stations.size(); ++k)
                 named = named || station.Name() == "Task" + std::to_string(k);
@@ -354,7 +241,7 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
     }
     if (const Component* patches = FindComponent(scene, "PatchesHandling")) {
         const GameObject& holder = patches->Owner();
-        Fields f(*patches, problems);
+        SceneFields f(*patches, problems);
         f.Children("damage", &holder, 2);
         for (size_t i = 0; i < 2 && i < holder.ChildCount(); ++i)
             f.Children(i == 0 ? "damage" : "repair", &holder.Child(i), kLevelCount);
@@ -368,7 +255,7 @@ void CheckVehicleCount(const Scene& scene, SceneProblems& problems)
         problems.Add("there is no VehicleManager");
         return;
     }
-    Fields f(*vm, problems);
+    SceneFields f(*vm, problems);
     const std::vector<GameObject*> vehicles = f.Objects("vehicles", kVehicleCount);
     for (size_t id = 0; id < vehicles.size() && id < kVehicleCount; ++id) {
         GameObject* v = vehicles[id];
@@ -404,7 +291,7 @@ void CheckVehicleCount(const Scene& scene, SceneProblems& problems)
         if (level == kRoadPrintingLevel && *id != kRoadPrintingMachine)
             f.Fail("vehicle_index", "level 4 is the road printing machine's level (2)");
         if ((*id == kExcavator || *id == kRoadPrintingMachine) &&
-            (level >= places.size() || !Fields::ObjectOf(places[level])))
+            (level >= places.size() || !SceneFields::ObjectOf(places[level])))
             f.Fail("printing_machine_positions",
                    fmt::format("level {} has no place for the printing machine", level));
     }
@@ -420,7 +307,7 @@ void CheckIcons(const Scene& scene, SceneProblems& problems)
         const Component* icons = ComponentNamed(o, "RandomIconsHandling");
         if (!icons)
             return;
-        Fields f(*icons, problems);
+        SceneFields f(*icons, problems);
         const size_t slots = f.Objects("icon_positions", 3).size();
         const std::optional<int> maximum = f.Int("maximum_icons");
         const size_t pictures = f.List("icons", 0).size(), links = f.List("links", 0).size();
@@ -447,7 +334,7 @@ void CheckMainMenu(const Scene& scene, SceneProblems& problems)
     const Component* menu = Required(scene, "MainMenu", problems);
     if (!menu)
         return;
-    Fields f(*menu, problems);
+    SceneFields f(*menu, problems);
     for (const char* field : {"random_icons", "music_slider", "sound_slider", "PlayBtn", "PlayBtnRing"})
         f.Object(field);
     if (!std::holds_alternative<std::shared_ptr<Asset>>(f.Value("data_storage").value))
@@ -464,7 +351,7 @@ void CheckLevelSelection(const Scene& scene, SceneProblems& problems)
     const Component* selection = Required(scene, "LevelSelection", problems);
     if (!selection)
         return;
-    Fields f(*selection, problems);
+    SceneFields f(*selection, problems);
     f.Object("panel");
     f.List("pressed_sprites", kLevelCount);
     f.List("unpressed_sprites", kLevelCount);
@@ -475,7 +362,8 @@ void CheckLevelSelection(const Scene& scene, SceneProblems& problems)
         f.Children("levels", button, 2);
         for (size_t marker = 0; button && marker < std::min<size_t>(2, button->ChildCount()); ++marker)
             if (button->Child(marker).ActiveSelf())
-                f.Fail("levels", fmt::format("{} is shown in the scene; it must start hidden", button->Child(marker).Path()));
+                f.Fail("levels", fmt::format("{} is shown in the scene; it must start hidden",
+                                             button->Child(marker).Path()));
     }
 }
 
@@ -483,9 +371,8 @@ void CheckLevelSelection(const Scene& scene, SceneProblems& problems)
 
 void AddSceneContracts(SceneManager& scenes)
 {
-    scenes.AddContract("Splash", [](const Scene& scene, SceneProblems& problems) {
-        Required(scene, "Splash", problems);
-    });
+    scenes.AddContract(
+        "Splash", [](const Scene& scene, SceneProblems& problems) { Required(scene, "Splash", problems); });
     scenes.AddContract("Sample", [](const Scene& scene, SceneProblems& problems) {
         CheckMainMenu(scene, problems);
         CheckIcons(scene, problems);
@@ -493,7 +380,7 @@ void AddSceneContracts(SceneManager& scenes)
     scenes.AddContract("LevelSelection", CheckLevelSelection);
     scenes.AddContract("Loading", [](const Scene& scene, SceneProblems& problems) {
         if (const Component* loading = Required(scene, "LoadingScene", problems)) {
-            Fields f(*loading, problems);
+            SceneFields f(*loading, problems);
             f.Object("progress");
             f.Object("random_icon");
         }
@@ -512,7 +399,7 @@ void AddSceneContracts(SceneManager& scenes)
             problems.Add("there is no Objective");
             return;
         }
-        Fields f(*objective, problems);
+        SceneFields f(*objective, problems);
         f.Object("objective");
         f.List("objectives_text", kLevelCount);
     });

@@ -1,5 +1,8 @@
 #include "app/Session.h"
+#include "game/SceneChecks.h"
+#include "game/level/TimeSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestScene.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -133,4 +136,23 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
         for (const std::string& p : problems)
             EXPECT_THAT(p, HasSubstr("level.json: "));
     }
+}
+
+TEST(SceneContract, AFieldItsClassDoesNotHaveIsASlipInTheCheckNotAnEmptyList)
+{
+    TestScene scene;
+    const TimeSystem& countdown = scene.Add<TimeSystem>("EventHandling");
+    SceneProblems problems;
+    const SceneFields f(countdown, problems);
+    f.List("required_times", 10);
+    f.Objects("game_overs", 2);
+    f.Object("timers");
+    EXPECT_EQ(f.Int("tme"), std::nullopt);
+    f.List("required_time", 10); // known, and empty
+    EXPECT_THAT(problems.List(),
+                testing::ElementsAre("/EventHandling: TimeSystem has no field required_times",
+                                     "/EventHandling: TimeSystem has no field game_overs",
+                                     "/EventHandling: TimeSystem has no field timers",
+                                     "/EventHandling: TimeSystem has no field tme",
+                                     "/EventHandling TimeSystem.required_time: has 0 entries, needs 10"));
 }
