@@ -15,6 +15,17 @@ inline constexpr int kLastLevel = kLevelCount - 1;
 inline constexpr int kRoadPrintingLevel =
     4;                               // the printing machine's: no minimap, no random spawn, no engine sound
 inline constexpr int kStepCount = 5; // the steps of a road repair, 0 to 4
+inline constexpr int kSteeringSchemeCount = 3; // DataStorage::SteeringSelection: buttons, tilt, wheel
+
+// A scene's audio sources, by index: the menus have the first two, the level all.
+enum SceneAudio
+{
+    kMusicSource = 0,
+    kEffectsSource = 1,
+    kStepSource = 2, // the level's task step sounds
+};
+inline constexpr int kMenuSourceCount = kEffectsSource + 1;
+inline constexpr int kLevelSourceCount = kStepSource + 1;
 
 // DataStorage::current_vehicle.
 inline constexpr int kRepairTruck = 0;

@@ -4,8 +4,12 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "game/EntryAt.h"
+#include "game/SceneChecks.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <fmt/format.h>
 
 void RandomIconsHandling::Bind(Binder<RandomIconsHandling>& b)
 {
@@ -19,6 +23,18 @@ void RandomIconsHandling::Bind(Binder<RandomIconsHandling>& b)
         .Method("StopUpdateIcon", &RandomIconsHandling::StopUpdateIcon)
         .Method("UpdateIcons", &RandomIconsHandling::UpdateIcons)
         .Method("GameLinks", &RandomIconsHandling::GameLinks);
+}
+
+void RandomIconsHandling::CheckScene(const RandomIconsHandling& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    const size_t slots = f.Objects("icon_positions", kSlotCount).size();
+    const std::optional<int> maximum = f.Int("maximum_icons");
+    const size_t pictures = f.List("icons", 0).size(), links = f.List("links", 0).size();
+    if (!maximum || *maximum < static_cast<int>(slots) ||
+        static_cast<size_t>(*maximum) > std::min(pictures, links))
+        f.Fail("maximum_icons", fmt::format("must lie between the {} slots and the {} icons and {} links",
+                                            slots, pictures, links));
 }
 
 void RandomIconsHandling::Awake()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class SceneProblems;
+
 // A strip of slots advertising other games: while it runs, every five seconds
 // each slot shows a fresh pick of distinct icons, and each slot's button opens
 // the link of the icon it shows.
@@ -14,6 +16,8 @@ class RandomIconsHandling final : public Component
 {
 public:
     static void Bind(Binder<RandomIconsHandling>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const RandomIconsHandling& self, SceneProblems& problems);
 
     void StartUpdateIcon();
     void StopUpdateIcon();
@@ -31,6 +35,7 @@ protected:
 
 private:
     static constexpr float kPeriod = 5;
+    static constexpr int kSlotCount = 3; // every strip in the scenes has three
 
     // Icons a pick may draw from: the configured number, but never more than
     // there are pictures and links for.

@@ -7,11 +7,14 @@
 #include "engine/ui/Image.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/state/DataStorage.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 namespace {
 constexpr int kLevelPlacement = 1; // the rewarded video and interstitial of this screen
@@ -31,6 +34,25 @@ void LevelSelection::Bind(Binder<LevelSelection>& b)
         .Method("LevelSelect", &LevelSelection::LevelSelect)
         .Method("VideoComplete", &LevelSelection::VideoComplete)
         .Method("ControlsHandling", &LevelSelection::ControlsHandling);
+}
+
+void LevelSelection::CheckScene(const LevelSelection& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Object("panel");
+    f.List("pressed_sprites", kLevelCount);
+    f.List("unpressed_sprites", kLevelCount);
+    f.List("positions", kPageCount);
+    f.Objects("audio_source", kMenuSourceCount);
+    // Start-up only ever shows markers, so each button's own look has both hidden.
+    for (const GameObject* button : f.Objects("levels", kLevelCount)) {
+        f.Children("levels", button, kMarkerCount);
+        for (size_t marker = 0; button && marker < std::min<size_t>(kMarkerCount, button->ChildCount());
+             ++marker)
+            if (button->Child(marker).ActiveSelf())
+                f.Fail("levels", fmt::format("{} is shown in the scene; it must start hidden",
+                                             button->Child(marker).Path()));
+    }
 }
 
 void LevelSelection::Awake()
@@ -58,9 +80,9 @@ void LevelSelection::Start()
         const float* x = EntryAt(positions, level_range / kLevelsPerPage);
         strip->Transform().SetLocalPosition({x ? *x : 0.0f, -30, 0});
     }
-    if (AudioSource* music = HandleAt(audio_source, 0))
+    if (AudioSource* music = HandleAt(audio_source, kMusicSource))
         music->SetVolume(DataStorage::MusicVolume());
-    if (AudioSource* effects = HandleAt(audio_source, 1))
+    if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->SetVolume(DataStorage::SoundVolume());
     if (PluginsInitialization::isPluginInitialized)
         AdService::Instance().ShowInterstitial(kLevelPlacement);
@@ -99,7 +121,7 @@ void LevelSelection::LevelUpdate()
 
 void LevelSelection::Click()
 {
-    if (AudioSource* effects = HandleAt(audio_source, 1))
+    if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->PlayOneShot(button_press_clip);
 }
 

@@ -7,6 +7,7 @@
 
 class AudioClip;
 class AudioSource;
+class SceneProblems;
 class Sprite;
 
 // Level selection: the ten level buttons with the player's progress (unlocked,
@@ -20,10 +21,13 @@ class LevelSelection final : public Component
 {
 public:
     static void Bind(Binder<LevelSelection>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const LevelSelection& self, SceneProblems& problems);
 
     static constexpr int kPageCount = 5; // two levels a page
     static constexpr int kOfferMarker = 0;
     static constexpr int kLockMarker = 1;
+    static constexpr int kMarkerCount = 2;
 
     void LevelUpdate();
     void LevelSelect(int value);
@@ -50,7 +54,7 @@ private:
     std::vector<std::shared_ptr<Sprite>> unpressed_sprites;
     Handle<GameObject> panel;
     std::vector<float> positions = std::vector<float>(kPageCount, 0.0f);
-    std::vector<Handle<AudioSource>> audio_source; // 0 music, 1 effects
+    std::vector<Handle<AudioSource>> audio_source; // by SceneAudio: music, effects
     std::shared_ptr<AudioClip> button_press_clip;
 
     int level_range = 0;    // the highest unlocked level, as this screen knows it

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/SceneChecks.h"
 #include "game/ads/RandomIconsHandling.h"
 
 #include <string>
@@ -10,6 +11,13 @@ void LoadingScene::Bind(Binder<LoadingScene>& b)
 {
     b.Field("random_icon", &LoadingScene::random_icon).Field("progress", &LoadingScene::progress);
     b.Method("LoadNextScene", &LoadingScene::LoadNextScene);
+}
+
+void LoadingScene::CheckScene(const LoadingScene& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Object("progress");
+    f.Object("random_icon");
 }
 
 int LoadingScene::Percent(float progress)

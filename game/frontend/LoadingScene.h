@@ -5,6 +5,7 @@
 #include <memory>
 
 class RandomIconsHandling;
+class SceneProblems;
 class Text;
 
 // The loading screen between the objective screen and the level: it builds the
@@ -14,6 +15,8 @@ class LoadingScene final : public Component
 {
 public:
     static void Bind(Binder<LoadingScene>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const LoadingScene& self, SceneProblems& problems);
 
     // The label's text for a load progress of 0..1: the percentage cut, never
     // rounded (0.899 reads 89).

@@ -9,6 +9,8 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
 #include "game/ChoiceButtons.h"
+#include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
@@ -40,6 +42,20 @@ void MainMenu::Bind(Binder<MainMenu>& b)
         .Method("MoreGame", &MainMenu::MoreGame);
 }
 
+void MainMenu::CheckScene(const MainMenu& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    for (const char* field : {"random_icons", "music_slider", "sound_slider", "PlayBtn", "PlayBtnRing"})
+        f.Object(field);
+    if (!std::holds_alternative<std::shared_ptr<Asset>>(f.Value("data_storage").value))
+        f.Fail("data_storage", "is not set");
+    f.Objects("dialogues", kPopupCount);
+    f.Objects("audio_source", kMenuSourceCount);
+    f.Objects("setting_btns", kSteeringSchemeCount);
+    f.List("setting_btn_pressed", kSteeringSchemeCount);
+    f.List("setting_btn_unpressed", kSteeringSchemeCount);
+}
+
 void MainMenu::Start()
 {
     if (!DataStorage::instance && data_storage) {
@@ -50,9 +66,9 @@ void MainMenu::Start()
         slider->SetValue(DataStorage::MusicVolume());
     if (Slider* slider = sound_slider.Get())
         slider->SetValue(DataStorage::SoundVolume());
-    if (AudioSource* music = HandleAt(audio_source, 0))
+    if (AudioSource* music = HandleAt(audio_source, kMusicSource))
         music->SetVolume(DataStorage::MusicVolume());
-    if (AudioSource* effects = HandleAt(audio_source, 1))
+    if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->SetVolume(DataStorage::SoundVolume());
     ControlsSwitching(DataStorage::SteeringSelection());
     if (PluginsInitialization::isPluginInitialized)
@@ -76,7 +92,7 @@ void MainMenu::SetPopup(int index, bool value)
 void MainMenu::ControlsHandling(const std::string& name)
 {
     AdvertisingSystem::ADShowTable();
-    if (AudioSource* effects = HandleAt(audio_source, 1))
+    if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->PlayOneShot(button_press_clip);
 
     if (name == "Exit") {
@@ -116,7 +132,7 @@ void MainMenu::MusicVolume()
 {
     if (Slider* slider = music_slider.Get())
         DataStorage::MusicVolume(slider->Value());
-    if (AudioSource* music = HandleAt(audio_source, 0))
+    if (AudioSource* music = HandleAt(audio_source, kMusicSource))
         music->SetVolume(DataStorage::MusicVolume());
 }
 
@@ -124,7 +140,7 @@ void MainMenu::SoundVolume()
 {
     if (Slider* slider = sound_slider.Get())
         DataStorage::SoundVolume(slider->Value());
-    if (AudioSource* effects = HandleAt(audio_source, 1))
+    if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->SetVolume(DataStorage::SoundVolume());
 }
 

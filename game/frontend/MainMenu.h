@@ -9,6 +9,7 @@ class AudioClip;
 class AudioSource;
 class Image;
 class RandomIconsHandling;
+class SceneProblems;
 class Slider;
 class Sprite;
 class Template;
@@ -21,9 +22,12 @@ class MainMenu final : public Component
 {
 public:
     static void Bind(Binder<MainMenu>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const MainMenu& self, SceneProblems& problems);
 
     static constexpr int kExitPopup = 0;
     static constexpr int kSettingsPopup = 1;
+    static constexpr int kPopupCount = 2;
     static constexpr float kTurnDegreesPerSecond = -20;
 
     void ControlsHandling(const std::string& name);
@@ -44,7 +48,7 @@ private:
     Handle<RandomIconsHandling> random_icons;
     std::shared_ptr<Template> data_storage;
     std::vector<Handle<GameObject>> dialogues;
-    std::vector<Handle<AudioSource>> audio_source; // 0 music, 1 effects
+    std::vector<Handle<AudioSource>> audio_source; // by SceneAudio: music, effects
     std::shared_ptr<AudioClip> button_press_clip;
     Handle<Slider> music_slider;
     Handle<Slider> sound_slider;

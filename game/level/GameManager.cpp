@@ -8,15 +8,19 @@
 #include "game/ChoiceButtons.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"
+#include "game/tasks/TaskTypes.h"
 #include "game/world/VehicleControl.h"
 
 #include <array>
+
+#include <fmt/format.h>
 
 namespace {
 constexpr int kRated = 1;
@@ -51,6 +55,35 @@ void GameManager::Bind(Binder<GameManager>& b)
         .Method("ExcavatorControls", &GameManager::ExcavatorControls)
         .Method("ConstructRoadControls", &GameManager::ConstructRoadControls)
         .Method("SliderMaxValues", &GameManager::SliderMaxValues);
+}
+
+void GameManager::CheckScene(const GameManager& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    GameObject* panels = f.Object("dialogues");
+    f.Children("dialogues", panels, kPanelCount);
+    if (panels && panels->ChildCount() > kDamageReport) {
+        GameObject& report = panels->Child(kDamageReport);
+        f.Children("dialogues", &report, kRepairingTypeCount);
+        for (size_t i = 0; i < kRepairingTypeCount && i < report.ChildCount(); ++i)
+            f.Children("dialogues", &report.Child(i), kRepairingShapeCount);
+    }
+    f.Children("vehicle_controls", f.Object("vehicle_controls"), 1 + kSchemeControlCount);
+    f.Children("construct_road_controls", f.Object("construct_road_controls"), kWorkControlCount);
+    GameObject* excavator = f.Object("excavator_controls");
+    f.Children("excavator_controls", excavator, kWorkControlCount);
+    for (size_t i = 0; excavator && i < kWorkControlCount && i < excavator->ChildCount(); ++i)
+        if (!excavator->Child(i).GetComponentInChildren<Slider>())
+            f.Fail("excavator_controls", fmt::format("{} has no slider", excavator->Child(i).Path()));
+    f.Object("task_controls");
+    f.Object("task_text");
+    f.Object("task");
+    f.Object("random_icon");
+    f.Objects("levels", kLevelCount);
+    f.Objects("pause_btns", kSteeringSchemeCount);
+    f.List("pause_btn_pressed", kSteeringSchemeCount);
+    f.List("pause_btn_unpressed", kSteeringSchemeCount);
+    f.List("task_missing_text", kStepCount);
 }
 
 void GameManager::SetChild(GameObject* holder, int index, bool value)
@@ -93,9 +126,9 @@ void GameManager::VehicleControlsSet()
     if (DataStorage::current_vehicle == kRoadPrintingMachine) {
         if (GameObject* controls = vehicle_controls.Get())
             controls->SetActive(false);
-        SetChild(construct_road_controls.Get(), 0, true);
+        SetChild(construct_road_controls.Get(), kStartControl, true);
     } else if (DataStorage::current_vehicle == kExcavator) {
-        SetChild(excavator_controls.Get(), 0, true);
+        SetChild(excavator_controls.Get(), kStartControl, true);
     }
 }
 
@@ -104,15 +137,15 @@ void GameManager::ControlSwitching(int input_choice)
     if (::VehicleControl* bridge = vc.Get())
         bridge->input_choice = input_choice;
     // Children 1 to 5 of the driving controls, per scheme: buttons, tilt, wheel.
-    static constexpr std::array<std::array<bool, 3>, 5> kShown = {{
+    static constexpr std::array<std::array<bool, kSteeringSchemeCount>, kSchemeControlCount> kShown = {{
         {true, false, true},
         {true, false, false},
         {true, false, false},
         {false, true, false},
         {false, false, true},
     }};
-    const bool known = input_choice >= 0 && input_choice <= 2;
-    for (int child = 1; child <= 5; ++child)
+    const bool known = input_choice >= 0 && input_choice < kSteeringSchemeCount;
+    for (int child = 1; child <= kSchemeControlCount; ++child)
         SetChild(vehicle_controls.Get(), child,
                  known && kShown[static_cast<size_t>(child - 1)][static_cast<size_t>(input_choice)]);
     ShowChoice(pause_btns, pause_btn_pressed, pause_btn_unpressed, input_choice);
@@ -181,9 +214,9 @@ void GameManager::Report(bool value, int type, int shape)
     GameObject* report = dialogues ? dialogues->ChildOrNull(kDamageReport) : nullptr;
     if (!report)
         return;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kRepairingTypeCount; ++i) {
         SetChild(report, i, i == type ? value : !value);
-        for (int j = 0; j < 2; ++j)
+        for (int j = 0; j < kRepairingShapeCount; ++j)
             SetChild(report->ChildOrNull(i), j, j == shape ? value : !value);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class RandomIconsHandling;
+class SceneProblems;
 class SoundManager;
 class TimeSystem;
 class VehicleControl;
@@ -21,6 +22,8 @@ class GameManager final : public Component
 {
 public:
     static void Bind(Binder<GameManager>& b);
+    // What it indexes in the level scene, for `--check-scenes`.
+    static void CheckScene(const GameManager& self, SceneProblems& problems);
 
     // The children of `dialogues`.
     enum Panel
@@ -32,6 +35,16 @@ public:
         kLevelComplete = 4,
         kRatingPopup = 5,
         kAllLevelsComplete = 6,
+        kPanelCount,
+    };
+
+    // The children of `excavator_controls` and of `construct_road_controls`: the
+    // vehicle's own control, shown from the start, and the one its task switches.
+    enum WorkControl
+    {
+        kStartControl = 0,
+        kTaskControl = 1,
+        kWorkControlCount,
     };
 
     void ControlsHandling(const std::string& name);
@@ -62,6 +75,9 @@ protected:
 
 private:
     static constexpr float kVideoSeconds = 120;
+    // Children 1 to 5 of `vehicle_controls` come and go with the steering
+    // scheme; child 0 is every scheme's.
+    static constexpr int kSchemeControlCount = 5;
 
     void VehicleControlsSet();
     void ControlSwitching(int input_choice);

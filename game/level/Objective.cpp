@@ -3,6 +3,8 @@
 #include "engine/io/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/EntryAt.h"
+#include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"
 
@@ -10,6 +12,13 @@ void Objective::Bind(Binder<Objective>& b)
 {
     b.Field("objective", &Objective::objective).Field("objectives_text", &Objective::objectives_text);
     b.Method("Ok", &Objective::Ok);
+}
+
+void Objective::CheckScene(const Objective& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Object("objective");
+    f.List("objectives_text", kLevelCount);
 }
 
 void Objective::Start()

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class SceneProblems;
 class Text;
 
 // The objective screen between level selection and the level: it tells the
@@ -12,6 +13,8 @@ class Objective final : public Component
 {
 public:
     static void Bind(Binder<Objective>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const Objective& self, SceneProblems& problems);
 
     void Ok();
 

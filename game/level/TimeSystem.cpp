@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/EntryAt.h"
+#include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 
@@ -18,6 +20,14 @@ void TimeSystem::Bind(Binder<TimeSystem>& b)
     b.Method("TimeStopResume", &TimeSystem::TimeStopResume)
         .Method("ResetTime", &TimeSystem::ResetTime)
         .Method("GameOverTime", &TimeSystem::GameOverTime);
+}
+
+void TimeSystem::CheckScene(const TimeSystem& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Object("timer");
+    f.Objects("game_over", kGameOverLabelCount);
+    f.List("required_time", kLevelCount);
 }
 
 namespace {
@@ -77,7 +87,7 @@ void TimeSystem::GameOverTime()
     total_time -= time;
     Log::Info("{}", total_time);
     timeFormat = Format(total_time);
-    for (int i : {0, 1})
+    for (int i = 0; i < kGameOverLabelCount; ++i)
         if (const Handle<Text>* label = EntryAt(game_over, i); label && *label)
             (*label)->text = timeFormat;
 }

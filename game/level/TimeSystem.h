@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameManager;
+class SceneProblems;
 
 // The level's countdown. Counts the level's allowed time down on the timer label
 // and hands over to the level controller when it runs out; at the end of the
@@ -14,6 +15,8 @@ class TimeSystem final : public Component
 {
 public:
     static void Bind(Binder<TimeSystem>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const TimeSystem& self, SceneProblems& problems);
 
     void TimeStopResume(bool value);
     void ResetTime(float t);
@@ -32,6 +35,8 @@ protected:
     void Update() override;
 
 private:
+    static constexpr int kGameOverLabelCount = 2; // on the failed and the complete panel
+
     // Scene data.
     Handle<Text> timer;
     std::vector<Handle<Text>> game_over;

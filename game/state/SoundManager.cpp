@@ -1,9 +1,16 @@
 #include "game/state/SoundManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
 
 void SoundManager::Bind(Binder<SoundManager>& b)
 {
@@ -14,6 +21,44 @@ void SoundManager::Bind(Binder<SoundManager>& b)
     b.Method("LevelComplete", &SoundManager::LevelComplete).Method("LevelFail", &SoundManager::LevelFail);
     b.Method("MusicHandling", &SoundManager::MusicHandling)
         .Method("SoundHandling", &SoundManager::SoundHandling);
+}
+
+void SoundManager::CheckScene(const SoundManager& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Objects("audio_source", kLevelSourceCount);
+    f.List("clips", kClipCount);
+}
+
+namespace {
+// The clip a step button plays on the vehicle: its AnimationHandling.AnimationPlay argument.
+std::string StepClip(const GameObject& button)
+{
+    const Button* b = button.GetComponent<Button>();
+    for (const CallList::Call& call : b ? b->on_click.Calls() : std::vector<CallList::Call>{})
+        if (call.method && call.method->FullName() == "AnimationHandling.AnimationPlay")
+            if (const auto* clip = std::get_if<std::string>(&call.arg))
+                return *clip;
+    return {};
+}
+} // namespace
+
+void SoundManager::CheckStepSounds(const SoundManager& self, const GameObject& task_box,
+                                   SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    const FieldList sounds = f.List("clips", kStepSoundCount);
+    for (size_t step = 0; step < kStepSoundCount && step < sounds.size() && step < task_box.ChildCount();
+         ++step) {
+        std::string wanted = "step_" + StepClip(task_box.Child(step));
+        std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        const auto* sound = std::get_if<std::shared_ptr<Asset>>(&sounds[step].value);
+        const std::string name = sound && *sound ? (*sound)->Name() : "nothing";
+        if (name != wanted)
+            f.Fail("clips", fmt::format("entry {} is {}, but step {} plays {}: it needs {}", step, name, step,
+                                        StepClip(task_box.Child(step)), wanted));
+    }
 }
 
 AudioSource* SoundManager::Source(int index) const
@@ -52,7 +97,7 @@ void SoundManager::MusicVolume()
 {
     if (Slider* slider = music_slider.Get())
         DataStorage::MusicVolume(slider->Value());
-    if (AudioSource* music = Source(0))
+    if (AudioSource* music = Source(kMusicSource))
         music->volume = DataStorage::MusicVolume();
 }
 
@@ -60,21 +105,21 @@ void SoundManager::SoundVolume()
 {
     if (Slider* slider = sound_slider.Get())
         DataStorage::SoundVolume(slider->Value());
-    for (int i : {1, 2})
+    for (int i : {kEffectsSource, kStepSource})
         if (AudioSource* source = Source(i))
             source->volume = DataStorage::SoundVolume();
 }
 
 void SoundManager::ButtonPress()
 {
-    if (AudioSource* effects = Source(1))
-        effects->PlayOneShot(Clip(4));
+    if (AudioSource* effects = Source(kEffectsSource))
+        effects->PlayOneShot(Clip(kButtonClip));
 }
 
 void SoundManager::TaskSound(int index)
 {
     Log::Info("Task sound {}", index);
-    AudioSource* task = Source(2);
+    AudioSource* task = Source(kStepSource);
     if (!task)
         return;
     if (index == -1) {
@@ -87,25 +132,25 @@ void SoundManager::TaskSound(int index)
 
 void SoundManager::LevelComplete()
 {
-    if (AudioSource* effects = Source(1))
-        effects->PlayOneShot(Clip(6));
+    if (AudioSource* effects = Source(kEffectsSource))
+        effects->PlayOneShot(Clip(kCompleteClip));
 }
 
 void SoundManager::LevelFail()
 {
-    if (AudioSource* effects = Source(1))
-        effects->PlayOneShot(Clip(5));
+    if (AudioSource* effects = Source(kEffectsSource))
+        effects->PlayOneShot(Clip(kFailedClip));
 }
 
 void SoundManager::MusicHandling(bool value)
 {
-    if (AudioSource* music = Source(0))
+    if (AudioSource* music = Source(kMusicSource))
         music->volume = value ? DataStorage::MusicVolume() : 0.0f;
 }
 
 void SoundManager::SoundHandling(bool value)
 {
-    if (AudioSource* task = Source(2))
+    if (AudioSource* task = Source(kStepSource))
         task->volume = value ? DataStorage::SoundVolume() : 0.0f;
     if (value) {
         if (DataStorage::current_level != kRoadPrintingLevel)

@@ -2,9 +2,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/tasks/TaskTypes.h"
 
 #include <memory>
 #include <vector>
+
+class SceneProblems;
 
 // The sound of the level scene: music, one-shot effects, the task step sounds and
 // the vehicle's own engine sound, at the two stored volumes, which the player
@@ -13,6 +16,12 @@ class SoundManager final : public Component
 {
 public:
     static void Bind(Binder<SoundManager>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const SoundManager& self, SceneProblems& problems);
+    // Its first clips are the sounds of the steps the task box's buttons play, in
+    // step order: "Scan" sounds "step_scan".
+    static void CheckStepSounds(const SoundManager& self, const GameObject& task_box,
+                                SceneProblems& problems);
 
     void MusicVolume();
     void SoundVolume();
@@ -30,6 +39,16 @@ protected:
     void Start() override;
 
 private:
+    // Its clips: the step sounds, scan to fill (rolling has none), then the effects.
+    enum ClipIndex
+    {
+        kStepSoundCount = kFill + 1,
+        kButtonClip = kStepSoundCount,
+        kFailedClip,
+        kCompleteClip,
+        kClipCount,
+    };
+
     // An entry of the scene data, or nothing where the scene has none: a bad
     // index never reads past the end.
     AudioSource* Source(int index) const;
@@ -37,8 +56,8 @@ private:
     void SetEngineSound();
 
     // Scene data.
-    std::vector<Handle<AudioSource>> audio_source; // 0 music, 1 effects, 2 task step sounds
-    std::vector<std::shared_ptr<AudioClip>> clips; // 0-3 task steps, 4 button, 5 failed, 6 complete
+    std::vector<Handle<AudioSource>> audio_source; // by SceneAudio
+    std::vector<std::shared_ptr<AudioClip>> clips; // by ClipIndex
     Handle<Slider> music_slider;
     Handle<Slider> sound_slider;
 

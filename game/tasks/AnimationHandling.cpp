@@ -3,10 +3,13 @@
 #include "engine/anim/Animation.h"
 #include "game/Names.h"
 #include "game/PlayClip.h"
+#include "game/SceneChecks.h"
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
+
+#include <fmt/format.h>
 
 void AnimationHandling::Bind(Binder<AnimationHandling>& b)
 {
@@ -24,6 +27,29 @@ void AnimationHandling::Bind(Binder<AnimationHandling>& b)
         .Method("Select", &AnimationHandling::Select)
         .Method("Analyze", &AnimationHandling::Analyze)
         .Method("CheckAnalyze", &AnimationHandling::CheckAnalyze);
+}
+
+void AnimationHandling::CheckScene(const AnimationHandling& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    GameObject* box = f.Object("task_box");
+    f.Children("task_box", box, kStepCount);
+    for (size_t i = 0; box && i < box->ChildCount(); ++i) {
+        GameObject& button = box->Child(i);
+        if (!PlaysClip(button, "FadeOut") || !PlaysClip(button, "FadeIn") ||
+            !ComponentNamed(button, "PopupButtons"))
+            f.Fail("task_box",
+                   fmt::format("{} needs the clips FadeOut and FadeIn and a PopupButtons", button.Path()));
+    }
+    if (box && (!PlaysClip(*box, "BoxOpen") || !PlaysClip(*box, "BoxClose")))
+        f.Fail("task_box", "needs the clips BoxOpen and BoxClose");
+    if (GameObject* back = f.Object("player_back_collider");
+        back && (!PlaysClip(*back, "Open") || !PlaysClip(*back, "Close")))
+        f.Fail("player_back_collider", "needs the clips Open and Close");
+    if (GameObject* overlay = f.Object("analyze"); overlay && !overlay->GetComponent<Animation>())
+        f.Fail("analyze", "needs an animation to play when shown");
+    f.Objects("lights", 1);
+    f.Object("select");
 }
 
 void AnimationHandling::Start()

@@ -6,6 +6,7 @@
 
 class Animation;
 class GameManager;
+class SceneProblems;
 class TaskHandling;
 
 // What the player sees of a road repair: the vehicle's task clips, whose ends
@@ -16,6 +17,8 @@ class AnimationHandling final : public Component
 {
 public:
     static void Bind(Binder<AnimationHandling>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const AnimationHandling& self, SceneProblems& problems);
 
     void AnimationPlay(const std::string& name);
     void CheckAnim();

@@ -1,10 +1,20 @@
 #include "game/tasks/PatchesHandling.h"
 
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
 
 void PatchesHandling::Bind(Binder<PatchesHandling>&)
 {
+}
+
+void PatchesHandling::CheckScene(const PatchesHandling& self, SceneProblems& problems)
+{
+    const GameObject& holder = self.Owner();
+    SceneFields f(self, problems);
+    f.Children("damage", &holder, kHolderCount);
+    for (size_t i = 0; i < kHolderCount && i < holder.ChildCount(); ++i)
+        f.Children(i == kDamage ? "damage" : "repair", &holder.Child(i), kLevelCount);
 }
 
 namespace {
@@ -17,8 +27,8 @@ void Show(GameObject* holder, int index, bool value)
 
 void PatchesHandling::Start()
 {
-    damage = Owner().ChildOrNull(0);
-    repair = Owner().ChildOrNull(1);
+    damage = Owner().ChildOrNull(kDamage);
+    repair = Owner().ChildOrNull(kRepair);
     const int level = DataStorage::current_level;
     for (int i = 0; i < kLevelCount; ++i) {
         if (i < level)

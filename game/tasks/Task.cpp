@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/Names.h"
 #include "game/PlayClip.h"
+#include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 
@@ -31,6 +32,26 @@ void Task::Bind(Binder<Task>& b)
         .Method("RepairTask", &Task::RepairTask);
 }
 
+void Task::CheckScene(const Task& self, SceneProblems& problems)
+{
+    if (self.task_type != TaskType::RepairRoad)
+        return;
+    const GameObject& station = self.Owner();
+    SceneFields f(self, problems);
+    const GameObject* patches = station.FindChild("Patches");
+    if (!patches || patches->ChildCount() < kPatchCount || !PlaysClip(patches->Child(kDamagePatch), "Suck") ||
+        !PlaysClip(patches->Child(kRepairPatch), "FillPatch"))
+        f.Fail("task_type", "a road repair needs \"Patches\": a damage patch with Suck, a repair "
+                            "patch with FillPatch");
+    if (!station.FindChild("Position"))
+        f.Fail("task_type", "a road repair needs a child \"Position\" for the truck");
+    if (!HasTaggedCollider(station, kTagRepairPatch))
+        f.Fail("task_type", "a road repair needs a collider tagged \"RepairPatch\"");
+    for (const char* field : {"repair_type", "repair_shape"})
+        if (f.Int(field).value_or(-1) < 0)
+            f.Fail(field, "a road repair needs one");
+}
+
 Task* Task::Current()
 {
     if (!Engine::Exists())
@@ -46,8 +67,8 @@ void Task::Start()
     if (task_type != TaskType::RepairRoad)
         return;
     if (GameObject* patches = Owner().FindChild("Patches")) {
-        damage_patch = patches->ChildOrNull(0);
-        repair_patch = patches->ChildOrNull(1);
+        damage_patch = patches->ChildOrNull(kDamagePatch);
+        repair_patch = patches->ChildOrNull(kRepairPatch);
     }
     truck_position = Owner().FindChild("Position");
 }

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "game/tasks/TaskTypes.h"
 
+class SceneProblems;
 class TaskHandling;
 
 // A task station: where one task of the level's chain is done. Parking in its
@@ -12,6 +13,8 @@ class Task final : public Component
 {
 public:
     static void Bind(Binder<Task>& b);
+    // A road repair's station: what the repair finds below it, for `--check-scenes`.
+    static void CheckScene(const Task& self, SceneProblems& problems);
 
     // The current station: the active object named "Task" + the play state's task index.
     static Task* Current();
@@ -30,7 +33,15 @@ protected:
     void Start() override;
 
 private:
-    // Started by name, by the sequencer at steps 2 and 3.
+    // The children of its "Patches".
+    enum PatchChild
+    {
+        kDamagePatch = 0,
+        kRepairPatch = 1,
+        kPatchCount,
+    };
+
+    // Started by name, by the sequencer at the suck and fill steps.
     // The suction and filling steps: 2 s after the pick, held while a video
     // offer is open, dropped once the level is over.
     Routine SuckTask();

@@ -74,13 +74,13 @@ void TaskHandling::TaskExecute(TaskType task)
     case TaskType::Excavator:
         AddRigidbody();
         if (GameManager* m = manager.Get())
-            m->ExcavatorControls(1, true);
+            m->ExcavatorControls(GameManager::kTaskControl, true);
         if (CameraControl* camera = camera_view.Get())
             camera->TaskView(1);
         break;
     case TaskType::ConstructRoad:
         if (GameManager* m = manager.Get())
-            m->ConstructRoadControls(1, false);
+            m->ConstructRoadControls(GameManager::kTaskControl, false);
         TaskComplete();
         break;
     case TaskType::None:

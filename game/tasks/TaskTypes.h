@@ -29,6 +29,7 @@ enum class RepairingType
     MinorRepair = 0, // scan, fill, roll
     MajorRepair = 1, // every step
 };
+inline constexpr int kRepairingTypeCount = static_cast<int>(RepairingType::MajorRepair) + 1;
 
 // The damage's outline: it only picks what the damage report shows.
 enum class RepairingShape
@@ -37,3 +38,4 @@ enum class RepairingShape
     Square = 0,
     Circle = 1,
 };
+inline constexpr int kRepairingShapeCount = static_cast<int>(RepairingShape::Circle) + 1;

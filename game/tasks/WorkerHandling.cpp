@@ -2,6 +2,12 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/physics/WalkingController.h"
+#include "game/Names.h"
+#include "game/SceneChecks.h"
+
+#include <utility>
+
+#include <fmt/format.h>
 
 void WorkerHandling::Bind(Binder<WorkerHandling>& b)
 {
@@ -12,6 +18,21 @@ void WorkerHandling::Bind(Binder<WorkerHandling>& b)
         .Method("WorkerAnim", &WorkerHandling::WorkerAnim)
         .Method("ResetTarget", &WorkerHandling::ResetTarget)
         .Method("WorkerDisable", &WorkerHandling::WorkerDisable);
+}
+
+void WorkerHandling::CheckScene(const WorkerHandling& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    if (GameObject* figure = f.Object("worker")) {
+        if (!ComponentNamed(*figure, "WalkingController") || !ComponentNamed(*figure, "Animator"))
+            f.Fail("worker", "needs a WalkingController and an Animator");
+        if (!HasTaggedCollider(*figure, kTagPerson) || !ComponentNamed(*figure, "RigidBody"))
+            f.Fail("worker", "needs a body and a collider tagged \"Person\" for the worker triggers to feel");
+    }
+    for (const auto& [field, name] : {std::pair{"task_target", "Task"}, std::pair{"reset", "Reset"}})
+        if (GameObject* point = f.Object(field);
+            point && (point->Name() != name || !ComponentNamed(*point, "Worker")))
+            f.Fail(field, fmt::format("must be a Worker trigger named \"{}\"", name));
 }
 
 void WorkerHandling::TaskTarget()

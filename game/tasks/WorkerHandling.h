@@ -1,12 +1,16 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+class SceneProblems;
+
 // Sends the worker figure out to the work spot when a road repair starts and
 // back to its reset point when it is done. Lives on "EventHandling".
 class WorkerHandling final : public Component
 {
 public:
     static void Bind(Binder<WorkerHandling>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const WorkerHandling& self, SceneProblems& problems);
 
     void TaskTarget();
     void WorkerAnim(bool value);

@@ -2,6 +2,7 @@
 
 #include "engine/render/CameraRig.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"
 
@@ -21,6 +22,13 @@ void CameraControl::Bind(Binder<CameraControl>& b)
         .Method("ChangeView", &CameraControl::ChangeView)
         .Method("ResetCamera", &CameraControl::ResetCamera)
         .Method("UpdateView", &CameraControl::UpdateView);
+}
+
+void CameraControl::CheckScene(const CameraControl& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    f.Object("camera_view");
+    f.Object("camera");
 }
 
 namespace {

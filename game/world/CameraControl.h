@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 
 class CameraRig;
+class SceneProblems;
 
 // Where the level camera looks: the player views (the rig following the vehicle,
 // or holding one of its fixed viewpoints, cycled by the camera button) and the
@@ -12,6 +13,8 @@ class CameraControl final : public Component
 {
 public:
     static void Bind(Binder<CameraControl>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const CameraControl& self, SceneProblems& problems);
 
     void SetHeightDistance();
     void SetCamera();

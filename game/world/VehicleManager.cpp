@@ -2,10 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/VehicleController.h"
 #include "engine/render/Minimap.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
+
+#include <string_view>
+
+#include <fmt/format.h>
 
 void VehicleManager::Bind(Binder<VehicleManager>& b)
 {
@@ -16,6 +22,52 @@ void VehicleManager::Bind(Binder<VehicleManager>& b)
         .Field("SpawnPoints", &VehicleManager::SpawnPoints);
     b.State("r", &VehicleManager::r);
     b.Method("SetSpawnPoints", &VehicleManager::SetSpawnPoints);
+}
+
+void VehicleManager::CheckScene(const VehicleManager& self, SceneProblems& problems)
+{
+    SceneFields f(self, problems);
+    const std::vector<GameObject*> vehicles = f.Objects("vehicles", kVehicleCount);
+    for (size_t id = 0; id < vehicles.size() && id < kVehicleCount; ++id) {
+        GameObject* v = vehicles[id];
+        if (!v)
+            continue;
+        const bool machine = id == kRoadPrintingMachine;
+        auto fail = [&](std::string_view what) { f.Fail("vehicles", fmt::format("{} {}", v->Path(), what)); };
+        if (v->Tag() != (machine ? kTagRoadPrintingMachine : kTagPlayer))
+            fail(fmt::format("is tagged \"{}\", needs \"{}\"", v->Tag(),
+                             machine ? kTagRoadPrintingMachine : kTagPlayer));
+        if (v->ActiveSelf())
+            fail("is switched on in the scene; the level switches on its own vehicle");
+        if (!machine && !v->GetComponent<VehicleController>())
+            fail("has no VehicleController");
+        const GameObject* views = v->FindChild("CameraView");
+        if (!views || views->ChildCount() < 2)
+            fail("needs a child \"CameraView\" with a follow point and at least one viewpoint");
+        if (!v->FindChild(kAudio))
+            fail("has no child \"Audio\" with its engine sound");
+        if (!HasTaggedCollider(*v, "PlayerBody"))
+            fail("has no collider tagged \"PlayerBody\"");
+        if (id == kRepairTruck && (!PlaysClip(*v, "Open") || !PlaysClip(*v, "End")))
+            fail("needs an animation with the task clips Open and End");
+    }
+    const FieldList index = f.List("vehicle_index", kLevelCount);
+    const FieldList places = f.List("printing_machine_positions", 0);
+    for (size_t level = 0; level < index.size(); ++level) {
+        const int* id = std::get_if<int>(&index[level].value);
+        if (!id || *id < 0 || *id >= kVehicleCount) {
+            f.Fail("vehicle_index", fmt::format("entry {} is not a vehicle id 0 to 2", level));
+            continue;
+        }
+        if (level == kRoadPrintingLevel && *id != kRoadPrintingMachine)
+            f.Fail("vehicle_index", "level 4 is the road printing machine's level (2)");
+        if ((*id == kExcavator || *id == kRoadPrintingMachine) &&
+            (level >= places.size() || !SceneFields::ObjectOf(places[level])))
+            f.Fail("printing_machine_positions",
+                   fmt::format("level {} has no place for the printing machine", level));
+    }
+    f.Object("map");
+    f.Children("SpawnPoints", f.Object("SpawnPoints"), kSpawnPointCount);
 }
 
 GameObject* VehicleManager::Vehicle(int id) const
@@ -56,7 +108,7 @@ void VehicleManager::Awake()
 
 void VehicleManager::SetSpawnPoints()
 {
-    r = Random::Range(0, 3);
+    r = Random::Range(0, kSpawnPointCount);
     Log::Info("Random {}", r);
     GameObject* point = SpawnPoints ? SpawnPoints->ChildOrNull(r) : nullptr;
     if (GameObject* vehicle = Vehicle(DataStorage::current_vehicle); vehicle && point)

@@ -4,6 +4,7 @@
 #include <vector>
 
 class Minimap;
+class SceneProblems;
 
 // Decides, as the level scene is made, which work vehicle the level is played
 // with: switches it on, puts it at one of three spawn points and points the
@@ -12,6 +13,8 @@ class VehicleManager final : public Component
 {
 public:
     static void Bind(Binder<VehicleManager>& b);
+    // What it reads of its scene, for `--check-scenes`.
+    static void CheckScene(const VehicleManager& self, SceneProblems& problems);
 
     void SetSpawnPoints();
 
@@ -19,6 +22,8 @@ protected:
     void Awake() override;
 
 private:
+    static constexpr int kSpawnPointCount = 3; // children of SpawnPoints
+
     GameObject* Vehicle(int id) const;
 
     // Scene data.
