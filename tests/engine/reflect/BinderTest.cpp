@@ -270,8 +270,8 @@ TEST(Binder, AnOperationOfSeveralArgumentsIsForScriptsOnly)
     EXPECT_THROW(place.CallWith(panel, {3}), EngineError);
     EXPECT_THROW(panel.Call(place), EngineError) << "not one argument";
     EXPECT_THROW(panel.Invoke("Place", 1), EngineError) << "nor scheduled";
-    CallSpec spec{{&t.Object("Panel")}, "Panel", "Place", 1, false};
-    EXPECT_THROW(CallList::Resolve({spec}), EngineError) << "nor a scene's call";
+    CallSpec call{{&t.Object("Panel")}, "Panel", "Place", 1, false};
+    EXPECT_THROW(CallList::Resolve({call}), EngineError) << "nor a scene's call";
 
     const FieldInfo* shown = panel.Class().FindField("shown");
     ASSERT_NE(shown, nullptr);
