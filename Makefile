@@ -6,7 +6,7 @@
 PACKAGES := $(shell cat tools/debian-packages.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench sounds sprites level-scene deps build-release build-asan clean
+.PHONY: run test bench sounds sprites level-scene format format-check deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -40,6 +40,16 @@ sprites: build-release
 level-scene:
 	python3 tools/make_level_scene.py assets
 	python3 tools/make_front_end_scenes.py assets
+
+# The sources follow .clang-format: `make format` applies it, `make format-check`
+# (run by CI) fails on any difference.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format: deps
+	@clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run -Werror $(SOURCES) && echo "formatting: $(words $(SOURCES)) files as .clang-format has them"
 
 clean:
 	rm -rf build

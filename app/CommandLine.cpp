@@ -4,8 +4,8 @@
 #include "engine/io/Preferences.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <cstdio>
+#include <iostream>
 #include <map>
 
 #ifndef ROADCREW_VERSION
@@ -38,7 +38,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)");
     cli.add_option("--seed", options.seed, "Seed of the random generator, for repeatable runs");
-    cli.add_option("--data-dir", data_dir, "Folder of the stored preferences (default $XDG_DATA_HOME/roadcrew)");
+    cli.add_option("--data-dir", data_dir,
+                   "Folder of the stored preferences (default $XDG_DATA_HOME/roadcrew)");
     cli.add_option("--assets", assets, "Another assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--fixed-fps", options.fixed_fps, "Frames per second of game time when headless")
         ->check(CLI::Range(1, 1000));
@@ -47,7 +48,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_option("--level", options.level, "Start in the level scene, playing level N (0 to 9)")
         ->check(CLI::Range(0, 9));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
-    cli.add_option("--dump-state", options.dump_state, "Write the state of the run as JSON to FILE at the end");
+    cli.add_option("--dump-state", options.dump_state,
+                   "Write the state of the run as JSON to FILE at the end");
     bool windowed = false;
     std::string resolution;
     cli.add_flag("--windowed", windowed, "Play in a window (the default)");
@@ -56,8 +58,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             char x = 0, tail = 0;
-            return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &tail) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
-                           h >= 240 && w <= 7680 && h <= 4320
+            return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &tail) == 3 && (x == 'x' || x == 'X') &&
+                           w >= 320 && h >= 240 && w <= 7680 && h <= 4320
                        ? std::string()
                        : std::string("expects WIDTHxHEIGHT between 320x240 and 7680x4320");
         });

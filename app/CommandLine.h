@@ -22,7 +22,7 @@ struct Options
     LogLevel log_level = LogLevel::Info;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot; // saved at the end of the run
+    std::string screenshot;    // saved at the end of the run
     bool host_activity = true; // false: every call to the host activity fails, as on a desktop
 };
 

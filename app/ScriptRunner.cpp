@@ -45,7 +45,8 @@ std::string StripComment(const std::string& line)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Session& session, std::string script_name) : session(session), name(std::move(script_name))
+ScriptRunner::ScriptRunner(Session& session, std::string script_name)
+    : session(session), name(std::move(script_name))
 {
 }
 

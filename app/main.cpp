@@ -109,10 +109,12 @@ int main(int argc, char** argv)
                 window->Draw(engine);
                 window->Poll(engine); // reaches the game in the next frame's input phase
                 // With no display to look at, keep a picture of each screen reached.
-                if (window->Offscreen() && engine.Scene().BuildIndex() != last_scene && engine.Clock().frame > 1) {
+                if (window->Offscreen() && engine.Scene().BuildIndex() != last_scene &&
+                    engine.Clock().frame > 1) {
                     last_scene = engine.Scene().BuildIndex();
                     std::filesystem::create_directories(shots);
-                    window->SaveScreenshot(engine, shots / (std::to_string(last_scene) + "-" + engine.Scene().Name() + ".png"));
+                    window->SaveScreenshot(
+                        engine, shots / (std::to_string(last_scene) + "-" + engine.Scene().Name() + ".png"));
                 }
             });
         }

@@ -6,14 +6,14 @@
 
 // Times each iteration of `state` running `step`, and reports the mean and the
 // 99th percentile in milliseconds: the goals are per step or per frame.
-template <class Step>
-void TimeEach(benchmark::State& state, Step&& step)
+template <class Step> void TimeEach(benchmark::State& state, Step&& step)
 {
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     double sum = 0;

@@ -32,7 +32,10 @@ protected:
     void Update() override { angle += 1; }
 };
 
-benchmark::Counter PerItem(double items) { return benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert); }
+benchmark::Counter PerItem(double items)
+{
+    return benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 void FrameDispatch(benchmark::State& state)
 {

@@ -35,7 +35,8 @@ double P99(const std::vector<double>& runs)
 {
     std::vector<double> sorted = runs;
     std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
 }
 
 fs::path Folder(const char* name)
@@ -51,7 +52,8 @@ void WriteScene(const fs::path& assets)
     std::ofstream out(assets / "scenes" / "town.json");
     out << R"({"objects": [)";
     for (int r = 0; r < 30; ++r) {
-        out << (r ? "," : "") << R"({"name": "Block)" << r << R"(", "position": [)" << r << R"(, 0, 0], "children": [)";
+        out << (r ? "," : "") << R"({"name": "Block)" << r << R"(", "position": [)" << r
+            << R"(, 0, 0], "children": [)";
         for (int c = 0; c < 9; ++c)
             out << (c ? "," : "") << R"({"name": "House)" << c
                 << R"(", "components": [{"type": "Marker", "fields": {"speed": 2.5, "label": "house", "next": "../House0", "times": [1, 2, 3]}}]})";
@@ -77,7 +79,11 @@ void LoadScene(benchmark::State& state)
     }
     fs::remove_all(assets);
 }
-BENCHMARK(LoadScene)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", P99)
+BENCHMARK(LoadScene)
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", P99)
     ->Unit(benchmark::kMillisecond);
 
 void SavePreference(benchmark::State& state)
@@ -93,7 +99,11 @@ void SavePreference(benchmark::State& state)
     Preferences::Close();
     fs::remove_all(folder);
 }
-BENCHMARK(SavePreference)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", P99)
+BENCHMARK(SavePreference)
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", P99)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

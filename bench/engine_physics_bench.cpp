@@ -42,8 +42,8 @@ void BodiesVehicleTriggers(benchmark::State& state)
     PhysicsWorld world(engine);
     Ground(engine);
     for (int i = 0; i < 300; ++i) {
-        GameObject& crate = Box(engine, {(i % 15) * 2.0f - 14, 1.0f + (i / 225) * 1.2f, ((i / 15) % 15) * 2.0f + 10},
-                                {1, 1, 1});
+        GameObject& crate = Box(
+            engine, {(i % 15) * 2.0f - 14, 1.0f + (i / 225) * 1.2f, ((i / 15) % 15) * 2.0f + 10}, {1, 1, 1});
         crate.AddComponent<RigidBody>().mass = 20;
     }
     for (int i = 0; i < 50; ++i)

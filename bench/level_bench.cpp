@@ -111,8 +111,9 @@ void LoadingScreenFrames(benchmark::State& state)
             started = engine.Scene().Name() == "Level";
             const auto start = std::chrono::steady_clock::now();
             session->Frame();
-            longest = std::max(longest,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            longest = std::max(
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.PauseTiming();
         session.reset();

@@ -43,9 +43,15 @@ void Write(const std::filesystem::path& file, const Samples& samples)
     }
 }
 
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0); }
+Samples Silence(double seconds)
+{
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0);
+}
 
-double Note(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+double Note(int semitones_from_a4)
+{
+    return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
+}
 
 // A soft, slightly hollow tone with a quick attack and an exponential decay.
 void AddTone(Samples& out, double start, double length, double frequency, double loudness, double decay = 3)
@@ -56,7 +62,8 @@ void AddTone(Samples& out, double start, double length, double frequency, double
         const double t = static_cast<double>(i) / kRate;
         const double envelope = std::min(1.0, t * 200) * std::exp(-decay * t);
         const double phase = 2 * kPi * frequency * t;
-        out[from + i] += loudness * envelope * (0.7 * std::sin(phase) + 0.2 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase));
+        out[from + i] += loudness * envelope *
+                         (0.7 * std::sin(phase) + 0.2 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase));
     }
 }
 
@@ -131,8 +138,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
 
     // Semitones from A4: C4 = -9, G3 = -14, A3 = -12, F3 = -16.
-    Write(folder / "music_menu.wav", Music({{-9, -5, -2}, {-14, -10, -7}, {-12, -9, -5}, {-16, -12, -9}}, 0.25, -1, 0.6));
-    Write(folder / "music_level.wav", Music({{-7, -3, 0}, {-12, -8, -5}, {-10, -7, -3}, {-5, -1, 2}}, 0.18, -1, 0.6));
+    Write(folder / "music_menu.wav",
+          Music({{-9, -5, -2}, {-14, -10, -7}, {-12, -9, -5}, {-16, -12, -9}}, 0.25, -1, 0.6));
+    Write(folder / "music_level.wav",
+          Music({{-7, -3, 0}, {-12, -8, -5}, {-10, -7, -3}, {-5, -1, 2}}, 0.18, -1, 0.6));
 
     Samples click = Silence(0.07);
     AddTone(click, 0, 0.07, 1400, 0.8, 60);
@@ -159,14 +168,20 @@ int main(int argc, char** argv)
         AddTone(scan, 0.25 * i, 0.2, 900 + 180 * i, 0.5, 12);
     Normalise(scan, 0.6);
     Write(folder / "step_scan.wav", scan);
-    Write(folder / "step_drill.wav",
-          Noise(1.4, [](double t) { return (std::fmod(t * 14, 1.0) < 0.45 ? 1.0 : 0.15) * std::min(1.0, (1.4 - t) * 8); },
-                0.5, 11));
+    Write(folder / "step_drill.wav", Noise(
+                                         1.4,
+                                         [](double t) {
+                                             return (std::fmod(t * 14, 1.0) < 0.45 ? 1.0 : 0.15) *
+                                                    std::min(1.0, (1.4 - t) * 8);
+                                         },
+                                         0.5, 11));
     Write(folder / "step_suction.wav",
-          Noise(1.6, [](double t) { return std::min(1.0, t * 3) * std::min(1.0, (1.6 - t) * 4); }, 0.25, 12));
+          Noise(
+              1.6, [](double t) { return std::min(1.0, t * 3) * std::min(1.0, (1.6 - t) * 4); }, 0.25, 12));
     Write(folder / "step_fill.wav",
-          Noise(1.6, [](double t) { return (0.6 + 0.4 * std::sin(t * 23)) * std::min(1.0, (1.6 - t) * 4); }, 0.06,
-                13));
+          Noise(
+              1.6, [](double t) { return (0.6 + 0.4 * std::sin(t * 23)) * std::min(1.0, (1.6 - t) * 4); },
+              0.06, 13));
 
     Write(folder / "engine_truck.wav", Engine(28, 56, 2, 0.5));
     Write(folder / "engine_excavator.wav", Engine(20, 40, 2, 0.8));

@@ -23,8 +23,14 @@ struct V2
     V2 operator-(V2 o) const { return {x - o.x, y - o.y}; }
     V2 operator*(float s) const { return {x * s, y * s}; }
 };
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Length(V2 a) { return std::sqrt(Dot(a, a)); }
+float Dot(V2 a, V2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+float Length(V2 a)
+{
+    return std::sqrt(Dot(a, a));
+}
 
 struct Rgba
 {
@@ -41,7 +47,10 @@ Shape RoundBox(V2 centre, V2 half, float radius)
         return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - radius;
     };
 }
-Shape Circle(V2 centre, float radius) { return [=](V2 p) { return Length(p - centre) - radius; }; }
+Shape Circle(V2 centre, float radius)
+{
+    return [=](V2 p) { return Length(p - centre) - radius; };
+}
 Shape Ring(V2 centre, float radius, float width)
 {
     return [=](V2 p) { return std::abs(Length(p - centre) - radius) - width / 2; };
@@ -72,8 +81,14 @@ Shape Polygon(std::vector<V2> corners)
         return all_in ? inside : nearest;
     };
 }
-Shape Union(Shape a, Shape b) { return [=](V2 p) { return std::min(a(p), b(p)); }; }
-Shape Cut(Shape a, Shape b) { return [=](V2 p) { return std::max(a(p), -b(p)); }; }
+Shape Union(Shape a, Shape b)
+{
+    return [=](V2 p) { return std::min(a(p), b(p)); };
+}
+Shape Cut(Shape a, Shape b)
+{
+    return [=](V2 p) { return std::max(a(p), -b(p)); };
+}
 
 struct Picture
 {
@@ -110,14 +125,18 @@ struct Picture
         for (size_t i = 0; i < px.size(); i += 4) {
             const float a = px[i + 3];
             for (int c = 0; c < 3; ++c)
-                bytes[i + c] = static_cast<unsigned char>(std::lround(std::clamp(a > 0 ? px[i + c] / a : 0.0f, 0.0f, 1.0f) * 255));
+                bytes[i + c] = static_cast<unsigned char>(
+                    std::lround(std::clamp(a > 0 ? px[i + c] / a : 0.0f, 0.0f, 1.0f) * 255));
             bytes[i + 3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
         }
         stbi_write_png(file.c_str(), w, h, 4, bytes.data(), w * 4);
     }
 };
 
-Rgba Shade(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Rgba Shade(Rgba c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 const Rgba kYellow{1.0f, 0.78f, 0.12f}, kOrange{0.96f, 0.52f, 0.1f}, kGreen{0.3f, 0.75f, 0.3f},
     kRed{0.88f, 0.25f, 0.2f}, kBlue{0.2f, 0.55f, 0.9f}, kGrey{0.55f, 0.58f, 0.62f}, kWhite{1, 1, 1},
@@ -132,15 +151,19 @@ Picture Button(int w, int h, Rgba face, bool pressed, bool round = false)
     const float sink = pressed ? 4.0f : 0.0f;
     const V2 centre{w / 2.0f, h / 2.0f - 3 + sink};
     const V2 half{w / 2.0f - 5, h / 2.0f - 7};
-    auto shape = [&](V2 c, V2 hh, float rr) { return round ? Circle(c, std::min(hh.x, hh.y)) : RoundBox(c, hh, rr); };
+    auto shape = [&](V2 c, V2 hh, float rr) {
+        return round ? Circle(c, std::min(hh.x, hh.y)) : RoundBox(c, hh, rr);
+    };
     if (!pressed)
         p.Fill(shape(centre + V2{0, 5}, half, r), kShadow, 3);
     p.Fill(shape(centre, half, r), Shade(face, 0.55f));
-    const Rgba top = pressed ? Shade(face, 0.8f) : Shade(face, 1.15f), bottom = pressed ? Shade(face, 0.65f) : face;
+    const Rgba top = pressed ? Shade(face, 0.8f) : Shade(face, 1.15f),
+               bottom = pressed ? Shade(face, 0.65f) : face;
     p.Fill(shape(centre, half - V2{4, 4}, std::max(r - 4, 1.0f)), top, bottom);
     if (!pressed) // a glint along the top
-        p.Fill(shape(centre - V2{0, half.y * 0.45f}, V2{half.x - 14, half.y * 0.28f}, std::max(r * 0.5f, 1.0f)),
-               Rgba{1, 1, 1, 0.25f}, 2);
+        p.Fill(
+            shape(centre - V2{0, half.y * 0.45f}, V2{half.x - 14, half.y * 0.28f}, std::max(r * 0.5f, 1.0f)),
+            Rgba{1, 1, 1, 0.25f}, 2);
     return p;
 }
 
@@ -154,7 +177,8 @@ void Glyph(Picture& p, const Shape& shape, bool pressed)
 // Icons drawn in a square of side s, centred at c.
 Shape PauseIcon(V2 c, float s)
 {
-    return Union(RoundBox(c - V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4), RoundBox(c + V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4));
+    return Union(RoundBox(c - V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4),
+                 RoundBox(c + V2{s * 0.16f, 0}, {s * 0.09f, s * 0.28f}, 4));
 }
 Shape PlayIcon(V2 c, float s)
 {
@@ -162,13 +186,17 @@ Shape PlayIcon(V2 c, float s)
 }
 Shape RetryIcon(V2 c, float s)
 {
-    const Shape arc = Cut(Ring(c, s * 0.24f, s * 0.11f), Polygon({c, c + V2{s, -s * 0.6f}, c + V2{s, s * 0.05f}}));
-    return Union(arc, Polygon({c + V2{s * 0.12f, -s * 0.42f}, c + V2{s * 0.38f, -s * 0.2f}, c + V2{s * 0.1f, -s * 0.06f}}));
+    const Shape arc =
+        Cut(Ring(c, s * 0.24f, s * 0.11f), Polygon({c, c + V2{s, -s * 0.6f}, c + V2{s, s * 0.05f}}));
+    return Union(arc, Polygon({c + V2{s * 0.12f, -s * 0.42f}, c + V2{s * 0.38f, -s * 0.2f},
+                               c + V2{s * 0.1f, -s * 0.06f}}));
 }
 Shape HomeIcon(V2 c, float s)
 {
-    const Shape roof = Polygon({c + V2{0, -s * 0.34f}, c + V2{s * 0.34f, -s * 0.02f}, c + V2{-s * 0.34f, -s * 0.02f}});
-    const Shape body = Cut(RoundBox(c + V2{0, s * 0.14f}, {s * 0.24f, s * 0.18f}, 2), RoundBox(c + V2{0, s * 0.2f}, {s * 0.07f, s * 0.13f}, 2));
+    const Shape roof =
+        Polygon({c + V2{0, -s * 0.34f}, c + V2{s * 0.34f, -s * 0.02f}, c + V2{-s * 0.34f, -s * 0.02f}});
+    const Shape body = Cut(RoundBox(c + V2{0, s * 0.14f}, {s * 0.24f, s * 0.18f}, 2),
+                           RoundBox(c + V2{0, s * 0.2f}, {s * 0.07f, s * 0.13f}, 2));
     return Union(roof, body);
 }
 Shape NextIcon(V2 c, float s)
@@ -178,14 +206,16 @@ Shape NextIcon(V2 c, float s)
 Shape ArrowIcon(V2 c, float s, float direction) // direction 1 right, -1 left
 {
     const float d = direction;
-    return Union(Polygon(d > 0 ? std::vector<V2>{c + V2{0, -s * 0.3f}, c + V2{s * 0.32f, 0}, c + V2{0, s * 0.3f}}
-                               : std::vector<V2>{c + V2{0, s * 0.3f}, c + V2{-s * 0.32f, 0}, c + V2{0, -s * 0.3f}}),
-                 RoundBox(c - V2{d * s * 0.14f, 0}, {s * 0.16f, s * 0.1f}, 3));
+    return Union(
+        Polygon(d > 0 ? std::vector<V2>{c + V2{0, -s * 0.3f}, c + V2{s * 0.32f, 0}, c + V2{0, s * 0.3f}}
+                      : std::vector<V2>{c + V2{0, s * 0.3f}, c + V2{-s * 0.32f, 0}, c + V2{0, -s * 0.3f}}),
+        RoundBox(c - V2{d * s * 0.14f, 0}, {s * 0.16f, s * 0.1f}, 3));
 }
 Shape LockIcon(V2 c, float s)
 {
     return Union(RoundBox(c + V2{0, s * 0.1f}, {s * 0.22f, s * 0.17f}, 5),
-                 Cut(Ring(c - V2{0, s * 0.08f}, s * 0.14f, s * 0.07f), RoundBox(c + V2{0, s * 0.1f}, {s, s * 0.18f}, 0)));
+                 Cut(Ring(c - V2{0, s * 0.08f}, s * 0.14f, s * 0.07f),
+                     RoundBox(c + V2{0, s * 0.1f}, {s, s * 0.18f}, 0)));
 }
 Shape StarIcon(V2 c, float s)
 {
@@ -203,15 +233,18 @@ Shape StarIcon(V2 c, float s)
 Shape SpeakerIcon(V2 c, float s)
 {
     const Shape box = RoundBox(c + V2{-s * 0.2f, 0}, {s * 0.08f, s * 0.1f}, 2);
-    const Shape cone = Polygon({c + V2{-s * 0.14f, -s * 0.1f}, c + V2{s * 0.06f, -s * 0.28f}, c + V2{s * 0.06f, s * 0.28f},
-                                c + V2{-s * 0.14f, s * 0.1f}});
-    const Shape wave = Cut(Ring(c + V2{s * 0.06f, 0}, s * 0.2f, s * 0.06f), Polygon({c + V2{s * 0.06f, 0}, c + V2{-s, -s}, c + V2{-s, s}}));
+    const Shape cone = Polygon({c + V2{-s * 0.14f, -s * 0.1f}, c + V2{s * 0.06f, -s * 0.28f},
+                                c + V2{s * 0.06f, s * 0.28f}, c + V2{-s * 0.14f, s * 0.1f}});
+    const Shape wave = Cut(Ring(c + V2{s * 0.06f, 0}, s * 0.2f, s * 0.06f),
+                           Polygon({c + V2{s * 0.06f, 0}, c + V2{-s, -s}, c + V2{-s, s}}));
     return Union(Union(box, cone), wave);
 }
 Shape NoteIcon(V2 c, float s)
 {
-    return Union(Union(Circle(c + V2{-s * 0.12f, s * 0.2f}, s * 0.1f), RoundBox(c + V2{-s * 0.03f, -s * 0.06f}, {s * 0.03f, s * 0.26f}, 1)),
-                 Polygon({c + V2{-s * 0.06f, -s * 0.32f}, c + V2{s * 0.22f, -s * 0.22f}, c + V2{s * 0.22f, -s * 0.1f}, c + V2{-s * 0.06f, -s * 0.2f}}));
+    return Union(Union(Circle(c + V2{-s * 0.12f, s * 0.2f}, s * 0.1f),
+                       RoundBox(c + V2{-s * 0.03f, -s * 0.06f}, {s * 0.03f, s * 0.26f}, 1)),
+                 Polygon({c + V2{-s * 0.06f, -s * 0.32f}, c + V2{s * 0.22f, -s * 0.22f},
+                          c + V2{s * 0.22f, -s * 0.1f}, c + V2{-s * 0.06f, -s * 0.2f}}));
 }
 Shape WheelShape(V2 c, float r)
 {
@@ -236,7 +269,8 @@ Shape GearIcon(V2 c, float s)
 }
 Shape PowerIcon(V2 c, float s)
 {
-    const Shape ring = Cut(Ring(c + V2{0, s * 0.04f}, s * 0.22f, s * 0.07f), Polygon({c, c + V2{-s * 0.2f, -s * 0.5f}, c + V2{s * 0.2f, -s * 0.5f}}));
+    const Shape ring = Cut(Ring(c + V2{0, s * 0.04f}, s * 0.22f, s * 0.07f),
+                           Polygon({c, c + V2{-s * 0.2f, -s * 0.5f}, c + V2{s * 0.2f, -s * 0.5f}}));
     return Union(ring, Capsule(c - V2{0, s * 0.3f}, c - V2{0, s * 0.04f}, s * 0.05f));
 }
 Shape GridIcon(V2 c, float s)
@@ -249,10 +283,15 @@ Shape GridIcon(V2 c, float s)
 Shape QuestionIcon(V2 c, float s)
 {
     const V2 h = c - V2{0, s * 0.12f}; // the hook's centre; its lower left is open
-    const Shape hook = Cut(Ring(h, s * 0.14f, s * 0.06f), Polygon({h, h + V2{0, s}, h + V2{-s, s}, h + V2{-s, 0}}));
-    return Union(Union(hook, Capsule(c + V2{0, s * 0.02f}, c + V2{0, s * 0.1f}, s * 0.06f)), Circle(c + V2{0, s * 0.27f}, s * 0.065f));
+    const Shape hook =
+        Cut(Ring(h, s * 0.14f, s * 0.06f), Polygon({h, h + V2{0, s}, h + V2{-s, s}, h + V2{-s, 0}}));
+    return Union(Union(hook, Capsule(c + V2{0, s * 0.02f}, c + V2{0, s * 0.1f}, s * 0.06f)),
+                 Circle(c + V2{0, s * 0.27f}, s * 0.065f));
 }
-Shape ButtonsIcon(V2 c, float s) { return Union(ArrowIcon(c - V2{s * 0.2f, 0}, s * 0.6f, -1), ArrowIcon(c + V2{s * 0.2f, 0}, s * 0.6f, 1)); }
+Shape ButtonsIcon(V2 c, float s)
+{
+    return Union(ArrowIcon(c - V2{s * 0.2f, 0}, s * 0.6f, -1), ArrowIcon(c + V2{s * 0.2f, 0}, s * 0.6f, 1));
+}
 
 void IconButton(const std::filesystem::path& folder, const std::string& name, Rgba face, int size,
                 const std::function<Shape(V2, float)>& icon, bool round = true)
@@ -271,10 +310,13 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
     std::filesystem::create_directories(folder);
 
-    for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{
-             {"button_yellow", kYellow}, {"button_green", kGreen}, {"button_red", kRed}, {"button_blue", kBlue}})
+    for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"button_yellow", kYellow},
+                                                                              {"button_green", kGreen},
+                                                                              {"button_red", kRed},
+                                                                              {"button_blue", kBlue}})
         for (bool pressed : {false, true})
-            Button(320, 110, face, pressed).Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
+            Button(320, 110, face, pressed)
+                .Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
 
     IconButton(folder, "pause", kYellow, 128, PauseIcon);
     IconButton(folder, "resume", kGreen, 128, PlayIcon);
@@ -284,12 +326,14 @@ int main(int argc, char** argv)
     IconButton(folder, "steer_left", kGrey, 160, [](V2 c, float s) { return ArrowIcon(c, s, -1); });
     IconButton(folder, "steer_right", kGrey, 160, [](V2 c, float s) { return ArrowIcon(c, s, 1); });
     IconButton(folder, "camera", kBlue, 112, [](V2 c, float s) {
-        return Union(Cut(RoundBox(c + V2{0, s * 0.04f}, {s * 0.3f, s * 0.2f}, 6), Circle(c + V2{0, s * 0.04f}, s * 0.12f)),
+        return Union(Cut(RoundBox(c + V2{0, s * 0.04f}, {s * 0.3f, s * 0.2f}, 6),
+                         Circle(c + V2{0, s * 0.04f}, s * 0.12f)),
                      RoundBox(c - V2{0, s * 0.2f}, {s * 0.1f, s * 0.06f}, 2));
     });
     IconButton(folder, "scheme_buttons", kGrey, 128, ButtonsIcon, false);
     IconButton(folder, "scheme_tilt", kGrey, 128, PhoneTiltIcon, false);
-    IconButton(folder, "scheme_wheel", kGrey, 128, [](V2 c, float s) { return WheelShape(c, s * 0.32f); }, false);
+    IconButton(
+        folder, "scheme_wheel", kGrey, 128, [](V2 c, float s) { return WheelShape(c, s * 0.32f); }, false);
     IconButton(folder, "sound", kBlue, 96, SpeakerIcon);
     IconButton(folder, "play", kGreen, 240, [](V2 c, float s) { return WheelShape(c, s * 0.3f); });
     IconButton(folder, "settings", kBlue, 128, GearIcon);
@@ -317,7 +361,8 @@ int main(int argc, char** argv)
     IconButton(folder, "music", kBlue, 96, NoteIcon);
 
     // Pedals: accelerator green, brake red, ribbed.
-    for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"accelerator", kGreen}, {"brake", kRed}})
+    for (const auto& [name, face] :
+         std::vector<std::pair<std::string, Rgba>>{{"accelerator", kGreen}, {"brake", kRed}})
         for (bool pressed : {false, true}) {
             Picture p = Button(150, 220, face, pressed);
             for (int i = 0; i < 4; ++i)
@@ -327,7 +372,8 @@ int main(int argc, char** argv)
 
     // Level buttons: numbered by the game's text over them; locked shows a padlock.
     for (bool pressed : {false, true})
-        Button(170, 170, kYellow, pressed).Save(folder / (std::string("level") + (pressed ? "_pressed.png" : "_normal.png")));
+        Button(170, 170, kYellow, pressed)
+            .Save(folder / (std::string("level") + (pressed ? "_pressed.png" : "_normal.png")));
     {
         Picture locked = Button(170, 170, kGrey, false);
         Glyph(locked, LockIcon({85, 82}, 170), false);
@@ -352,7 +398,10 @@ int main(int argc, char** argv)
     panel.Fill(RoundBox({320, 220}, {310, 206}, 36), kOrange);
     panel.Fill(RoundBox({320, 220}, {298, 194}, 28), Rgba{0.98f, 0.95f, 0.88f}, Rgba{0.92f, 0.86f, 0.76f});
     for (int i = 0; i < 8; ++i) // hazard stripes along the top
-        panel.Fill(Polygon({{float(40 + i * 72), 28}, {float(76 + i * 72), 28}, {float(56 + i * 72), 52}, {float(20 + i * 72), 52}}),
+        panel.Fill(Polygon({{float(40 + i * 72), 28},
+                            {float(76 + i * 72), 28},
+                            {float(56 + i * 72), 52},
+                            {float(20 + i * 72), 52}}),
                    Rgba{0.1f, 0.1f, 0.1f, 0.85f});
     panel.Save(folder / "panel.png");
 
@@ -379,32 +428,34 @@ int main(int argc, char** argv)
         for (const bool round : {false, true}) {
             Picture damage(240, 150);
             damage.Fill(RoundBox({120, 78}, {112, 68}, 14), kShadow, 3);
-            damage.Fill(RoundBox({120, 75}, {112, 68}, 14), Rgba{0.33f, 0.33f, 0.35f}, Rgba{0.26f, 0.26f, 0.28f});
+            damage.Fill(RoundBox({120, 75}, {112, 68}, 14), Rgba{0.33f, 0.33f, 0.35f},
+                        Rgba{0.26f, 0.26f, 0.28f});
             const V2 c{120, 75};
             const Shape patch = round ? Circle(c, 50) : RoundBox(c, {48, 48}, 4);
             damage.Fill(patch, Rgba{0.5f, 0.45f, 0.38f}, Rgba{0.42f, 0.38f, 0.32f});
             if (major) // broken right through: a deep hole in the middle
                 damage.Fill(round ? Circle(c, 30) : RoundBox(c, {28, 28}, 6), Rgba{0.12f, 0.11f, 0.1f});
-            const std::vector<std::pair<V2, V2>> cracks = {
-                {{96, 50}, {112, 70}}, {{112, 70}, {104, 96}}, {{130, 52}, {146, 82}}, {{146, 82}, {136, 104}}};
+            const std::vector<std::pair<V2, V2>> cracks = {{{96, 50}, {112, 70}},
+                                                           {{112, 70}, {104, 96}},
+                                                           {{130, 52}, {146, 82}},
+                                                           {{146, 82}, {136, 104}}};
             for (const auto& [from, to] : cracks)
                 damage.Fill(Capsule(from, to, major ? 3.0f : 1.8f), Rgba{0.1f, 0.09f, 0.08f});
             damage.Fill(Cut(patch, [&](V2 q) { return patch(q) + 4; }), kYellow); // the scanner's outline
-            damage.Save(folder / (std::string("damage_") + (major ? "major" : "minor") + (round ? "_circle" : "_square") + ".png"));
+            damage.Save(folder / (std::string("damage_") + (major ? "major" : "minor") +
+                                  (round ? "_circle" : "_square") + ".png"));
         }
     // Cross-promotion icons: the studio's other games, as rounded app tiles.
     const std::vector<std::pair<Rgba, std::function<Shape(V2, float)>>> promoted = {
-        {kRed, StarIcon},
-        {kBlue, [](V2 c, float s) { return WheelShape(c, s * 0.3f); }},
-        {kGreen, HomeIcon},
-        {kOrange, NextIcon},
-        {kGrey, NoteIcon},
-        {kYellow, PlayIcon},
+        {kRed, StarIcon},   {kBlue, [](V2 c, float s) { return WheelShape(c, s * 0.3f); }},
+        {kGreen, HomeIcon}, {kOrange, NextIcon},
+        {kGrey, NoteIcon},  {kYellow, PlayIcon},
     };
     for (size_t i = 0; i < promoted.size(); ++i) {
         Picture icon(160, 160);
         icon.Fill(RoundBox({80, 84}, {72, 72}, 30), kShadow, 3);
-        icon.Fill(RoundBox({80, 80}, {72, 72}, 30), Shade(promoted[i].first, 1.15f), Shade(promoted[i].first, 0.8f));
+        icon.Fill(RoundBox({80, 80}, {72, 72}, 30), Shade(promoted[i].first, 1.15f),
+                  Shade(promoted[i].first, 0.8f));
         Glyph(icon, promoted[i].second({80, 80}, 160), false);
         icon.Save(folder / ("icon_" + std::to_string(i) + ".png"));
     }

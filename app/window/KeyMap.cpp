@@ -8,9 +8,9 @@
 KeyMap KeyMap::Defaults()
 {
     KeyMap map;
-    map.press = {{"up", {"Accelerator"}},  {"w", {"Accelerator"}}, {"down", {"Brake"}},
-                 {"s", {"Brake"}},         {"left", {"SteerLeft"}}, {"a", {"SteerLeft"}},
-                 {"right", {"SteerRight"}}, {"d", {"SteerRight"}}, {"escape", {"Pause", "Resume"}},
+    map.press = {{"up", {"Accelerator"}},   {"w", {"Accelerator"}},  {"down", {"Brake"}},
+                 {"s", {"Brake"}},          {"left", {"SteerLeft"}}, {"a", {"SteerLeft"}},
+                 {"right", {"SteerRight"}}, {"d", {"SteerRight"}},   {"escape", {"Pause", "Resume"}},
                  {"c", {"Camera"}}};
     map.flip = {{"r", "Gear"}};
     return map;
@@ -23,7 +23,8 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
     const std::filesystem::path file = folder / "keys.json";
     std::ifstream in(file);
     if (!in) {
-        json defaults = {{"press", map.press}, {"flip", map.flip}, {"tilt_left", map.tilt_left}, {"tilt_right", map.tilt_right},
+        json defaults = {{"press", map.press},           {"flip", map.flip},
+                         {"tilt_left", map.tilt_left},   {"tilt_right", map.tilt_right},
                          {"screenshot", map.screenshot}, {"pause_control", map.pause_control}};
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);

@@ -23,8 +23,10 @@ Renderer::Renderer(glm::ivec2 size) : size(size)
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(2 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glGenVertexArrays(1, &world_vao);
     glBindVertexArray(world_vao);
     glGenBuffers(1, &world_vbo);
@@ -46,7 +48,10 @@ Renderer::~Renderer()
     glDeleteProgram(flat);
 }
 
-void Renderer::Resize(glm::ivec2 new_size) { size = glm::max(new_size, glm::ivec2(1)); }
+void Renderer::Resize(glm::ivec2 new_size)
+{
+    size = glm::max(new_size, glm::ivec2(1));
+}
 
 namespace {
 // The camera the frame is seen through: the first active one in look-up order.
@@ -81,6 +86,7 @@ std::vector<unsigned char> Renderer::ReadPixels() const
     std::vector<unsigned char> flipped(pixels.size());
     const size_t row = static_cast<size_t>(size.x * 4);
     for (int y = 0; y < size.y; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(size.y - 1 - y) * row]);
+        std::copy_n(&pixels[static_cast<size_t>(y) * row], row,
+                    &flipped[static_cast<size_t>(size.y - 1 - y) * row]);
     return flipped;
 }

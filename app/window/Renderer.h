@@ -40,11 +40,12 @@ private:
     void DrawMeshes(Scene& scene, const Camera* camera);
     // The world through `clip_from_world`; a mask (centre x, y, radius in GL window
     // pixels; radius 0: none) keeps it inside a circle.
-    void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
-                   glm::vec3 mask = glm::vec3(0));
+    void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
+                   glm::vec3 camera_up, glm::vec3 mask = glm::vec3(0));
     void DrawMinimap(Scene& scene);
     // Lines as flat strips facing up, particles as quads facing the camera.
-    void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
+    void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
+                    glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
     void DrawUi(Scene& scene);
     // Draws the objects of sorting order `pass` under `object`, which is of `order`.
@@ -52,8 +53,10 @@ private:
     void DrawUiParts(GameObject& object);
     // The ad banner and the full-screen ad, over every canvas.
     void DrawOverlay();
-    void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv = {0, 0, 1, 1});
-    void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color);
+    void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color,
+              glm::vec4 uv = {0, 0, 1, 1});
+    void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
+               const Color& color);
     void Flush();
 
     glm::ivec2 size;

@@ -21,11 +21,12 @@ Renderer::Font::Font()
 {
     std::ifstream in(kFontFile, std::ios::binary);
     if (!in)
-        throw std::runtime_error(std::string("cannot read the font ") + kFontFile + ": install the Debian package " +
-                                 kFontPackage);
+        throw std::runtime_error(std::string("cannot read the font ") + kFontFile +
+                                 ": install the Debian package " + kFontPackage);
     const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
     std::vector<unsigned char> bitmap(kAtlas * kAtlas / 2);
-    if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, bitmap.data(), kAtlas, kAtlas / 2, 32, 96, glyphs) <= 0)
+    if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, bitmap.data(), kAtlas, kAtlas / 2,
+                                            32, 96, glyphs) <= 0)
         return;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -48,7 +49,8 @@ float Renderer::Font::Advance(char c) const
     return i >= 0 && i < 96 ? glyphs[i].xadvance : glyphs['?' - 32].xadvance;
 }
 
-void Renderer::Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap, const Color& color)
+void Renderer::Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
+                     const Color& color)
 {
     if (!font->loaded)
         return;
@@ -88,17 +90,21 @@ void Renderer::Label(const Rect& rect, const std::string& text, float pixels, in
 
     const float line_height = pixels * 1.2f;
     const int column = alignment % 3, row = alignment / 3;
-    float y = rect.min.y + (row == 0 ? 0 : row == 1 ? (rect.size.y - line_height * lines.size()) / 2
-                                                    : rect.size.y - line_height * lines.size());
+    float y = rect.min.y + (row == 0   ? 0
+                            : row == 1 ? (rect.size.y - line_height * lines.size()) / 2
+                                       : rect.size.y - line_height * lines.size());
     for (const std::string& l : lines) {
-        float x = rect.min.x + (column == 0 ? 0 : column == 1 ? (rect.size.x - width(l)) / 2 : rect.size.x - width(l));
+        float x = rect.min.x + (column == 0   ? 0
+                                : column == 1 ? (rect.size.x - width(l)) / 2
+                                              : rect.size.x - width(l));
         const float baseline = y + pixels * 0.95f;
         for (char ch : l) {
             const int i = static_cast<unsigned char>(ch) - 32;
             const stbtt_bakedchar& g = font->glyphs[i >= 0 && i < 96 ? i : '?' - 32];
             const Rect glyph{{x + g.xoff * k, baseline + g.yoff * k}, {(g.x1 - g.x0) * k, (g.y1 - g.y0) * k}};
             Quad(glyph, 0, font->texture, true, color,
-                 {g.x0 / float(kAtlas), g.y0 / float(kAtlas / 2), g.x1 / float(kAtlas), g.y1 / float(kAtlas / 2)});
+                 {g.x0 / float(kAtlas), g.y0 / float(kAtlas / 2), g.x1 / float(kAtlas),
+                  g.y1 / float(kAtlas / 2)});
             x += g.xadvance * k;
         }
         y += line_height;

@@ -25,8 +25,8 @@ void Renderer::DrawMinimap(Scene& scene)
     const float half = map->view_size / 2;
     const glm::mat4 look_down = glm::lookAt(at + glm::vec3(0, map->height, 0), at, glm::vec3(0, 0, 1));
     // lookAt is right-handed: with +z up the screen, world +x falls to the left; mirror x back.
-    const glm::mat4 clip_from_world =
-        glm::ortho(-half, half, -half, half, 0.1f, map->height * 2) * glm::scale(glm::mat4(1), {-1, 1, 1}) * look_down;
+    const glm::mat4 clip_from_world = glm::ortho(-half, half, -half, half, 0.1f, map->height * 2) *
+                                      glm::scale(glm::mat4(1), {-1, 1, 1}) * look_down;
     const int x = static_cast<int>(r.min.x), y = static_cast<int>(size.y - r.Max().y);
     const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     glViewport(x, y, w, h);

@@ -35,7 +35,8 @@ uniform vec3 to_sun;
 uniform vec3 mask; // centre and radius in window pixels
 out vec4 colour;
 void main() {
-)") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") + R"(
+)") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") +
+           R"(
     float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
     vec4 c = texture(surface, texture_uv) * tint;
     colour = vec4(c.rgb * light, c.a);
@@ -69,8 +70,14 @@ void main() {
 
 namespace shaders {
 
-GLuint LitProgram(bool masked) { return gpu::Program(kLitVertex, LitFragment(masked).c_str()); }
+GLuint LitProgram(bool masked)
+{
+    return gpu::Program(kLitVertex, LitFragment(masked).c_str());
+}
 
-GLuint FlatProgram() { return gpu::Program(kFlatVertex, kFlatFragment); }
+GLuint FlatProgram()
+{
+    return gpu::Program(kFlatVertex, kFlatFragment);
+}
 
 } // namespace shaders

@@ -65,11 +65,12 @@ void Renderer::DrawUiParts(GameObject& o)
             Quad(at, 0, cache.White(), false, {1, 0.75f, 0.1f, 1});
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
-        Label(rect, text->text, static_cast<float>(text->font_size) * scale, static_cast<int>(text->alignment), text->wrap,
-              text->color);
+        Label(rect, text->text, static_cast<float>(text->font_size) * scale,
+              static_cast<int>(text->alignment), text->wrap, text->color);
 }
 
-void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color, glm::vec4 uv)
+void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color,
+                    glm::vec4 uv)
 {
     if (texture != batch_texture || text != batch_text)
         Flush();
@@ -81,7 +82,8 @@ void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, 
         // Screen y grows down, so a positive turn is clockwise on screen.
         const glm::vec2 local{sx * h.x, sy * h.y};
         const glm::vec2 p = c + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs);
-        batch.push_back({p.x / size.x * 2 - 1, 1 - p.y / size.y * 2, u, v, color.r, color.g, color.b, color.a});
+        batch.push_back(
+            {p.x / size.x * 2 - 1, 1 - p.y / size.y * 2, u, v, color.r, color.g, color.b, color.a});
     };
     corner(-1, -1, uv.x, uv.y);
     corner(1, -1, uv.z, uv.y);
@@ -100,7 +102,8 @@ void Renderer::Flush()
     glBindTexture(GL_TEXTURE_2D, batch_texture);
     glBindVertexArray(ui_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
     glBindVertexArray(0);
     batch.clear();

@@ -26,14 +26,15 @@ void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
         far_clip = camera->far_clip;
     }
     // The world is x right, y up, z forward; GL looks down -z: mirror z.
-    const glm::mat4 clip_from_world = glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
-                                      glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    const glm::mat4 clip_from_world =
+        glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
+        glm::scale(glm::mat4(1), {1, 1, -1}) * view;
     DrawWorld(scene, clip_from_world, camera_right, camera_up);
     DrawMinimap(scene);
 }
 
-void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
-                         glm::vec3 mask)
+void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
+                         glm::vec3 camera_up, glm::vec3 mask)
 {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -82,8 +83,9 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                 continue;
             const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
             const glm::mat4 world = o.Transform().LocalToWorld();
-            const float stretch = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                                            glm::length(glm::vec3(world[2]))});
+            const float stretch =
+                std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                          glm::length(glm::vec3(world[2]))});
             const glm::vec3 centre(world * glm::vec4(b.centre, 1));
             if (in_view(centre, b.radius * stretch))
                 items.push_back({(clip_from_world * glm::vec4(centre, 1)).w, r, &b, world});
@@ -99,14 +101,17 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
         glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(item.world));
         glBindVertexArray(b.vao);
         for (size_t i = 0; i < b.ranges.size(); ++i) {
-            const Material* m = r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get();
+            const Material* m =
+                r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get();
             const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
             glUniform4f(tint_at, c.r, c.g, c.b, c.a);
-            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0), scale = m ? m->main_texture_scale : glm::vec2(1);
+            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
+                            scale = m ? m->main_texture_scale : glm::vec2(1);
             glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
             glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
-            glDrawElements(GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
         }
     }
     glBindVertexArray(0);
@@ -122,18 +127,24 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(world_vao);
     glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
     glBindVertexArray(0);
 }
 
-void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up)
+void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
+                          glm::vec3 camera_up)
 {
     const glm::mat4 identity(1);
-    glUniformMatrix4fv(glGetUniformLocation(world_program, "clip_from_model"), 1, GL_FALSE, glm::value_ptr(clip_from_world));
-    glUniformMatrix4fv(glGetUniformLocation(world_program, "world_from_model"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "clip_from_model"), 1, GL_FALSE,
+                       glm::value_ptr(clip_from_world));
+    glUniformMatrix4fv(glGetUniformLocation(world_program, "world_from_model"), 1, GL_FALSE,
+                       glm::value_ptr(identity));
     std::vector<float> v;
-    auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t}); };
+    auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) {
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t});
+    };
     auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
         corner(a, n, 0, 0);
         corner(b, n, 1, 0);
@@ -145,7 +156,8 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
     scene.ForEachObject([&](GameObject& o) {
         if (!o.ActiveInHierarchy())
             return;
-        if (const LineRenderer* line = o.GetComponent<LineRenderer>(); line && line->Enabled() && line->points.size() >= 2) {
+        if (const LineRenderer* line = o.GetComponent<LineRenderer>();
+            line && line->Enabled() && line->points.size() >= 2) {
             v.clear();
             const glm::vec3 up(0, 1, 0);
             for (size_t i = 0; i + 1 < line->points.size(); ++i) {
@@ -157,13 +169,16 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
                 quad(a - across, a + across, b + across, b - across, up);
             }
             const Material* m = line->material.get();
-            DrawWorldTriangles(v, m ? m->color : Color{0.1f, 0.1f, 0.1f, 1}, cache.Texture(m ? m->texture.get() : nullptr));
+            DrawWorldTriangles(v, m ? m->color : Color{0.1f, 0.1f, 0.1f, 1},
+                               cache.Texture(m ? m->texture.get() : nullptr));
         }
-        if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>(); ps && ps->Enabled() && !ps->Particles().empty()) {
+        if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
+            ps && ps->Enabled() && !ps->Particles().empty()) {
             v.clear();
             const glm::vec3 r = camera_right * (ps->size * 0.5f), u = camera_up * (ps->size * 0.5f);
             for (const auto& p : ps->Particles())
-                quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, glm::vec3(0, 1, 0));
+                quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
+                     glm::vec3(0, 1, 0));
             DrawWorldTriangles(v, ps->color, cache.White());
         }
     });

@@ -64,7 +64,8 @@ void SdlMixer::Play(int voice, const AudioClip& clip, float volume, bool loop)
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     voice_channel[voice] = channel;
     channel_voice[channel] = voice;
-    std::erase_if(voice_channel, [this](const auto& entry) { return channel_voice[entry.second] != entry.first; });
+    std::erase_if(voice_channel,
+                  [this](const auto& entry) { return channel_voice[entry.second] != entry.first; });
 }
 
 void SdlMixer::SetVolume(int voice, float volume)

@@ -3,14 +3,14 @@
 #include "app/window/Renderer.h"
 #include "app/window/SdlMixer.h"
 #include "engine/core/Controls.h"
-#include "engine/ui/UiRect.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
-#include "engine/core/GameObject.h"
+#include "engine/ui/UiRect.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -34,8 +34,8 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.size.x,
-                                          settings.size.y, flags);
+    SDL_Window* window = SDL_CreateWindow("Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.size.x, settings.size.y, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -94,13 +94,17 @@ Window::~Window()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-glm::ivec2 Window::Size() const { return renderer->Size(); }
+glm::ivec2 Window::Size() const
+{
+    return renderer->Size();
+}
 
 void Window::Poll(Engine& engine)
 {
     int window_w = 1, window_h = 1;
     SDL_GetWindowSize(window, &window_w, &window_h);
-    const glm::vec2 to_pixels = glm::vec2(renderer->Size()) / glm::vec2(std::max(window_w, 1), std::max(window_h, 1));
+    const glm::vec2 to_pixels =
+        glm::vec2(renderer->Size()) / glm::vec2(std::max(window_w, 1), std::max(window_h, 1));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -123,7 +127,8 @@ void Window::Poll(Engine& engine)
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
             const glm::vec2 at = glm::vec2(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x,
-                                           e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) * to_pixels;
+                                           e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) *
+                                 to_pixels;
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
                 engine.PostInput([at] { UiPointer::Down(at); });
             else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
@@ -203,7 +208,8 @@ int Window::KeyPointer(const std::string& key)
     return key_pointers.try_emplace(key, -1 - static_cast<int>(key_pointers.size())).first->second;
 }
 
-bool Window::PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down)
+bool Window::PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names,
+                          bool down)
 {
     const int pointer = KeyPointer(key);
     if (!down) {

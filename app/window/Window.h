@@ -24,7 +24,10 @@ class Window
 public:
     struct Settings
     {
-        explicit Settings(glm::ivec2 size = {1280, 720}, bool fullscreen = false) : size(size), fullscreen(fullscreen) {}
+        explicit Settings(glm::ivec2 size = {1280, 720}, bool fullscreen = false)
+            : size(size), fullscreen(fullscreen)
+        {
+        }
         glm::ivec2 size;
         bool fullscreen;
         KeyMap keys = KeyMap::Defaults();
@@ -47,7 +50,8 @@ public:
 
 private:
     // True when one of the named controls took the key's press (or its release).
-    bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names, bool down);
+    bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names,
+                      bool down);
     void FlipSlider(Engine& engine, const std::string& key, const std::string& name);
     int KeyPointer(const std::string& key); // each key is a pointer of its own
     void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
@@ -56,8 +60,8 @@ private:
     Settings settings;
     SDL_Window* window = nullptr;
     std::map<std::string, int> key_pointers;
-    std::set<std::string> keys_pressing;     // keys holding a control down
-    int tilt = 0; // -1, 0, +1 from the tilt keys
+    std::set<std::string> keys_pressing;      // keys holding a control down
+    int tilt = 0;                             // -1, 0, +1 from the tilt keys
     std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen
     int key_steer = 0;
     void* context = nullptr;

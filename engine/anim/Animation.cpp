@@ -1,10 +1,10 @@
 #include "engine/anim/Animation.h"
 
 #include "engine/core/EngineError.h"
-#include "engine/io/FieldJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/io/FieldJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,8 +93,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const std::string& name, cons
             if (!k.is_array() || static_cast<int>(k.size()) != width ||
                 !std::all_of(k.begin(), k.end(), [](const json& n) { return n.is_number(); }))
                 throw fail(where + (width == 2 ? "a key is [time, 0 or 1]" : "a key is [time, x, y, z]"));
-            Key key{k[0].get<float>(), {k[1].get<float>(), width == 4 ? k[2].get<float>() : 0.0f,
-                                        width == 4 ? k[3].get<float>() : 0.0f}};
+            Key key{k[0].get<float>(),
+                    {k[1].get<float>(), width == 4 ? k[2].get<float>() : 0.0f,
+                     width == 4 ? k[3].get<float>() : 0.0f}};
             if (key.time < last)
                 throw fail(where + "keys must come in time order");
             last = key.time;
@@ -147,11 +148,20 @@ void Animation::PlayClip(const std::shared_ptr<AnimationClip>& clip)
     playing->Apply(Owner(), 0);
 }
 
-void Animation::Stop() { playing.reset(); }
+void Animation::Stop()
+{
+    playing.reset();
+}
 
-bool Animation::IsPlaying(std::string_view name) const { return playing && playing->PlayName() == name; }
+bool Animation::IsPlaying(std::string_view name) const
+{
+    return playing && playing->PlayName() == name;
+}
 
-std::string_view Animation::Current() const { return playing ? std::string_view(playing->PlayName()) : std::string_view(); }
+std::string_view Animation::Current() const
+{
+    return playing ? std::string_view(playing->PlayName()) : std::string_view();
+}
 
 void Animation::Update()
 {
@@ -166,7 +176,9 @@ void Animation::Update()
 
 void Animator::Bind(Binder<Animator>& b)
 {
-    b.Field("flags", &Animator::flags).Field("flag_clips", &Animator::flag_clips).Field("idle", &Animator::idle);
+    b.Field("flags", &Animator::flags)
+        .Field("flag_clips", &Animator::flag_clips)
+        .Field("idle", &Animator::idle);
 }
 
 void Animator::SetBool(std::string_view flag, bool value)
@@ -178,7 +190,10 @@ void Animator::SetBool(std::string_view flag, bool value)
         set.erase(it);
 }
 
-bool Animator::GetBool(std::string_view flag) const { return std::find(set.begin(), set.end(), flag) != set.end(); }
+bool Animator::GetBool(std::string_view flag) const
+{
+    return std::find(set.begin(), set.end(), flag) != set.end();
+}
 
 void Animator::Update()
 {

@@ -41,7 +41,7 @@ class Animator final : public Component
 public:
     static void Bind(Binder<Animator>& b);
 
-    std::vector<std::string> flags;                       // names, in priority order
+    std::vector<std::string> flags;                         // names, in priority order
     std::vector<std::shared_ptr<AnimationClip>> flag_clips; // the clip of each flag
     std::shared_ptr<AnimationClip> idle;
 

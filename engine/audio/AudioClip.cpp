@@ -9,8 +9,14 @@
 
 namespace {
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 } // namespace
 
@@ -19,7 +25,8 @@ double AudioClip::WavLength(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, 12> riff{};
     in.read(reinterpret_cast<char*>(riff.data()), riff.size());
-    if (!in || std::string(riff.begin(), riff.begin() + 4) != "RIFF" || std::string(riff.begin() + 8, riff.end()) != "WAVE")
+    if (!in || std::string(riff.begin(), riff.begin() + 4) != "RIFF" ||
+        std::string(riff.begin() + 8, riff.end()) != "WAVE")
         throw EngineError(file.string() + " is not a WAV file");
     uint32_t rate = 0;
     uint16_t channels = 0, bits = 0, format = 0;

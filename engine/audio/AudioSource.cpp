@@ -18,7 +18,10 @@ int& VoiceCounter()
 } // namespace
 
 // Each engine run numbers its voices afresh.
-void AudioSource::Register() { StaticState::Register([] { VoiceCounter() = 1; }); }
+void AudioSource::Register()
+{
+    StaticState::Register([] { VoiceCounter() = 1; });
+}
 
 void AudioSource::Bind(Binder<AudioSource>& b)
 {
@@ -27,9 +30,15 @@ void AudioSource::Bind(Binder<AudioSource>& b)
     b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
 }
 
-int AudioSource::NextVoice() { return VoiceCounter()++; }
+int AudioSource::NextVoice()
+{
+    return VoiceCounter()++;
+}
 
-double AudioSource::Now() const { return RunTime(); }
+double AudioSource::Now() const
+{
+    return RunTime();
+}
 
 void AudioSource::Awake()
 {
@@ -75,7 +84,10 @@ bool AudioSource::IsPlaying() const
     return std::any_of(one_shots.begin(), one_shots.end(), [&](const OneShot& s) { return now < s.ends; });
 }
 
-void AudioSource::SetVolume(float value) { volume = value; }
+void AudioSource::SetVolume(float value)
+{
+    volume = value;
+}
 
 // A volume written straight into the field (as the game does) reaches what plays.
 void AudioSource::Update()

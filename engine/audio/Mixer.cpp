@@ -27,6 +27,12 @@ void Mixer::Register()
     });
 }
 
-Mixer& Mixer::Current() { return *CurrentMixer(); }
+Mixer& Mixer::Current()
+{
+    return *CurrentMixer();
+}
 
-void Mixer::Use(std::unique_ptr<Mixer> mixer) { CurrentMixer() = mixer ? std::move(mixer) : std::make_unique<RecordingMixer>(); }
+void Mixer::Use(std::unique_ptr<Mixer> mixer)
+{
+    CurrentMixer() = mixer ? std::move(mixer) : std::make_unique<RecordingMixer>();
+}

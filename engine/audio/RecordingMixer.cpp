@@ -12,22 +12,31 @@ void RecordingMixer::Play(int voice, const AudioClip& clip, float volume, bool l
 
 void RecordingMixer::SetVolume(int voice, float volume)
 {
-    const auto playing = std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
+    const auto playing =
+        std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
     events.push_back({RunTime(), "volume", voice, playing == events.rend() ? "" : playing->clip, volume});
 }
 
 void RecordingMixer::Stop(int voice)
 {
-    const auto playing = std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
+    const auto playing =
+        std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
     events.push_back({RunTime(), "stop", voice, playing == events.rend() ? "" : playing->clip, 0});
 }
 
-void RecordingMixer::PauseAll(bool paused) { events.push_back({RunTime(), paused ? "pause all" : "resume all", 0, "", 0}); }
+void RecordingMixer::PauseAll(bool paused)
+{
+    events.push_back({RunTime(), paused ? "pause all" : "resume all", 0, "", 0});
+}
 
 nlohmann::json RecordingMixer::Dump() const
 {
     nlohmann::json list = nlohmann::json::array();
     for (const Event& e : events)
-        list.push_back({{"time", e.time}, {"event", e.what}, {"voice", e.voice}, {"clip", e.clip}, {"volume", e.volume}});
+        list.push_back({{"time", e.time},
+                        {"event", e.what},
+                        {"voice", e.voice},
+                        {"clip", e.clip},
+                        {"volume", e.volume}});
     return list;
 }

@@ -11,7 +11,7 @@ class RecordingMixer final : public Mixer
 public:
     struct Event
     {
-        double time; // unscaled seconds of the run
+        double time;      // unscaled seconds of the run
         std::string what; // "play", "loop", "volume", "stop", "pause all", "resume all"
         int voice;
         std::string clip;

@@ -23,12 +23,16 @@ void Component::SetEnabled(bool value)
     Engine::Current().Refresh(*this);
 }
 
-void Component::Invoke(std::string_view method, float delay) { Schedule(method, delay, 0); }
+void Component::Invoke(std::string_view method, float delay)
+{
+    Schedule(method, delay, 0);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float period)
 {
     if (!(period > 0))
-        throw EngineError(Class().Name() + "." + std::string(method) + ": a repeating call needs a period above 0");
+        throw EngineError(Class().Name() + "." + std::string(method) +
+                          ": a repeating call needs a period above 0");
     Schedule(method, delay, period);
 }
 
@@ -46,14 +50,20 @@ void Component::CancelInvoke(std::string_view method)
     Engine::Current().Calls().Cancel(*this, Class().Method(method).name);
 }
 
-void Component::CancelInvoke() { Engine::Current().Calls().CancelAll(*this); }
+void Component::CancelInvoke()
+{
+    Engine::Current().Calls().CancelAll(*this);
+}
 
 bool Component::IsInvoking(std::string_view method) const
 {
     return Engine::Current().Calls().IsPending(*this, Class().Method(method).name);
 }
 
-bool Component::IsInvoking() const { return !invoke_slots.empty(); }
+bool Component::IsInvoking() const
+{
+    return !invoke_slots.empty();
+}
 
 void Component::StartRoutine(std::string_view method, const MethodArg& arg)
 {
@@ -68,14 +78,20 @@ void Component::StopRoutine(std::string_view method)
     Engine::Current().Routines().Stop(*this, Class().Method(method).name);
 }
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
+void Component::StopAllRoutines()
+{
+    Engine::Current().Routines().StopAll(*this);
+}
 
 bool Component::IsRoutineRunning(std::string_view method) const
 {
     return Engine::Current().Routines().IsRunning(*this, Class().Method(method).name);
 }
 
-void Component::Call(std::string_view method, const MethodArg& arg) { Call(Class().Method(method), arg); }
+void Component::Call(std::string_view method, const MethodArg& arg)
+{
+    Call(Class().Method(method), arg);
+}
 
 void Component::Call(const MethodInfo& method, const MethodArg& arg)
 {
@@ -90,13 +106,19 @@ void Component::Call(const MethodInfo& method, const MethodArg& arg)
     if (method.routine) {
         Engine& engine = Engine::Current();
         engine.Routines().Start(*this, method, std::move(routine), engine.Clock().game_time,
-                                 engine.Clock().frame);
+                                engine.Clock().frame);
     }
 }
 
-GameObject* Component::Find(std::string_view name) const { return owner->Scene().Find(name); }
+GameObject* Component::Find(std::string_view name) const
+{
+    return owner->Scene().Find(name);
+}
 
-GameObject* Component::FindWithTag(std::string_view tag) const { return owner->Scene().FindWithTag(tag); }
+GameObject* Component::FindWithTag(std::string_view tag) const
+{
+    return owner->Scene().FindWithTag(tag);
+}
 
 std::vector<GameObject*> Component::FindAllWithTag(std::string_view tag) const
 {
@@ -108,6 +130,12 @@ GameObject& Component::Instantiate(const GameObject& original, GameObject* paren
     return owner->Scene().Instantiate(original, parent);
 }
 
-void Component::Destroy(GameObject& object, float delay) { Engine::Current().Destroy(object, delay); }
+void Component::Destroy(GameObject& object, float delay)
+{
+    Engine::Current().Destroy(object, delay);
+}
 
-void Component::Destroy(Component& component, float delay) { Engine::Current().Destroy(component, delay); }
+void Component::Destroy(Component& component, float delay)
+{
+    Engine::Current().Destroy(component, delay);
+}

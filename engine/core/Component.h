@@ -12,8 +12,7 @@ struct MethodInfo;
 class Collider;
 class GameObject;
 
-template <class T>
-class Binder;
+template <class T> class Binder;
 
 // Base of every behaviour on a scene object. The engine calls the hooks in this
 // order: Awake once when the object is first active; OnEnable whenever the
@@ -36,8 +35,7 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const { return on; }
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Scheduled calls of a no-argument method, counted in scaled game time.
     void Invoke(std::string_view method, float delay);
@@ -93,12 +91,12 @@ private:
     bool enabled = true;
 
     // Engine bookkeeping.
-    bool awoken = false;     // Awake has run
-    bool on = false;         // OnEnable delivered and not yet undone by OnDisable
-    bool started = false;    // Start has run
-    bool dying = false;      // being destroyed: no more OnEnable
-    bool held = false;       // queued while hooks are held
-    int live_index = -1;     // slot in the engine's update list
+    bool awoken = false;                 // Awake has run
+    bool on = false;                     // OnEnable delivered and not yet undone by OnDisable
+    bool started = false;                // Start has run
+    bool dying = false;                  // being destroyed: no more OnEnable
+    bool held = false;                   // queued while hooks are held
+    int live_index = -1;                 // slot in the engine's update list
     std::vector<uint32_t> invoke_slots;  // scheduler slots of this component's pending calls
     std::vector<uint32_t> routine_slots; // runner slots of this component's routines
 };

@@ -57,7 +57,10 @@ Engine& Engine::Current()
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists()
+{
+    return current != nullptr;
+}
 
 void Engine::RunFrame(float unscaled_seconds)
 {
@@ -86,7 +89,10 @@ void Engine::SendTrigger(Component& to, Collider& other, bool enter)
         RunGuarded(to, "OnTriggerExit", [&] { to.OnTriggerExit(other); });
 }
 
-void Engine::PostInput(std::function<void()> event) { input_events.push_back(std::move(event)); }
+void Engine::PostInput(std::function<void()> event)
+{
+    input_events.push_back(std::move(event));
+}
 
 int Engine::AddFixedStep(FixedStep step)
 {
@@ -338,7 +344,8 @@ void Engine::DestroyTree(std::vector<Handle<GameObject>> tops)
     }
     for (::Scene* s : scenes) {
         auto& roots = s->roots;
-        auto gone = std::stable_partition(roots.begin(), roots.end(), [](const auto& r) { return !r->dying; });
+        auto gone =
+            std::stable_partition(roots.begin(), roots.end(), [](const auto& r) { return !r->dying; });
         std::move(gone, roots.end(), std::back_inserter(freed));
         roots.erase(gone, roots.end());
     }

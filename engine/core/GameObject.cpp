@@ -10,7 +10,10 @@ GameObject::GameObject(::Scene& scene, std::string name, GameObject* parent)
 {
 }
 
-GameObject::~GameObject() { EndLife(); }
+GameObject::~GameObject()
+{
+    EndLife();
+}
 
 bool GameObject::ActiveInHierarchy() const
 {

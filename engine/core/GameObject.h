@@ -46,31 +46,26 @@ public:
     // scene data or stored values.
     GameObject* ChildOrNull(int index) const
     {
-        return index >= 0 && static_cast<size_t>(index) < children.size() ? children[static_cast<size_t>(index)].get()
-                                                                           : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < children.size()
+                   ? children[static_cast<size_t>(index)].get()
+                   : nullptr;
     }
     GameObject* FindChild(std::string_view path) const; // "A/B/C" below this object, inactive ones too
     bool IsChildOf(const GameObject& ancestor) const;   // also true for the object itself
     GameObject& CreateChild(std::string child_name);
     std::string Path() const; // "/Root/Child", for messages and scripts
 
-    template <class T>
-    T& AddComponent()
-    {
-        return static_cast<T&>(AddComponent(ClassOf<T>()));
-    }
+    template <class T> T& AddComponent() { return static_cast<T&>(AddComponent(ClassOf<T>())); }
     Component& AddComponent(const ClassInfo& type);
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& c : components)
             if (auto* found = dynamic_cast<T*>(c.get()))
                 return found;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
         for (const auto& c : components)
@@ -79,8 +74,7 @@ public:
         return found;
     }
     // This object first, then up the parents.
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* o = this; o; o = o->parent)
             if (T* found = o->GetComponent<T>())
@@ -88,8 +82,7 @@ public:
         return nullptr;
     }
     // This object first, then its children depth first.
-    template <class T>
-    T* GetComponentInChildren() const
+    template <class T> T* GetComponentInChildren() const
     {
         if (T* found = GetComponent<T>())
             return found;
@@ -128,8 +121,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children;
 };
 
-template <class T>
-T* Component::GetComponent() const
+template <class T> T* Component::GetComponent() const
 {
     return owner->GetComponent<T>();
 }

@@ -15,8 +15,7 @@ inline void LogFailure(const Component& target, std::string_view what, const std
     Log::Error("{}.{} on {}: {}", target.Class().Name(), what, target.Owner().Path(), error.what());
 }
 
-template <class F>
-void RunGuarded(Component& target, std::string_view what, F&& call)
+template <class F> void RunGuarded(Component& target, std::string_view what, F&& call)
 {
     try {
         call();

@@ -34,8 +34,7 @@ private:
     std::shared_ptr<LifeToken> life;
 };
 
-template <class T>
-class Handle
+template <class T> class Handle
 {
 public:
     Handle() = default;
@@ -48,8 +47,7 @@ public:
     Handle(T& target) : Handle(&target) {}
 
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get()))
+    requires std::convertible_to<U*, T*> Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get()))
     {
     }
 
@@ -62,11 +60,7 @@ public:
 
     void Reset() { *this = Handle(); }
 
-    template <class U>
-    bool operator==(const Handle<U>& other) const
-    {
-        return Get() == other.Get();
-    }
+    template <class U> bool operator==(const Handle<U>& other) const { return Get() == other.Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:

@@ -19,10 +19,19 @@ InputState& State()
 }
 } // namespace
 
-glm::vec3 Input::Acceleration() { return State().acceleration; }
-void Input::SetAcceleration(glm::vec3 value) { State().acceleration = value; }
+glm::vec3 Input::Acceleration()
+{
+    return State().acceleration;
+}
+void Input::SetAcceleration(glm::vec3 value)
+{
+    State().acceleration = value;
+}
 
-bool Input::KeyDown(std::string_view key) { return State().keys.contains(key); }
+bool Input::KeyDown(std::string_view key)
+{
+    return State().keys.contains(key);
+}
 
 void Input::SetKey(std::string_view key, bool down)
 {
@@ -32,8 +41,14 @@ void Input::SetKey(std::string_view key, bool down)
         State().keys.erase(it);
 }
 
-bool Input::WheelHeld() { return State().wheel_held; }
-float Input::WheelTarget() { return State().wheel_target; }
+bool Input::WheelHeld()
+{
+    return State().wheel_held;
+}
+float Input::WheelTarget()
+{
+    return State().wheel_target;
+}
 
 void Input::HoldWheel(float target)
 {
@@ -47,4 +62,7 @@ void Input::ReleaseWheel()
     State().wheel_target = 0;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset()
+{
+    State() = InputState{};
+}

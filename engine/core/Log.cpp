@@ -24,7 +24,8 @@ LogState& State()
 {
     static LogState state;
     if (!state.engine) {
-        state.engine = std::make_shared<spdlog::logger>("engine", std::make_shared<spdlog::sinks::stderr_sink_st>());
+        state.engine =
+            std::make_shared<spdlog::logger>("engine", std::make_shared<spdlog::sinks::stderr_sink_st>());
         state.engine->set_pattern("[%l] %v");
     }
     return state;
@@ -76,11 +77,20 @@ int Log::AddListener(Listener listener)
     return s.next_id++;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::RemoveListener(int id)
+{
+    State().listeners.erase(id);
+}
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo)
+{
+    State().echo = echo;
+}
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
+void Log::SetLevel(LogLevel level)
+{
+    State().level = level;
+}
 
 LogCapture::LogCapture()
 {

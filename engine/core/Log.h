@@ -24,18 +24,15 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
 
-    template <class... Args>
-    static void Info(fmt::format_string<Args...> format, Args&&... args)
+    template <class... Args> static void Info(fmt::format_string<Args...> format, Args&&... args)
     {
         Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
-    template <class... Args>
-    static void Warning(fmt::format_string<Args...> format, Args&&... args)
+    template <class... Args> static void Warning(fmt::format_string<Args...> format, Args&&... args)
     {
         Warning(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
-    template <class... Args>
-    static void Error(fmt::format_string<Args...> format, Args&&... args)
+    template <class... Args> static void Error(fmt::format_string<Args...> format, Args&&... args)
     {
         Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }

@@ -19,6 +19,12 @@ int Random::Range(int low, int high)
     return std::uniform_int_distribution<int>(low, high - 1)(Generator());
 }
 
-void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(uint32_t seed)
+{
+    Generator().seed(seed);
+}
 
-void Random::Reset() { Seed(kDefaultSeed); }
+void Random::Reset()
+{
+    Seed(kDefaultSeed);
+}

@@ -40,7 +40,10 @@ Pool& ThePool()
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size)
+{
+    return (size + kGranule - 1) / kGranule - 1;
+}
 
 } // namespace
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-Scene::Scene(std::string name, int build_index) : name(std::move(name)), build_index(build_index) {}
+Scene::Scene(std::string name, int build_index) : name(std::move(name)), build_index(build_index)
+{
+}
 
 Scene::~Scene() = default;
 
@@ -38,8 +40,7 @@ GameObject& Scene::CreateObject(std::string object_name)
 namespace {
 
 // Depth first over active objects; `match` returns true to stop.
-template <class Match>
-bool WalkActive(GameObject& object, Match& match)
+template <class Match> bool WalkActive(GameObject& object, Match& match)
 {
     if (!object.ActiveSelf())
         return false;
@@ -60,8 +61,7 @@ void WalkAll(GameObject& object, const std::function<void(GameObject&)>& visit)
 
 } // namespace
 
-template <class Match>
-GameObject* Scene::FindFirst(Match&& match) const
+template <class Match> GameObject* Scene::FindFirst(Match&& match) const
 {
     GameObject* found = nullptr;
     auto stop_at = [&](GameObject& o) { return match(o) ? (found = &o, true) : false; };

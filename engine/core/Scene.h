@@ -57,8 +57,7 @@ private:
     friend class GameObject;
     friend class Engine;
 
-    template <class Match>
-    GameObject* FindFirst(Match&& match) const;
+    template <class Match> GameObject* FindFirst(Match&& match) const;
 
     std::string name;
     int build_index;

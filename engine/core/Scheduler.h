@@ -42,11 +42,11 @@ private:
         Component* target = nullptr; // its calls are cancelled before it is destroyed
         const MethodInfo* method = nullptr;
         double first_due = 0;
-        double period = 0; // 0: once
+        double period = 0;  // 0: once
         uint64_t ticks = 0; // repeats fired so far
         uint32_t generation = 0;
         uint32_t owner_index = 0; // position in the target's list of slots
-        uint64_t pass = 0; // last dispatch pass that fired it
+        uint64_t pass = 0;        // last dispatch pass that fired it
         int fired_in_pass = 0;
     };
     struct Entry

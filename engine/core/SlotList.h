@@ -7,8 +7,7 @@
 // pending calls and the runner's routines live in these. Each slot records its
 // place in its owner's list of indices (`owner_index`), so an owner drops one in
 // O(1) by moving its last index into the gap.
-template <class Slot>
-class SlotList
+template <class Slot> class SlotList
 {
 public:
     Slot& operator[](uint32_t index) { return slots[index]; }
@@ -43,8 +42,7 @@ public:
         free_slots.push_back(index);
     }
 
-    template <class Visit>
-    void ForEach(Visit&& visit) const
+    template <class Visit> void ForEach(Visit&& visit) const
     {
         for (const Slot& s : slots)
             visit(s);

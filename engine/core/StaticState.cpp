@@ -26,7 +26,10 @@ std::map<std::string, Exposed, std::less<>>& Values()
 }
 } // namespace
 
-void StaticState::Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void StaticState::Register(std::function<void()> reset)
+{
+    Resets().push_back(std::move(reset));
+}
 
 void StaticState::ResetAll()
 {

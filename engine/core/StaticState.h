@@ -22,8 +22,7 @@ public:
                        std::function<void(const FieldValue&)> write = {});
     // A plain variable (an int, a bool...), read as it is and written only with a
     // value of its own type.
-    template <class T>
-    static void ExposeVariable(std::string name, T& variable)
+    template <class T> static void ExposeVariable(std::string name, T& variable)
     {
         Expose(
             std::move(name), [&variable] { return FieldValue{variable}; },

@@ -61,9 +61,15 @@ const Transform* Transform::ParentTransform() const
     return parent ? &parent->Transform() : nullptr;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(local_rotation); }
+glm::vec3 Transform::LocalEulerAngles() const
+{
+    return ToEuler(local_rotation);
+}
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { local_rotation = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees)
+{
+    local_rotation = FromEuler(degrees);
+}
 
 glm::mat4 Transform::LocalToWorld() const
 {
@@ -97,9 +103,15 @@ void Transform::SetRotation(glm::quat world)
     local_rotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const
+{
+    return ToEuler(Rotation());
+}
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetEulerAngles(glm::vec3 degrees)
+{
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const
 {

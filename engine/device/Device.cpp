@@ -39,7 +39,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-bool HostCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
+bool HostCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+}
 
 // What may follow the host: RFC 3986 characters less the ones a shell or a
 // quoting mistake could make anything of.
@@ -89,7 +92,10 @@ void Device::Register()
     });
 }
 
-glm::vec3 Device::Acceleration() { return Input::Acceleration(); }
+glm::vec3 Device::Acceleration()
+{
+    return Input::Acceleration();
+}
 
 bool Device::IsOpenableLink(std::string_view url)
 {
@@ -105,7 +111,8 @@ bool Device::IsOpenableLink(std::string_view url)
     if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' ||
         !std::all_of(host.begin(), host.end(), HostCharacter))
         return false;
-    const std::string_view tail = host_end == std::string_view::npos ? std::string_view() : rest.substr(host_end);
+    const std::string_view tail =
+        host_end == std::string_view::npos ? std::string_view() : rest.substr(host_end);
     return url.size() <= 2048 && std::all_of(tail.begin(), tail.end(), PathCharacter);
 }
 
@@ -131,10 +138,22 @@ bool Device::OpenDocument(const std::filesystem::path& file)
     return Launch("file://" + text);
 }
 
-void Device::SetOpensLinks(bool open) { State().opens_links = open; }
+void Device::SetOpensLinks(bool open)
+{
+    State().opens_links = open;
+}
 
-const std::vector<std::string>& Device::RequestedLinks() { return State().links; }
+const std::vector<std::string>& Device::RequestedLinks()
+{
+    return State().links;
+}
 
-void Device::Quit() { State().quit = true; }
+void Device::Quit()
+{
+    State().quit = true;
+}
 
-bool Device::QuitRequested() { return State().quit; }
+bool Device::QuitRequested()
+{
+    return State().quit;
+}

@@ -25,9 +25,15 @@ void Screen::Register()
     StaticState::Register([] { ScreenSize() = Screen::kDefaultSize; });
 }
 
-void ScreenOverlay::Use(ScreenOverlay* overlay) { CurrentOverlay() = overlay; }
+void ScreenOverlay::Use(ScreenOverlay* overlay)
+{
+    CurrentOverlay() = overlay;
+}
 
-ScreenOverlay* ScreenOverlay::Current() { return CurrentOverlay(); }
+ScreenOverlay* ScreenOverlay::Current()
+{
+    return CurrentOverlay();
+}
 
 bool ScreenOverlay::Covers()
 {
@@ -35,5 +41,11 @@ bool ScreenOverlay::Covers()
     return overlay && overlay->Covering();
 }
 
-glm::vec2 Screen::Size() { return ScreenSize(); }
-void Screen::SetSize(glm::vec2 size) { ScreenSize() = glm::max(size, glm::vec2(1)); }
+glm::vec2 Screen::Size()
+{
+    return ScreenSize();
+}
+void Screen::SetSize(glm::vec2 size)
+{
+    ScreenSize() = glm::max(size, glm::vec2(1));
+}

@@ -32,11 +32,17 @@ std::shared_ptr<Asset> LoadTemplate(AssetRegistry& registry, const std::string& 
 
 } // namespace
 
-Template::Template(std::string name, std::unique_ptr<Scene> scene) : Asset(std::move(name)), scene(std::move(scene)) {}
+Template::Template(std::string name, std::unique_ptr<Scene> scene)
+    : Asset(std::move(name)), scene(std::move(scene))
+{
+}
 
 Template::~Template() = default;
 
-const GameObject& Template::Root() const { return scene->Root(0); }
+const GameObject& Template::Root() const
+{
+    return scene->Root(0);
+}
 
 bool AssetRegistry::IsAssetName(std::string_view name)
 {

@@ -44,14 +44,13 @@ public:
     // EngineError ("no Sprite named \"pause\"") when there is none.
     std::shared_ptr<Asset> Find(const std::string& asset_class, const std::string& name);
 
-    template <class T>
-    std::shared_ptr<T> Get(const std::string& name);
+    template <class T> std::shared_ptr<T> Get(const std::string& name);
 
     // A name that stays inside its asset folder: no separators, no leading dot.
     static bool IsAssetName(std::string_view name);
     // assets/FOLDER/NAME.EXTENSION, or EngineError saying why there is none.
-    std::filesystem::path FileOf(const std::string& asset_class, std::string_view folder, const std::string& name,
-                                 std::string_view extension) const;
+    std::filesystem::path FileOf(const std::string& asset_class, std::string_view folder,
+                                 const std::string& name, std::string_view extension) const;
 
 private:
     std::filesystem::path root;
@@ -61,8 +60,7 @@ private:
 
 #include "engine/reflect/TypeName.h"
 
-template <class T>
-std::shared_ptr<T> AssetRegistry::Get(const std::string& name)
+template <class T> std::shared_ptr<T> AssetRegistry::Get(const std::string& name)
 {
     return std::static_pointer_cast<T>(Find(TypeNameOf<T>(), name));
 }

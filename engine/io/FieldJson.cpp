@@ -21,8 +21,7 @@ std::string Describe(const json& j)
     throw EngineError(std::string("expects ") + expected + ", not " + Describe(j));
 }
 
-template <int N>
-glm::vec<N, float> VectorFrom(const json& j)
+template <int N> glm::vec<N, float> VectorFrom(const json& j)
 {
     if (!j.is_array() || j.size() != N)
         Refuse(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
@@ -41,8 +40,9 @@ Color ColorFrom(const json& j)
         const std::string& s = j.get_ref<const std::string&>();
         unsigned r, g, b, a = 255;
         char tail;
-        const bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &tail) == 3) ||
-                        (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x%c", &r, &g, &b, &a, &tail) == 4);
+        const bool ok =
+            (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &tail) == 3) ||
+            (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x%c", &r, &g, &b, &a, &tail) == 4);
         if (!ok)
             Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
@@ -52,7 +52,8 @@ Color ColorFrom(const json& j)
     for (const json& c : j)
         if (!c.is_number())
             Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 GameObject* ObjectFrom(const json& j, const FieldResolver& resolve)
@@ -79,7 +80,8 @@ CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
         if (!c.is_object())
             throw EngineError(where + "expects {\"target\", \"component\", \"method\"}, not " + Describe(c));
         for (const auto& [key, value] : c.items())
-            if (key != "target" && key != "component" && key != "method" && key != "argument" && key != "dynamic")
+            if (key != "target" && key != "component" && key != "method" && key != "argument" &&
+                key != "dynamic")
                 throw EngineError(where + "has an unknown key \"" + key + "\"");
         CallSpec plan;
         try {

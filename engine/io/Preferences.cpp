@@ -74,15 +74,16 @@ void Save()
         ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), store.file.c_str()) == 0 && SyncFolder(store.file.parent_path());
     if (!ok)
-        Log::Warning("{}: the preferences could not be saved ({})", store.file.string(), std::strerror(errno));
+        Log::Warning("{}: the preferences could not be saved ({})", store.file.string(),
+                     std::strerror(errno));
 }
 
 // Keeps an unusable store file for the player (or us) to look at later.
 void SetAside(const fs::path& file, const std::string& why)
 {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     fs::path kept = file.string() + ".bad-" + std::to_string(stamp);
     for (int n = 1; fs::exists(kept); ++n)
         kept = file.string() + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
@@ -123,7 +124,8 @@ void Preferences::Open(const fs::path& folder)
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX)
+        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+            value.get<long long>() <= INT32_MAX)
             store.values[key] = value.get<int>();
         else if (value.is_number_float())
             store.values[key] = value.get<float>();
@@ -135,13 +137,18 @@ void Preferences::Open(const fs::path& folder)
     }
 }
 
-void Preferences::Close() { TheStore() = Store{}; }
+void Preferences::Close()
+{
+    TheStore() = Store{};
+}
 
-fs::path Preferences::File() { return TheStore().file; }
+fs::path Preferences::File()
+{
+    return TheStore().file;
+}
 
 namespace {
-template <class T>
-const T* Lookup(std::string_view key)
+template <class T> const T* Lookup(std::string_view key)
 {
     const auto& values = TheStore().values;
     auto it = values.find(key);
@@ -178,13 +185,28 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
     return v ? *v : std::string(fallback);
 }
 
-bool Preferences::HasKey(std::string_view key) { return TheStore().values.contains(key); }
+bool Preferences::HasKey(std::string_view key)
+{
+    return TheStore().values.contains(key);
+}
 
-void Preferences::SetInt(std::string_view key, int value) { Put(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void Preferences::SetInt(std::string_view key, int value)
+{
+    Put(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value)
+{
+    Put(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value)
+{
+    Put(key, std::string(value));
+}
 
-const std::map<std::string, Preferences::Value, std::less<>>& Preferences::All() { return TheStore().values; }
+const std::map<std::string, Preferences::Value, std::less<>>& Preferences::All()
+{
+    return TheStore().values;
+}
 
 fs::path Preferences::DefaultFolder()
 {

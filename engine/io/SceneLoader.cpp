@@ -51,8 +51,9 @@ std::optional<json> SceneReader::ReadJson(const fs::path& path, const std::strin
         return std::nullopt;
     }
     if (size > LoadLimits::kMaxFileBytes) {
-        Problem(shown, "", "is " + std::to_string(size) + " bytes, more than the " +
-                               std::to_string(LoadLimits::kMaxFileBytes) + " a scene file may have");
+        Problem(shown, "",
+                "is " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(LoadLimits::kMaxFileBytes) + " a scene file may have");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +62,8 @@ std::optional<json> SceneReader::ReadJson(const fs::path& path, const std::strin
     try {
         return json::parse(text.str(), [&](int depth, json::parse_event_t, json&) {
             if (depth > LoadLimits::kMaxJsonDepth)
-                throw EngineError("nested deeper than " + std::to_string(LoadLimits::kMaxJsonDepth) + " levels");
+                throw EngineError("nested deeper than " + std::to_string(LoadLimits::kMaxJsonDepth) +
+                                  " levels");
             return true;
         });
     } catch (const json::parse_error& e) {
@@ -155,11 +157,19 @@ void ReadObjectKeys(const json& j, ObjectSpec& o, const std::function<void(const
         }
     };
     const FieldResolver none;
-    read("name", o.name, [&](const json& v) { return std::get<std::string>(FieldFromJson(v, {FieldKind::String}, none).value); });
-    read("tag", o.tag, [&](const json& v) { return std::get<std::string>(FieldFromJson(v, {FieldKind::String}, none).value); });
-    read("layer", o.layer, [&](const json& v) { return std::get<int>(FieldFromJson(v, {FieldKind::Int}, none).value); });
-    read("active", o.active, [&](const json& v) { return std::get<bool>(FieldFromJson(v, {FieldKind::Bool}, none).value); });
-    auto vec3 = [&](const json& v) { return std::get<glm::vec3>(FieldFromJson(v, {FieldKind::Vec3}, none).value); };
+    read("name", o.name, [&](const json& v) {
+        return std::get<std::string>(FieldFromJson(v, {FieldKind::String}, none).value);
+    });
+    read("tag", o.tag, [&](const json& v) {
+        return std::get<std::string>(FieldFromJson(v, {FieldKind::String}, none).value);
+    });
+    read("layer", o.layer,
+         [&](const json& v) { return std::get<int>(FieldFromJson(v, {FieldKind::Int}, none).value); });
+    read("active", o.active,
+         [&](const json& v) { return std::get<bool>(FieldFromJson(v, {FieldKind::Bool}, none).value); });
+    auto vec3 = [&](const json& v) {
+        return std::get<glm::vec3>(FieldFromJson(v, {FieldKind::Vec3}, none).value);
+    };
     read("position", o.position, vec3);
     read("rotation", o.rotation, vec3);
     read("scale", o.scale, vec3);
@@ -167,19 +177,20 @@ void ReadObjectKeys(const json& j, ObjectSpec& o, const std::function<void(const
 
 } // namespace
 
-std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::string& file, const std::string& path,
-                                                    int depth)
+std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::string& file,
+                                                   const std::string& path, int depth)
 {
     if (depth > LoadLimits::kMaxDepth) {
-        Problem(file, path, "objects nested deeper than " + std::to_string(LoadLimits::kMaxDepth) + " levels");
+        Problem(file, path,
+                "objects nested deeper than " + std::to_string(LoadLimits::kMaxDepth) + " levels");
         return std::nullopt;
     }
     if (!j.is_object()) {
         Problem(file, path, "expects an object {\"name\": ...}");
         return std::nullopt;
     }
-    static const char* const kKeys[] = {"name",       "tag",      "layer",    "active", "position", "rotation",
-                                        "scale",      "components", "children", "prefab", "overrides", "note"};
+    static const char* const kKeys[] = {"name",  "tag",        "layer",    "active", "position",  "rotation",
+                                        "scale", "components", "children", "prefab", "overrides", "note"};
     for (const auto& [key, value] : j.items())
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
             Problem(file, path, "unknown key \"" + key + "\"");
@@ -285,7 +296,8 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
             if (key != "name" && key != "tag" && key != "layer" && key != "active" && key != "position" &&
                 key != "rotation" && key != "scale" && key != "components")
                 Problem(file, where, "overrides: unknown key \"" + key + "\"");
-        ReadObjectKeys(patch, *at, [&](const std::string& what) { Problem(file, where, "overrides: " + what); });
+        ReadObjectKeys(patch, *at,
+                       [&](const std::string& what) { Problem(file, where, "overrides: " + what); });
         const json components = patch.value("components", json::object());
         if (!components.is_object()) {
             Problem(file, where, "overrides: components: expects {\"Type\": {fields}}");
@@ -448,7 +460,9 @@ float SceneBuild::Progress() const
         return 1;
     double fields = 0;
     if (next_object == placed.size())
-        fields = pending.empty() ? 1.0 : static_cast<double>(next_fields) / static_cast<double>(pending.size());
-    return static_cast<float>((static_cast<double>(next_object) + fields * static_cast<double>(component_count)) /
-                              static_cast<double>(total));
+        fields =
+            pending.empty() ? 1.0 : static_cast<double>(next_fields) / static_cast<double>(pending.size());
+    return static_cast<float>(
+        (static_cast<double>(next_object) + fields * static_cast<double>(component_count)) /
+        static_cast<double>(total));
 }

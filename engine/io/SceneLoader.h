@@ -93,8 +93,8 @@ public:
 
 private:
     std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path, const std::string& shown);
-    std::optional<ObjectSpec> ParseObject(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                          int depth);
+    std::optional<ObjectSpec> ParseObject(const nlohmann::json& j, const std::string& file,
+                                          const std::string& path, int depth);
     bool ApplyOverrides(ObjectSpec& root, const nlohmann::json& overrides, const std::string& file,
                         const std::string& path);
     void Problem(const std::string& file, const std::string& path, const std::string& what);
@@ -114,7 +114,8 @@ class SceneBuild
 public:
     SceneBuild(SceneSpec plan, Scene& target, AssetRegistry& assets, SceneProblems& problems);
     // From a plan that is kept and built again (the scene manager keeps what it read).
-    SceneBuild(std::shared_ptr<const SceneSpec> plan, Scene& target, AssetRegistry& assets, SceneProblems& problems);
+    SceneBuild(std::shared_ptr<const SceneSpec> plan, Scene& target, AssetRegistry& assets,
+               SceneProblems& problems);
     ~SceneBuild();
 
     // Up to `budget` objects or components' fields; true once all is built.

@@ -57,7 +57,8 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path assets_root)
             build_list.push_back(std::move(e));
         }
     } catch (const std::exception& e) {
-        throw EngineError(list.string() + ": expects {\"scenes\": [{\"name\": ..., \"file\": ...}]}: " + e.what());
+        throw EngineError(list.string() +
+                          ": expects {\"scenes\": [{\"name\": ..., \"file\": ...}]}: " + e.what());
     }
     frame_task = engine.AddFrameTask([this] { AdvanceBackground(); });
     current = this;
@@ -84,7 +85,10 @@ int SceneManager::IndexOf(std::string_view name) const
     return -1;
 }
 
-void SceneManager::LoadScene(int build_index) { Current().Load(build_index); }
+void SceneManager::LoadScene(int build_index)
+{
+    Current().Load(build_index);
+}
 
 void SceneManager::LoadScene(std::string_view name)
 {
@@ -102,9 +106,15 @@ std::shared_ptr<const SceneLoad> SceneManager::LoadSceneAsync(int build_index)
     return Current().LoadAsync(build_index);
 }
 
-int SceneManager::ActiveSceneIndex() { return Current().engine.Scene().BuildIndex(); }
+int SceneManager::ActiveSceneIndex()
+{
+    return Current().engine.Scene().BuildIndex();
+}
 
-const std::string& SceneManager::ActiveSceneName() { return Current().engine.Scene().Name(); }
+const std::string& SceneManager::ActiveSceneName()
+{
+    return Current().engine.Scene().Name();
+}
 
 void SceneManager::Load(int build_index)
 {
@@ -208,7 +218,8 @@ std::shared_ptr<const SceneSpec> SceneManager::Plan(int build_index, SceneProble
     return Keep(file, std::move(plan), problems.List().size() == known);
 }
 
-std::shared_ptr<const SceneSpec> SceneManager::Keep(const std::string& file, std::optional<SceneSpec> plan, bool clean)
+std::shared_ptr<const SceneSpec> SceneManager::Keep(const std::string& file, std::optional<SceneSpec> plan,
+                                                    bool clean)
 {
     if (!plan)
         return nullptr;

@@ -8,8 +8,8 @@ class Engine;
 // A snapshot of the run as JSON, for scripts and bug reports: the scene, the
 // clocks, every object by path with its active flag, its transform (local and
 // world position, rotation as Euler degrees, local scale) and its components'
-// bound fields, with their run-time state beside them, the exposed process-wide values, the stored preferences, and any
-// section a subsystem adds (the ad stand-ins record their requests there).
+// bound fields, with their run-time state beside them, the exposed process-wide values, the stored
+// preferences, and any section a subsystem adds (the ad stand-ins record their requests there).
 class StateDump
 {
 public:

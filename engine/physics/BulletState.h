@@ -2,8 +2,8 @@
 // Bullet-side bookkeeping of the physics components; only engine/physics sees it.
 #include "engine/core/Handle.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
@@ -49,8 +49,9 @@ struct BodyState
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
-    std::vector<Collider*> colliders; // its solid colliders, as last arranged; a collider's dismissal re-arranges them
-    glm::vec3 written_position{0};    // what the last step wrote to the transform
+    std::vector<Collider*>
+        colliders; // its solid colliders, as last arranged; a collider's dismissal re-arranges them
+    glm::vec3 written_position{0}; // what the last step wrote to the transform
     glm::quat written_rotation{1, 0, 0, 0};
 };
 

@@ -4,11 +4,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
-Collider::Collider() : state(std::make_unique<ColliderState>()) {}
+Collider::Collider() : state(std::make_unique<ColliderState>())
+{
+}
 
 Collider::~Collider() = default;
 
-RigidBody* Collider::AttachedBody() const { return state->arranged ? state->body : nullptr; }
+RigidBody* Collider::AttachedBody() const
+{
+    return state->arranged ? state->body : nullptr;
+}
 
 void Collider::OnEnable()
 {

@@ -33,8 +33,7 @@ private:
 };
 
 // Binds the fields every collider has; each shape's Bind calls it first.
-template <class T>
-void BindColliderFields(Binder<T>& b)
+template <class T> void BindColliderFields(Binder<T>& b)
 {
     b.Field("is_trigger", &Collider::is_trigger).Field("center", &Collider::center);
 }

@@ -13,7 +13,10 @@
 
 namespace {
 
-btTransform Rigid(glm::vec3 position, glm::quat rotation) { return btTransform(ToBullet(rotation), ToBullet(position)); }
+btTransform Rigid(glm::vec3 position, glm::quat rotation)
+{
+    return btTransform(ToBullet(rotation), ToBullet(position));
+}
 
 // The collider's placement in the world: its object's, moved by `center`.
 btTransform ColliderPlacement(const Collider& c)
@@ -105,7 +108,8 @@ void PhysicsWorld::Impl::ArrangeCollider(Collider& c, RigidBody* body, bool alon
     if (c.is_trigger || body) {
         s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
-        group = c.is_trigger ? (body ? physics_group::kBodySensor : physics_group::kSensor) : physics_group::kDetector;
+        group = c.is_trigger ? (body ? physics_group::kBodySensor : physics_group::kSensor)
+                             : physics_group::kDetector;
     } else {
         s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         group = physics_group::kStatic;

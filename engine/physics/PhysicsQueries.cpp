@@ -35,12 +35,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     if (!ray.hasHit())
         return std::nullopt;
     auto* collider = static_cast<Collider*>(ray.m_collisionObject->getUserPointer());
-    return RaycastHit{collider, FromBullet(ray.m_hitPointWorld), FromBullet(ray.m_hitNormalWorld.normalized()),
-                      ray.m_closestHitFraction * reach};
+    return RaycastHit{collider, FromBullet(ray.m_hitPointWorld),
+                      FromBullet(ray.m_hitNormalWorld.normalized()), ray.m_closestHitFraction * reach};
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,
-                                                  float max_distance, bool static_only)
+                                                   float max_distance, bool static_only)
 {
     impl->Arrange();
     impl->PlaceBeforeStep();
@@ -62,8 +62,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, glm::vec3 d
     if (!sweep.hasHit())
         return std::nullopt;
     auto* collider = static_cast<Collider*>(sweep.m_hitCollisionObject->getUserPointer());
-    return RaycastHit{collider, FromBullet(sweep.m_hitPointWorld), FromBullet(sweep.m_hitNormalWorld.normalized()),
-                      sweep.m_closestHitFraction * reach};
+    return RaycastHit{collider, FromBullet(sweep.m_hitPointWorld),
+                      FromBullet(sweep.m_hitNormalWorld.normalized()), sweep.m_closestHitFraction * reach};
 }
 
 std::optional<RaycastHit> Physics::SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,

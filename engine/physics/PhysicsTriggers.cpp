@@ -59,7 +59,8 @@ std::vector<Collider*> PhysicsWorld::Impl::Touching(Collider& trigger)
     for (btCollisionObject* other : candidates.found) {
         auto* found = static_cast<Collider*>(other->getUserPointer());
         // Two triggers that see each other meet once: the one enlisted first reports it.
-        if (found->is_trigger && found->state->order < trigger.state->order && (QueryOf(*found) & GroupOf(trigger)))
+        if (found->is_trigger && found->state->order < trigger.state->order &&
+            (QueryOf(*found) & GroupOf(trigger)))
             continue;
         TouchTest touching;
         world.contactPairTest(object, other, touching);

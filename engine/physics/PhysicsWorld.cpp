@@ -60,9 +60,15 @@ PhysicsWorld::~PhysicsWorld()
     current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Find() { return current; }
+PhysicsWorld* PhysicsWorld::Find()
+{
+    return current;
+}
 
-size_t PhysicsWorld::ColliderCount() const { return impl->colliders.size(); }
+size_t PhysicsWorld::ColliderCount() const
+{
+    return impl->colliders.size();
+}
 
 void PhysicsWorld::Step(float seconds)
 {

@@ -51,8 +51,8 @@ public:
                                       float max_distance = std::numeric_limits<float>::infinity());
     // A ball of `radius` swept from `origin`; the hit's distance is how far its
     // centre got. Sees what rays see, or with `static_only` scenery alone.
-    std::optional<RaycastHit> SphereCast(glm::vec3 origin, glm::vec3 direction, float radius, float max_distance,
-                                         bool static_only = false);
+    std::optional<RaycastHit> SphereCast(glm::vec3 origin, glm::vec3 direction, float radius,
+                                         float max_distance, bool static_only = false);
     size_t ColliderCount() const;
 
 private:

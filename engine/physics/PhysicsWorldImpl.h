@@ -12,10 +12,22 @@ class Collider;
 class RigidBody;
 class VehicleController;
 
-inline btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBullet(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat FromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBullet(glm::vec3 v)
+{
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 FromBullet(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(glm::quat q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat FromBullet(const btQuaternion& q)
+{
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 // Bodies of one shattered object never collide with each other.
 struct PieceFilter final : btOverlapFilterCallback

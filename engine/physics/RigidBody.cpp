@@ -4,8 +4,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
-btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBullet(glm::vec3 v)
+{
+    return {v.x, v.y, v.z};
+}
+glm::vec3 FromBullet(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
 } // namespace
 
 void RigidBody::Bind(Binder<RigidBody>& b)
@@ -19,7 +25,9 @@ void RigidBody::Bind(Binder<RigidBody>& b)
         .Field("no_collide_group", &RigidBody::no_collide_group);
 }
 
-RigidBody::RigidBody() : state(std::make_unique<BodyState>()) {}
+RigidBody::RigidBody() : state(std::make_unique<BodyState>())
+{
+}
 
 RigidBody::~RigidBody() = default;
 
@@ -77,7 +85,6 @@ void RigidBody::AddImpulse(glm::vec3 impulse)
     if (state->body) {
         state->body->applyCentralImpulse(ToBullet(impulse));
         state->body->activate(true);
-    }
-    else
+    } else
         pending_velocity += impulse / std::max(mass, 0.001f);
 }

@@ -31,7 +31,7 @@ public:
     void SetVelocity(glm::vec3 velocity);
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(glm::vec3 velocity);
-    void AddForce(glm::vec3 force);   // newtons, world space, this step
+    void AddForce(glm::vec3 force); // newtons, world space, this step
     void AddImpulse(glm::vec3 impulse);
 
     RigidBody();

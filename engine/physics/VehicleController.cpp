@@ -31,7 +31,9 @@ void VehicleController::Bind(Binder<VehicleController>& b)
     b.State("speed", &VehicleController::Speed);
 }
 
-VehicleController::VehicleController() : state(std::make_unique<VehicleState>()) {}
+VehicleController::VehicleController() : state(std::make_unique<VehicleState>())
+{
+}
 
 VehicleController::~VehicleController() = default;
 

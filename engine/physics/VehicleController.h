@@ -29,16 +29,16 @@ public:
     float steer = 0;     // -1..+1; above 0 turns right
 
     // Tuning.
-    float motor_force = 7000;     // N, full up to 5 km/h below top speed, then fading out
-    float top_speed = 60;        // km/h forwards
-    float reverse_top_speed = 20; // km/h
-    float brake_force = 20000;    // N at full brake
+    float motor_force = 7000;      // N, full up to 5 km/h below top speed, then fading out
+    float top_speed = 60;          // km/h forwards
+    float reverse_top_speed = 20;  // km/h
+    float brake_force = 20000;     // N at full brake
     float handbrake_force = 15000; // N at full handbrake
-    float max_steer_angle = 32;  // degrees at full lock
+    float max_steer_angle = 32;    // degrees at full lock
     float wheel_radius = 0.5f;
-    float wheel_base = 3.4f;     // front to rear axle, m
-    float track_width = 2.0f;    // left to right wheel, m
-    float wheel_height = 0.1f;   // where the suspension meets the body, above the object's origin
+    float wheel_base = 3.4f;   // front to rear axle, m
+    float track_width = 2.0f;  // left to right wheel, m
+    float wheel_height = 0.1f; // where the suspension meets the body, above the object's origin
     float suspension_rest = 0.35f;
     float suspension_stiffness = 40;
     float suspension_damping = 4.5f;

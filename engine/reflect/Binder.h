@@ -32,8 +32,7 @@ class GameObject;
 
 namespace binder_detail {
 
-template <class V>
-const V& Expect(const FieldValue& value, const char* what)
+template <class V> const V& Expect(const FieldValue& value, const char* what)
 {
     if (const V* v = std::get_if<V>(&value.value))
         return *v;
@@ -42,27 +41,23 @@ const V& Expect(const FieldValue& value, const char* what)
 
 // Kept dependent on the template parameter so GameObject may still be incomplete
 // where this header is read.
-template <class C, class Object>
-C* ComponentOn(Object* object)
+template <class C, class Object> C* ComponentOn(Object* object)
 {
     return object ? object->template GetComponent<C>() : nullptr;
 }
 
 } // namespace binder_detail
 
-template <class M>
-struct FieldCodec;
+template <class M> struct FieldCodec;
 
-template <>
-struct FieldCodec<int>
+template <> struct FieldCodec<int>
 {
     static FieldType Type() { return {FieldKind::Int}; }
     static FieldValue To(int v) { return {v}; }
     static void From(const FieldValue& f, int& out) { out = binder_detail::Expect<int>(f, "an integer"); }
 };
 
-template <>
-struct FieldCodec<float>
+template <> struct FieldCodec<float>
 {
     static FieldType Type() { return {FieldKind::Float}; }
     static FieldValue To(float v) { return {v}; }
@@ -75,16 +70,17 @@ struct FieldCodec<float>
     }
 };
 
-template <>
-struct FieldCodec<bool>
+template <> struct FieldCodec<bool>
 {
     static FieldType Type() { return {FieldKind::Bool}; }
     static FieldValue To(bool v) { return {v}; }
-    static void From(const FieldValue& f, bool& out) { out = binder_detail::Expect<bool>(f, "true or false"); }
+    static void From(const FieldValue& f, bool& out)
+    {
+        out = binder_detail::Expect<bool>(f, "true or false");
+    }
 };
 
-template <>
-struct FieldCodec<std::string>
+template <> struct FieldCodec<std::string>
 {
     static FieldType Type() { return {FieldKind::String}; }
     static FieldValue To(const std::string& v) { return {v}; }
@@ -95,7 +91,7 @@ struct FieldCodec<std::string>
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E>
 {
     static FieldType Type() { return {FieldKind::Enum, FieldKind::Int, TypeNameOf<E>()}; }
@@ -106,34 +102,28 @@ struct FieldCodec<E>
     }
 };
 
-template <class V, FieldKind K>
-struct PlainCodec
+template <class V, FieldKind K> struct PlainCodec
 {
     static FieldType Type() { return {K}; }
     static FieldValue To(const V& v) { return {v}; }
     static void From(const FieldValue& f, V& out) { out = binder_detail::Expect<V>(f, "a vector or colour"); }
 };
-template <>
-struct FieldCodec<glm::vec2> : PlainCodec<glm::vec2, FieldKind::Vec2>
+template <> struct FieldCodec<glm::vec2> : PlainCodec<glm::vec2, FieldKind::Vec2>
 {
 };
-template <>
-struct FieldCodec<glm::vec3> : PlainCodec<glm::vec3, FieldKind::Vec3>
+template <> struct FieldCodec<glm::vec3> : PlainCodec<glm::vec3, FieldKind::Vec3>
 {
 };
-template <>
-struct FieldCodec<glm::vec4> : PlainCodec<glm::vec4, FieldKind::Vec4>
+template <> struct FieldCodec<glm::vec4> : PlainCodec<glm::vec4, FieldKind::Vec4>
 {
 };
-template <>
-struct FieldCodec<Color> : PlainCodec<Color, FieldKind::Color>
+template <> struct FieldCodec<Color> : PlainCodec<Color, FieldKind::Color>
 {
 };
 
 // A reference to an object, or to a component. A component field also takes an
 // object, and then refers to that object's component of the field's class.
-template <class T>
-struct FieldCodec<Handle<T>>
+template <class T> struct FieldCodec<Handle<T>>
 {
     static constexpr bool kObject = std::is_same_v<T, GameObject>;
 
@@ -180,7 +170,7 @@ struct FieldCodec<Handle<T>>
 };
 
 template <class A>
-    requires std::derived_from<A, Asset>
+requires std::derived_from<A, Asset>
 struct FieldCodec<std::shared_ptr<A>>
 {
     static FieldType Type() { return {FieldKind::Asset, FieldKind::Int, TypeNameOf<A>()}; }
@@ -199,8 +189,7 @@ struct FieldCodec<std::shared_ptr<A>>
     }
 };
 
-template <>
-struct FieldCodec<CallList>
+template <> struct FieldCodec<CallList>
 {
     static FieldType Type() { return {FieldKind::Calls}; }
     static FieldValue To(const CallList& calls) { return {calls.Specs()}; }
@@ -210,10 +199,12 @@ struct FieldCodec<CallList>
     }
 };
 
-template <class E>
-struct FieldCodec<std::vector<E>>
+template <class E> struct FieldCodec<std::vector<E>>
 {
-    static FieldType Type() { return {FieldKind::Array, FieldCodec<E>::Type().kind, FieldCodec<E>::Type().target}; }
+    static FieldType Type()
+    {
+        return {FieldKind::Array, FieldCodec<E>::Type().kind, FieldCodec<E>::Type().target};
+    }
     static FieldValue To(const std::vector<E>& list)
     {
         FieldList out;
@@ -239,38 +230,32 @@ struct FieldCodec<std::vector<E>>
 
 namespace binder_detail {
 
-template <class A>
-struct ArgCodec;
-template <>
-struct ArgCodec<int>
+template <class A> struct ArgCodec;
+template <> struct ArgCodec<int>
 {
     static constexpr ArgKind kKind = ArgKind::Int;
     static int From(const MethodArg& a) { return std::get<int>(a); }
 };
-template <>
-struct ArgCodec<float>
+template <> struct ArgCodec<float>
 {
     static constexpr ArgKind kKind = ArgKind::Float;
     static float From(const MethodArg& a) { return std::get<float>(a); }
 };
-template <>
-struct ArgCodec<bool>
+template <> struct ArgCodec<bool>
 {
     static constexpr ArgKind kKind = ArgKind::Bool;
     static bool From(const MethodArg& a) { return std::get<bool>(a); }
 };
-template <>
-struct ArgCodec<std::string>
+template <> struct ArgCodec<std::string>
 {
     static constexpr ArgKind kKind = ArgKind::String;
     static const std::string& From(const MethodArg& a) { return std::get<std::string>(a); }
 };
-template <>
-struct ArgCodec<std::string_view> : ArgCodec<std::string>
+template <> struct ArgCodec<std::string_view> : ArgCodec<std::string>
 {
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgCodec<E>
 {
     static constexpr ArgKind kKind = ArgKind::Enum;
@@ -278,22 +263,20 @@ struct ArgCodec<E>
 };
 
 template <class T, class C, class... A, std::size_t... I>
-void CallUnpacked(T& self, void (C::*method)(A...), const std::vector<MethodArg>& given, std::index_sequence<I...>)
+void CallUnpacked(T& self, void (C::*method)(A...), const std::vector<MethodArg>& given,
+                  std::index_sequence<I...>)
 {
     (self.*method)(ArgCodec<std::remove_cvref_t<A>>::From(given[I])...);
 }
 
-template <class F>
-struct MethodTraits;
-template <class R, class C>
-struct MethodTraits<R (C::*)()>
+template <class F> struct MethodTraits;
+template <class R, class C> struct MethodTraits<R (C::*)()>
 {
     using Class = C;
     using Result = R;
     static constexpr bool kHasArg = false;
 };
-template <class R, class C, class A>
-struct MethodTraits<R (C::*)(A)>
+template <class R, class C, class A> struct MethodTraits<R (C::*)(A)>
 {
     using Class = C;
     using Result = R;
@@ -303,15 +286,13 @@ struct MethodTraits<R (C::*)(A)>
 
 } // namespace binder_detail
 
-template <class T>
-class Binder
+template <class T> class Binder
 {
 public:
     explicit Binder(ClassInfo& info) : info(info) {}
 
     template <class C, class M>
-        requires std::derived_from<T, C>
-    Binder& Field(std::string name, M C::*member)
+    requires std::derived_from<T, C> Binder& Field(std::string name, M C::*member)
     {
         FieldInfo field{std::move(name), FieldCodec<M>::Type(), {}, {}};
         field.get = [member](const Component& c) {
@@ -327,30 +308,32 @@ public:
     // Run-time state, read by the state dump and by scripts' expectations; scene
     // data cannot set it. A member, or a const getter.
     template <class C, class M>
-        requires std::derived_from<T, C> && (!std::is_function_v<M>)
-    Binder& State(std::string name, M C::*member)
+    requires std::derived_from<T, C> &&(!std::is_function_v<M>)Binder& State(std::string name, M C::*member)
     {
         FieldInfo field{std::move(name), FieldCodec<M>::Type(), {}, {}};
-        field.get = [member](const Component& c) { return FieldCodec<M>::To(static_cast<const T&>(c).*member); };
+        field.get = [member](const Component& c) {
+            return FieldCodec<M>::To(static_cast<const T&>(c).*member);
+        };
         info.fields.push_back(std::move(field));
         return *this;
     }
 
     template <class C, class R>
-        requires std::derived_from<T, C>
-    Binder& State(std::string name, R (C::*getter)() const)
+    requires std::derived_from<T, C> Binder& State(std::string name, R (C::*getter)() const)
     {
         using V = std::remove_cvref_t<R>;
         FieldInfo field{std::move(name), FieldCodec<V>::Type(), {}, {}};
-        field.get = [getter](const Component& c) { return FieldCodec<V>::To((static_cast<const T&>(c).*getter)()); };
+        field.get = [getter](const Component& c) {
+            return FieldCodec<V>::To((static_cast<const T&>(c).*getter)());
+        };
         info.fields.push_back(std::move(field));
         return *this;
     }
 
     // An operation of two or more arguments, for scripts (see MethodInfo::args).
     template <class C, class... A>
-        requires(sizeof...(A) >= 2 && std::derived_from<T, C>)
-    Binder& Method(std::string name, void (C::*method)(A...))
+    requires(sizeof...(A) >= 2 && std::derived_from<T, C>) Binder& Method(std::string name,
+                                                                          void (C::*method)(A...))
     {
         MethodInfo m;
         m.name = std::move(name);
@@ -362,8 +345,7 @@ public:
         return *this;
     }
 
-    template <class F>
-    Binder& Method(std::string name, F method)
+    template <class F> Binder& Method(std::string name, F method)
     {
         using Traits = binder_detail::MethodTraits<F>;
         using Result = typename Traits::Result;
@@ -400,11 +382,13 @@ private:
 };
 
 template <class T>
-concept Bindable = requires(Binder<T>& b) { T::Bind(b); };
+concept Bindable = requires(Binder<T>& b)
+{
+    T::Bind(b);
+};
 
 // The class's binder table, built on first use and registered by class name.
-template <class T>
-const ClassInfo& ClassOf()
+template <class T> const ClassInfo& ClassOf()
 {
     static_assert(std::derived_from<T, Component>);
     static const ClassInfo& info = []() -> const ClassInfo& {

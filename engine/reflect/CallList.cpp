@@ -8,7 +8,8 @@ CallList CallList::Resolve(const CallSpecs& specs)
     CallList list;
     for (size_t i = 0; i < specs.size(); ++i) {
         const CallSpec& plan = specs[i];
-        const std::string where = "call " + std::to_string(i) + " (" + plan.component + "." + plan.method + ")";
+        const std::string where =
+            "call " + std::to_string(i) + " (" + plan.component + "." + plan.method + ")";
         if (!plan.target.object)
             throw EngineError(where + " has no target object");
         const ClassInfo* type = ClassRegistry::Find(plan.component);
@@ -24,7 +25,8 @@ CallList CallList::Resolve(const CallSpecs& specs)
         if (!method)
             throw EngineError(where + ": " + plan.component + " has no method \"" + plan.method + "\"");
         if (method->TakesSeveral())
-            throw EngineError(where + " takes " + method->ArgsText() + ": a scene call passes one argument at most");
+            throw EngineError(where + " takes " + method->ArgsText() +
+                              ": a scene call passes one argument at most");
         if (plan.dynamic && method->arg == ArgKind::None)
             throw EngineError(where + " passes the event's value, but the method takes no argument");
         if (!plan.dynamic && !method->Accepts(plan.arg))
@@ -40,8 +42,8 @@ CallSpecs CallList::Specs() const
     CallSpecs specs;
     for (const Call& call : calls) {
         Component* target = call.target.Get();
-        specs.push_back({ObjectRef{target ? &target->Owner() : nullptr}, call.method->owner->Name(), call.method->name,
-                         call.arg, call.dynamic});
+        specs.push_back({ObjectRef{target ? &target->Owner() : nullptr}, call.method->owner->Name(),
+                         call.method->name, call.arg, call.dynamic});
     }
     return specs;
 }
@@ -53,6 +55,7 @@ void CallList::Invoke(const MethodArg& value) const
         Component* target = call.target.Get();
         if (!target)
             continue;
-        RunGuarded(*target, call.method->name, [&] { target->Call(*call.method, call.dynamic ? value : call.arg); });
+        RunGuarded(*target, call.method->name,
+                   [&] { target->Call(*call.method, call.dynamic ? value : call.arg); });
     }
 }

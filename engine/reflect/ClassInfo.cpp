@@ -7,7 +7,10 @@
 #include <map>
 #include <optional>
 
-std::string MethodInfo::FullName() const { return (owner ? owner->Name() : std::string("?")) + "." + name; }
+std::string MethodInfo::FullName() const
+{
+    return (owner ? owner->Name() : std::string("?")) + "." + name;
+}
 
 namespace {
 
@@ -34,7 +37,10 @@ std::optional<MethodArg> Fit(const MethodArg& arg, ArgKind kind)
 
 } // namespace
 
-bool MethodInfo::Accepts(const MethodArg& given) const { return Fit(given, arg).has_value(); }
+bool MethodInfo::Accepts(const MethodArg& given) const
+{
+    return Fit(given, arg).has_value();
+}
 
 std::string MethodInfo::ArgsText() const
 {
@@ -67,8 +73,9 @@ void MethodInfo::CallWith(Component& target, const std::vector<MethodArg>& given
         std::string names;
         for (const MethodArg& a : given)
             names += (names.empty() ? "" : ", ") + std::string(ArgName(a));
-        throw EngineError(FullName() + " takes " + (TakesSeveral() ? ArgsText() : std::string(ArgKindName(arg))) +
-                          ", not " + (names.empty() ? "nothing" : names));
+        throw EngineError(FullName() + " takes " +
+                          (TakesSeveral() ? ArgsText() : std::string(ArgKindName(arg))) + ", not " +
+                          (names.empty() ? "nothing" : names));
     }
     invoke_all(target, fitted);
 }
@@ -92,7 +99,8 @@ const FieldInfo* ClassInfo::FindField(std::string_view field) const
 
 const MethodInfo* ClassInfo::FindMethod(std::string_view method) const
 {
-    auto it = std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == method; });
+    auto it =
+        std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == method; });
     return it == methods.end() ? nullptr : &*it;
 }
 

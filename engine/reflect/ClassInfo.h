@@ -36,7 +36,7 @@ struct MethodInfo
 
     bool TakesSeveral() const { return !args.empty(); }
     std::string FullName() const;
-    std::string ArgsText() const; // "an int, a bool"
+    std::string ArgsText() const;             // "an int, a bool"
     bool Accepts(const MethodArg& arg) const; // as it is, or an int for a float
     // Checks (and widens int to float) the argument, then calls. A routine method
     // returns its routine, not started; the caller hands it to the runner.
@@ -47,8 +47,9 @@ struct MethodInfo
 };
 
 // What one component class exposes by name: its scene-data fields, the run-time
-// state a tester may read (fields without a setter), and its callable methods, declared once in the class's static Bind. Built the first time
-// the class is used, never changed afterwards, so pointers into it stay valid.
+// state a tester may read (fields without a setter), and its callable methods, declared once in the class's
+// static Bind. Built the first time the class is used, never changed afterwards, so pointers into it stay
+// valid.
 class ClassInfo
 {
 public:
@@ -64,10 +65,8 @@ public:
     std::unique_ptr<Component> Create() const;
 
 private:
-    template <class T>
-    friend class Binder;
-    template <class T>
-    friend const ClassInfo& ClassOf();
+    template <class T> friend class Binder;
+    template <class T> friend const ClassInfo& ClassOf();
 
     std::string name;
     std::function<std::unique_ptr<Component>()> create;

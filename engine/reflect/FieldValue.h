@@ -51,8 +51,9 @@ using FieldList = std::vector<FieldValue>;
 
 struct FieldValue
 {
-    using Variant = std::variant<std::monostate, int, float, bool, std::string, glm::vec2, glm::vec3, glm::vec4,
-                                 Color, ObjectRef, ComponentRef, std::shared_ptr<Asset>, CallSpecs, FieldList>;
+    using Variant =
+        std::variant<std::monostate, int, float, bool, std::string, glm::vec2, glm::vec3, glm::vec4, Color,
+                     ObjectRef, ComponentRef, std::shared_ptr<Asset>, CallSpecs, FieldList>;
     Variant value;
 };
 

@@ -16,12 +16,15 @@ void CameraRig::Bind(Binder<CameraRig>& b)
 
 namespace {
 
-constexpr float kLookUp = 1;        // it looks this far above the target's origin, m
-constexpr float kClearance = 0.4f;  // the ball swept toward its place: the lens and a little room
-constexpr float kMargin = 0.2f;     // kept off what it was pulled in by, m
-constexpr float kNearest = 1.5f;    // never pulled nearer the look point than this, m
+constexpr float kLookUp = 1;       // it looks this far above the target's origin, m
+constexpr float kClearance = 0.4f; // the ball swept toward its place: the lens and a little room
+constexpr float kMargin = 0.2f;    // kept off what it was pulled in by, m
+constexpr float kNearest = 1.5f;   // never pulled nearer the look point than this, m
 
-float Yaw(glm::vec3 v) { return std::atan2(v.x, v.z); }
+float Yaw(glm::vec3 v)
+{
+    return std::atan2(v.x, v.z);
+}
 
 float Wrapped(float radians)
 {
@@ -81,5 +84,6 @@ void CameraRig::LateUpdate()
     const glm::vec3 view = look - me.Position();
     const float length = glm::length(view);
     if (length > 1e-4f)
-        me.SetEulerAngles({glm::degrees(-std::asin(view.y / length)), glm::degrees(std::atan2(view.x, view.z)), 0});
+        me.SetEulerAngles(
+            {glm::degrees(-std::asin(view.y / length)), glm::degrees(std::atan2(view.x, view.z)), 0});
 }

@@ -27,8 +27,8 @@ public:
     Handle<GameObject> target;
     float height = 4;
     float distance = 9;
-    float damping = 4;       // how quickly it backs out again once scenery has cleared, per second
-    float turn_damping = 8;  // how quickly its heading closes on the target's, per second
+    float damping = 4;      // how quickly it backs out again once scenery has cleared, per second
+    float turn_damping = 8; // how quickly its heading closes on the target's, per second
 
     void RequestMode(int mode) { requested = mode; }
     int Mode() const { return mode; }

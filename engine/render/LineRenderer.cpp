@@ -13,7 +13,10 @@ glm::vec3 LineRenderer::WorldPoint(size_t index) const
     return use_world_space ? points[index] : Owner().Transform().TransformPoint(points[index]);
 }
 
-void LineRenderer::SetPointCount(int count) { points.resize(static_cast<size_t>(std::max(count, 0)), glm::vec3(0)); }
+void LineRenderer::SetPointCount(int count)
+{
+    points.resize(static_cast<size_t>(std::max(count, 0)), glm::vec3(0));
+}
 
 void LineRenderer::SetPoint(int index, glm::vec3 point)
 {

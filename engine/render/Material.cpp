@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-std::shared_ptr<Material> Material::Read(const std::string& name, const std::string& text, const std::string& shown,
-                                         const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture)
+std::shared_ptr<Material>
+Material::Read(const std::string& name, const std::string& text, const std::string& shown,
+               const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture)
 {
     using nlohmann::json;
     const json j = ParseAssetJson(text, shown);

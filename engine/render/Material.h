@@ -2,8 +2,8 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
 
-#include <glm/vec2.hpp>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
@@ -23,7 +23,7 @@ public:
     glm::vec2 main_texture_scale{1};
 
     // assets/materials/NAME.json: {"color": [r, g, b], "texture": "asphalt", "tiling": [4, 4]}
-    static std::shared_ptr<Material> Read(const std::string& name, const std::string& json_text,
-                                          const std::string& shown_file,
-                                          const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture);
+    static std::shared_ptr<Material>
+    Read(const std::string& name, const std::string& json_text, const std::string& shown_file,
+         const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture);
 };

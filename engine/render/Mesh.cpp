@@ -14,7 +14,8 @@ void Quad(Mesh& m, glm::vec3 centre, glm::vec3 right, glm::vec3 up)
 {
     const glm::vec3 normal = glm::normalize(glm::cross(right, up));
     const auto base = static_cast<uint32_t>(m.positions.size());
-    const glm::vec3 corners[] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+    const glm::vec3 corners[] = {centre - right - up, centre + right - up, centre + right + up,
+                                 centre - right + up};
     const glm::vec2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         m.positions.push_back(corners[i]);
@@ -80,7 +81,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name)
                 const float u = static_cast<float>(s) / segments, angle = u * 2 * kPi;
                 const glm::vec3 around(std::cos(angle), 0, std::sin(angle));
                 if (sphere) {
-                    const glm::vec3 n(around.x * std::cos(latitude), std::sin(latitude), around.z * std::cos(latitude));
+                    const glm::vec3 n(around.x * std::cos(latitude), std::sin(latitude),
+                                      around.z * std::cos(latitude));
                     m->positions.push_back(n * 0.5f);
                     m->normals.push_back(n);
                 } else {

@@ -2,5 +2,7 @@
 
 void Minimap::Bind(Binder<Minimap>& b)
 {
-    b.Field("target", &Minimap::target).Field("height", &Minimap::height).Field("view_size", &Minimap::view_size);
+    b.Field("target", &Minimap::target)
+        .Field("height", &Minimap::height)
+        .Field("view_size", &Minimap::view_size);
 }

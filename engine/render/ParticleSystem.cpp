@@ -27,7 +27,10 @@ void ParticleSystem::Play()
     cycle_time = 0;
 }
 
-void ParticleSystem::Stop() { emitting = false; }
+void ParticleSystem::Stop()
+{
+    emitting = false;
+}
 
 void ParticleSystem::Update()
 {
@@ -58,7 +61,8 @@ void ParticleSystem::Update()
     std::uniform_real_distribution<float> unit(0, 1);
     for (; owed >= 1 && particles.size() < kMaxParticles; owed -= 1) {
         const float tilt = glm::radians(spread) * unit(random), turn = 6.2831853f * unit(random);
-        const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt), std::sin(tilt) * std::sin(turn));
+        const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt),
+                              std::sin(tilt) * std::sin(turn));
         particles.push_back({t.Position(), t.TransformDirection(local) * speed, 0});
     }
     owed = std::min(owed, 1.0f);

@@ -16,10 +16,10 @@ public:
 
     bool looping = true;
     bool play_on_awake = true;
-    float duration = 1;       // seconds a cycle
-    float rate = 30;          // particles a second while emitting
-    float lifetime = 1;       // seconds
-    float speed = 2;          // m/s, within `spread` degrees of the object's up
+    float duration = 1; // seconds a cycle
+    float rate = 30;    // particles a second while emitting
+    float lifetime = 1; // seconds
+    float speed = 2;    // m/s, within `spread` degrees of the object's up
     float spread = 25;
     float size = 0.2f;
     glm::vec3 gravity{0, -2, 0};

@@ -34,9 +34,8 @@ void RegisterRenderComponents()
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        return std::shared_ptr<Asset>(Material::Read(name, text.str(), "materials/" + name + ".json",
-                                                     [&](const std::string& sprite) {
-                                                         return registry.Get<Sprite>(sprite);
-                                                     }));
+        return std::shared_ptr<Asset>(
+            Material::Read(name, text.str(), "materials/" + name + ".json",
+                           [&](const std::string& sprite) { return registry.Get<Sprite>(sprite); }));
     });
 }

@@ -4,8 +4,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
-#include "engine/io/StateDump.h"
 #include "engine/device/Screen.h"
+#include "engine/io/StateDump.h"
 
 #include <limits>
 
@@ -60,7 +60,10 @@ AdService& AdService::Instance()
     return run.service;
 }
 
-double AdService::Now() const { return Engine::Exists() ? Engine::Current().Clock().unscaled_time : 0.0; }
+double AdService::Now() const
+{
+    return Engine::Exists() ? Engine::Current().Clock().unscaled_time : 0.0;
+}
 
 void AdService::Record(std::string what, std::optional<int> placement)
 {
@@ -81,7 +84,10 @@ void AdService::ShowInterstitial(int placement)
         showing = Showing{false, Now() + kInterstitialSeconds};
 }
 
-void AdService::LoadRewardedVideo(int placement) { Record("load video", placement); }
+void AdService::LoadRewardedVideo(int placement)
+{
+    Record("load video", placement);
+}
 
 void AdService::ShowRewardedVideo(int placement)
 {
@@ -148,7 +154,8 @@ void AdService::OnRewardedVideoCompleted(Component& subscriber, std::function<vo
 
 void AdService::CancelRewardedVideoCompleted(const Component& subscriber)
 {
-    std::erase_if(on_video_completed, [&](const Subscription& s) { return s.subscriber.Get() == &subscriber; });
+    std::erase_if(on_video_completed,
+                  [&](const Subscription& s) { return s.subscriber.Get() == &subscriber; });
 }
 
 void AdService::Raise(std::vector<Subscription>& subscriptions)

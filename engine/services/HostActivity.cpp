@@ -23,10 +23,9 @@ HostState& State()
     return state;
 }
 
-
 constexpr std::array<std::string_view, 9> kWithoutArgument = {
-    "ADShowTable", "ADShowNative", "ShowCpVideoAd", "ADShowNativeCall", "ADShowQuit",
-    "ADShowMoreExciting", "ADShowMobileType", "YinSiZhengCe", "hidebanner"};
+    "ADShowTable",        "ADShowNative",     "ShowCpVideoAd", "ADShowNativeCall", "ADShowQuit",
+    "ADShowMoreExciting", "ADShowMobileType", "YinSiZhengCe",  "hidebanner"};
 
 void Reach(std::string_view method)
 {
@@ -61,8 +60,17 @@ void HostActivity::Register()
     StateDump::AddSection("host_activity", [] { return nlohmann::json(State().calls); });
 }
 
-void HostActivity::SetPresent(bool present) { State().present = present; }
+void HostActivity::SetPresent(bool present)
+{
+    State().present = present;
+}
 
-void HostActivity::SetFailure(std::exception_ptr failure) { State().failure = std::move(failure); }
+void HostActivity::SetFailure(std::exception_ptr failure)
+{
+    State().failure = std::move(failure);
+}
 
-const std::vector<std::string>& HostActivity::Calls() { return State().calls; }
+const std::vector<std::string>& HostActivity::Calls()
+{
+    return State().calls;
+}

@@ -19,5 +19,5 @@ public:
     static void Register(); // its reset and state-dump section; once a process
     static void SetPresent(bool present);
     static void SetFailure(std::exception_ptr failure); // null: calls work again
-    static const std::vector<std::string>& Calls(); // "ADShowAward(unlock)", ...
+    static const std::vector<std::string>& Calls();     // "ADShowAward(unlock)", ...
 };

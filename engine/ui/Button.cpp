@@ -24,14 +24,18 @@ void Button::Show(bool down)
         if (pressed_sprite)
             look->sprite = pressed_sprite;
         else
-            look->color = {normal_color.r * 0.75f, normal_color.g * 0.75f, normal_color.b * 0.75f, normal_color.a};
+            look->color = {normal_color.r * 0.75f, normal_color.g * 0.75f, normal_color.b * 0.75f,
+                           normal_color.a};
     } else {
         look->sprite = normal_sprite;
         look->color = normal_color;
     }
 }
 
-void Button::OnPointerDown(glm::vec2) { Show(true); }
+void Button::OnPointerDown(glm::vec2)
+{
+    Show(true);
+}
 
 void Button::OnPointerUp(glm::vec2)
 {
@@ -39,4 +43,7 @@ void Button::OnPointerUp(glm::vec2)
         Show(false);
 }
 
-void Button::OnPointerClick() { on_click.Invoke(); }
+void Button::OnPointerClick()
+{
+    on_click.Invoke();
+}

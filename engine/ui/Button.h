@@ -11,7 +11,7 @@ public:
     static void Bind(Binder<Button>& b);
 
     bool interactable = true;
-    Handle<Image> image;                   // what it swaps the sprite of; its own Image if none
+    Handle<Image> image;                    // what it swaps the sprite of; its own Image if none
     std::shared_ptr<Sprite> pressed_sprite; // none: it darkens while pressed
     CallList on_click;
 

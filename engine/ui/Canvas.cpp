@@ -26,4 +26,7 @@ float Canvas::ScaleFactor() const
     return std::exp2(width + (height - width) * glm::clamp(match_width_or_height, 0.0f, 1.0f));
 }
 
-Rect Canvas::ScreenRect() const { return {glm::vec2(0), Screen::Size()}; }
+Rect Canvas::ScreenRect() const
+{
+    return {glm::vec2(0), Screen::Size()};
+}

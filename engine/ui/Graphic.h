@@ -11,8 +11,7 @@ public:
     bool raycast_target = true;
 };
 
-template <class T>
-void BindGraphicFields(Binder<T>& b)
+template <class T> void BindGraphicFields(Binder<T>& b)
 {
     b.Field("color", &Graphic::color).Field("raycast_target", &Graphic::raycast_target);
 }

@@ -12,20 +12,29 @@ void Pager::Bind(Binder<Pager>& b)
     b.Method("Next", &Pager::Next).Method("Previous", &Pager::Previous);
 }
 
-float Pager::Heading() const { return target ? *target : Owner().Transform().LocalPosition().x; }
+float Pager::Heading() const
+{
+    return target ? *target : Owner().Transform().LocalPosition().x;
+}
 
 int Pager::Page() const
 {
     if (pages.empty())
         return 0;
     const float x = Heading();
-    const auto nearest = std::min_element(pages.begin(), pages.end(),
-                                          [x](float a, float b) { return std::abs(a - x) < std::abs(b - x); });
+    const auto nearest = std::min_element(
+        pages.begin(), pages.end(), [x](float a, float b) { return std::abs(a - x) < std::abs(b - x); });
     return static_cast<int>(nearest - pages.begin());
 }
 
-void Pager::Next() { Turn(1); }
-void Pager::Previous() { Turn(-1); }
+void Pager::Next()
+{
+    Turn(1);
+}
+void Pager::Previous()
+{
+    Turn(-1);
+}
 
 void Pager::Turn(int by)
 {

@@ -13,10 +13,10 @@ class Pager final : public Component
 public:
     static void Bind(Binder<Pager>& b);
 
-    std::vector<float> pages;     // local x of each page
-    float speed = 4000;           // reference pixels a second, in unscaled time
-    Handle<GameObject> previous;  // shown while there is a page before
-    Handle<GameObject> next;      // shown while there is a page after
+    std::vector<float> pages;    // local x of each page
+    float speed = 4000;          // reference pixels a second, in unscaled time
+    Handle<GameObject> previous; // shown while there is a page before
+    Handle<GameObject> next;     // shown while there is a page after
 
     void Next();
     void Previous();

@@ -1,6 +1,9 @@
 #include "engine/ui/PointerRelay.h"
 
-void PointerRelay::Bind(Binder<PointerRelay>& b) { b.Field("target", &PointerRelay::target); }
+void PointerRelay::Bind(Binder<PointerRelay>& b)
+{
+    b.Field("target", &PointerRelay::target);
+}
 
 PointerControl* PointerRelay::Target() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Controls.h"
-#include "engine/reflect/CallList.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/CallList.h"
 #include "engine/ui/Sprite.h"
 
 // A horizontal slider between min and max, optionally in whole numbers. Setting
@@ -16,7 +16,7 @@ public:
     float max_value = 1;
     bool whole_numbers = false;
     bool interactable = true;
-    CallList on_change; // dynamic calls get the new value
+    CallList on_change;           // dynamic calls get the new value
     std::shared_ptr<Sprite> knob; // drawn at the value; none: a plain square
 
     float Value() const { return value; }

@@ -14,7 +14,10 @@ void SteeringWheel::Bind(Binder<SteeringWheel>& b)
         .Field("dial", &SteeringWheel::dial);
 }
 
-GameObject& SteeringWheel::Dial() const { return dial ? *dial : Owner(); }
+GameObject& SteeringWheel::Dial() const
+{
+    return dial ? *dial : Owner();
+}
 
 // Screen y grows downwards, so atan2 grows clockwise.
 float SteeringWheel::PointerAngle(glm::vec2 position) const
@@ -40,7 +43,10 @@ void SteeringWheel::OnPointerMove(glm::vec2 position)
     angle = std::clamp(angle + turn, -max_angle, max_angle);
 }
 
-void SteeringWheel::OnPointerUp(glm::vec2) { held = false; }
+void SteeringWheel::OnPointerUp(glm::vec2)
+{
+    held = false;
+}
 
 void SteeringWheel::Update()
 {

@@ -15,9 +15,9 @@ class SteeringWheel final : public Component, public PointerControl
 public:
     static void Bind(Binder<SteeringWheel>& b);
 
-    float max_angle = 180;     // degrees
-    float return_speed = 360;  // degrees a second, back to straight
-    Handle<GameObject> dial;   // none: its own object
+    float max_angle = 180;    // degrees
+    float return_speed = 360; // degrees a second, back to straight
+    Handle<GameObject> dial;  // none: its own object
 
     float Value() const { return max_angle > 0 ? angle / max_angle : 0; }
     float Angle() const { return angle; }

@@ -45,8 +45,7 @@ bool CatchesPointer(GameObject& object)
     return false;
 }
 
-template <class Each>
-void ForEachControl(GameObject& object, Each each)
+template <class Each> void ForEachControl(GameObject& object, Each each)
 {
     for (auto& [handle, control] : ControlsOn(object))
         if (handle && control->Interactable())
@@ -145,7 +144,10 @@ void UiPointer::Release(int pointer)
         Presses().erase(it);
 }
 
-void UiPointer::Reset() { Presses().clear(); }
+void UiPointer::Reset()
+{
+    Presses().clear();
+}
 
 void UiPointer::Register()
 {

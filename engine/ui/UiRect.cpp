@@ -1,7 +1,7 @@
 #include "engine/ui/UiRect.h"
 
-#include "engine/ui/Canvas.h"
 #include "engine/device/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TallRect.h"
 
 void UiRect::Bind(Binder<UiRect>& b)

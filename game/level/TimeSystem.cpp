@@ -16,7 +16,9 @@ void TimeSystem::Bind(Binder<TimeSystem>& b)
     b.Field("timer", &TimeSystem::timer)
         .Field("game_over", &TimeSystem::game_over)
         .Field("required_time", &TimeSystem::required_time);
-    b.State("time", &TimeSystem::time).State("check", &TimeSystem::check).State("total_time", &TimeSystem::total_time);
+    b.State("time", &TimeSystem::time)
+        .State("check", &TimeSystem::check)
+        .State("total_time", &TimeSystem::total_time);
     b.Method("TimeStopResume", &TimeSystem::TimeStopResume)
         .Method("ResetTime", &TimeSystem::ResetTime)
         .Method("GameOverTime", &TimeSystem::GameOverTime);

@@ -85,7 +85,7 @@ void AnimationHandling::CheckAnim()
     if (TaskHandling* sequencer = task_handling.Get(); sequencer && sequencer->Halted()) {
         if (sequencer->LevelOver())
             CancelInvoke("CheckAnim"); // the level is over: its end moves nothing on
-        return; // a video offer is up: told once it is answered
+        return;                        // a video offer is up: told once it is answered
     }
     CancelInvoke("CheckAnim"); // one clip's end is told once, however many checks run
     if (DataStorage::game_end) {

@@ -8,7 +8,9 @@
 
 void ParkingBay::Bind(Binder<ParkingBay>& b)
 {
-    b.Field("marks", &ParkingBay::marks).Field("looks", &ParkingBay::looks).State("shown", &ParkingBay::shown);
+    b.Field("marks", &ParkingBay::marks)
+        .Field("looks", &ParkingBay::looks)
+        .State("shown", &ParkingBay::shown);
 }
 
 void ParkingBay::LateUpdate()

@@ -22,7 +22,8 @@ void EngineSound::Update()
     if (!engine)
         return;
     const TaskHandling* sequencer = task_handling.Get();
-    const bool on = DataStorage::SoundVolume() >= SoundManager::kEngineSoundFrom && !(sequencer && sequencer->Halted());
+    const bool on =
+        DataStorage::SoundVolume() >= SoundManager::kEngineSoundFrom && !(sequencer && sequencer->Halted());
     if (engine->ActiveSelf() != on)
         engine->SetActive(on);
 }

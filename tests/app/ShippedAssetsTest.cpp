@@ -31,7 +31,8 @@ TEST(ShippedAssets, SpritesAndSoundsLoad)
         EXPECT_GT(registry.Get<AudioClip>(entry.path().stem().string())->Length(), 0.05);
         ++sounds;
     }
-    for (const char* clip : {"Open", "End", "BoxOpen", "FadeIn", "FadeOut", "Suck", "FillPatch", "Take 001"}) {
+    for (const char* clip :
+         {"Open", "End", "BoxOpen", "FadeIn", "FadeOut", "Suck", "FillPatch", "Take 001"}) {
         SCOPED_TRACE(clip);
         EXPECT_GT(registry.Get<AnimationClip>(clip)->Length(), 0);
     }

@@ -1,35 +1,39 @@
-#include "app/Session.h"
 #include "app/window/Window.h"
+#include "app/Session.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/VehicleController.h"
-#include "engine/services/AdService.h"
-#include "game/level/GameManager.h"
-#include "game/world/CameraControl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+#include "game/level/GameManager.h"
+#include "game/world/CameraControl.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
 #include <SDL.h>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <stb_image.h>
 
 // These run offscreen, on Mesa's software renderer, with no display or sound card.
 // Mesa's own leaks at exit cannot be told apart by name: no leak check here.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
 
 namespace {
 
-const bool kOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1), true);
+const bool kOffscreen =
+    (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1), true);
 
 class Counter final : public Component
 {
@@ -82,7 +86,8 @@ struct WindowFixture
         UiRect& rect = button.AddComponent<UiRect>();
         rect.size = {300, 120};
         button.AddComponent<Image>().color = {1, 0, 0, 1};
-        button.AddComponent<Button>().on_click.Add({&counter, counter.Class().FindMethod("Count"), {}, false});
+        button.AddComponent<Button>().on_click.Add(
+            {&counter, counter.Class().FindMethod("Count"), {}, false});
     }
     void Frame()
     {
@@ -373,7 +378,10 @@ struct LevelInWindow : ShippedGame
         Run(1);
     }
     Scene& Level() { return session->GetEngine().Scene(); }
-    VehicleController& Truck() { return *Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>(); }
+    VehicleController& Truck()
+    {
+        return *Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>();
+    }
     bool Shown(const std::string& path) { return Level().FindPath(path)->ActiveInHierarchy(); }
     void Run(int frames)
     {
@@ -440,7 +448,8 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
     EXPECT_LT(game.Truck().Speed(), -5) << "R, then Up, backs up";
     game.Key(SDLK_UP, false);
     game.Tap(SDLK_r);
-    EXPECT_EQ(game.Level().FindPath("/Canvas/VehicleControls/Drive/Gear")->GetComponent<Slider>()->Value(), 1);
+    EXPECT_EQ(game.Level().FindPath("/Canvas/VehicleControls/Drive/Gear")->GetComponent<Slider>()->Value(),
+              1);
 
     // Each steering scheme, from the pause panel's scheme buttons.
     for (int scheme : {0, 1, 2}) {
@@ -460,7 +469,8 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
 
     EXPECT_EQ(game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>()->View(), 0);
     game.Tap(SDLK_c);
-    EXPECT_EQ(game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>()->View(), 1) << "C: the next view";
+    EXPECT_EQ(game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>()->View(), 1)
+        << "C: the next view";
 
     game.Tap(SDLK_ESCAPE);
     EXPECT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));

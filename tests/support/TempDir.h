@@ -12,7 +12,8 @@ struct TempDir
     TempDir()
     {
         std::random_device seed;
-        path = std::filesystem::temp_directory_path() / ("roadcrew-test-" + std::to_string(seed()) + std::to_string(seed()));
+        path = std::filesystem::temp_directory_path() /
+               ("roadcrew-test-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(path);
     }
     ~TempDir()

@@ -24,8 +24,7 @@ struct TestScene
     ::Scene& Scene() { return engine.Scene(); }
     GameObject& Object(std::string name) { return engine.Scene().CreateObject(std::move(name)); }
 
-    template <class T>
-    T& Add(std::string name = "Probe")
+    template <class T> T& Add(std::string name = "Probe")
     {
         return Object(std::move(name)).AddComponent<T>();
     }

@@ -1,5 +1,5 @@
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/io/AssetRegistry.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
@@ -33,7 +33,10 @@ struct AnimFixture
         registry = std::make_unique<AssetRegistry>(assets.path);
         lights.SetActive(false);
     }
-    std::shared_ptr<AnimationClip> Clip(const std::string& name) { return registry->Get<AnimationClip>(name); }
+    std::shared_ptr<AnimationClip> Clip(const std::string& name)
+    {
+        return registry->Get<AnimationClip>(name);
+    }
 };
 } // namespace
 
@@ -85,7 +88,8 @@ TEST(Animation, AClipIsPlayedByTheNameItGivesItself)
 {
     AnimFixture f;
     Animation& animation = f.truck.AddComponent<Animation>();
-    animation.clips = {AnimationClip::Read("BackOpen", R"({"name": "Open", "length": 1, "curves": []})", "BackOpen.json")};
+    animation.clips = {
+        AnimationClip::Read("BackOpen", R"({"name": "Open", "length": 1, "curves": []})", "BackOpen.json")};
     animation.Play("Open");
     EXPECT_TRUE(animation.IsPlaying("Open"));
     EXPECT_EQ(animation.Current(), "Open");
@@ -124,8 +128,10 @@ TEST(AnimationClip, BadClipFilesAreRefusedWithAReason)
         {R"({"length": 0, "curves": []})", "length: expects a time above 0"},
         {R"({"length": 1, "curves": [{"path": "", "property": "colour", "keys": [[0, 1, 1, 1]]}]})",
          "curve 0: unknown property \"colour\""},
-        {R"({"length": 1, "curves": [{"property": "position", "keys": [[0, 1]]}]})", "a key is [time, x, y, z]"},
-        {R"({"length": 1, "curves": [{"property": "active", "keys": [[0, 1, 2, 3]]}]})", "a key is [time, 0 or 1]"},
+        {R"({"length": 1, "curves": [{"property": "position", "keys": [[0, 1]]}]})",
+         "a key is [time, x, y, z]"},
+        {R"({"length": 1, "curves": [{"property": "active", "keys": [[0, 1, 2, 3]]}]})",
+         "a key is [time, 0 or 1]"},
         {R"({"length": 1, "curves": [{"property": "scale", "keys": [[1, 1, 1, 1], [0, 2, 2, 2]]}]})",
          "keys must come in time order"},
         {R"({"length": 1, "curves": [{"property": "scale", "keys": []}]})", "has no keys"},

@@ -8,8 +8,8 @@
 #include "tests/support/Wav.h"
 
 #include <gmock/gmock.h>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 using testing::ElementsAre;
 
@@ -92,7 +92,8 @@ TEST(Audio, StopPlayAgainAndASourceWithoutAClip)
     EXPECT_TRUE(f.source.IsPlaying());
     f.source.Stop();
     EXPECT_FALSE(f.source.IsPlaying());
-    EXPECT_THAT(f.Said(), ElementsAre("play music 0.50", "stop music 0.00", "play music 0.50", "stop music 0.00"));
+    EXPECT_THAT(f.Said(),
+                ElementsAre("play music 0.50", "stop music 0.00", "play music 0.50", "stop music 0.00"));
 }
 
 TEST(Audio, OneShotsOverlapOnTopOfTheClip)

@@ -144,8 +144,8 @@ TEST(Engine, OneFrameRunsItsPhasesInTheDocumentedOrder)
     t.engine.LoadScene("Next", 1, [&](::Scene&) { j.push_back("scene load"); });
 
     t.Step(Time::FixedDeltaTime());
-    EXPECT_THAT(j, ElementsAre("input", "Start", "fixed step", "Update", "Update", "scheduled call", "routine",
-                               "LateUpdate", "LateUpdate", "destroy", "scene load"));
+    EXPECT_THAT(j, ElementsAre("input", "Start", "fixed step", "Update", "Update", "scheduled call",
+                               "routine", "LateUpdate", "LateUpdate", "destroy", "scene load"));
     EXPECT_EQ(t.Scene().Name(), "Next");
 }
 

@@ -86,7 +86,8 @@ TEST(Instantiate, CopyOfAnInactiveTemplateStaysAsleepAndCanBePlaced)
     EXPECT_FLOAT_EQ(copy.GetComponent<Trail>()->width_at_awake, -1);
 
     f.original.SetActive(true);
-    GameObject& placed = f.t.Scene().Instantiate(f.original, glm::vec3(5, 0, 5), Transform::FromEuler({0, 90, 0}));
+    GameObject& placed =
+        f.t.Scene().Instantiate(f.original, glm::vec3(5, 0, 5), Transform::FromEuler({0, 90, 0}));
     EXPECT_EQ(placed.Transform().Position(), glm::vec3(5, 0, 5));
     EXPECT_NEAR(placed.Transform().EulerAngles().y, 90, 1e-3);
 }

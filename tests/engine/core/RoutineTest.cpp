@@ -122,8 +122,8 @@ TEST(Routine, StopByNameStopsOnlyThatRoutine)
     w.StartRoutine("Steps", 10);
     w.StopRoutine("Walk");
     t.Run(3);
-    EXPECT_THAT(w.journal, ElementsAre("set off", "step 0", "step 1", "step 2", "step 3", "step 4", "step 5",
-                                       "step 6"));
+    EXPECT_THAT(w.journal,
+                ElementsAre("set off", "step 0", "step 1", "step 2", "step 3", "step 4", "step 5", "step 6"));
     EXPECT_TRUE(w.IsRoutineRunning("Steps"));
 }
 

@@ -123,7 +123,7 @@ TEST(Scene, LoadTakesEffectAtTheEndOfTheFrameAndKeepsMarkedObjects)
     EXPECT_EQ(t.Scene().FindPath("/Settings/Inner"), &settings.Child(0));
     EXPECT_EQ(&settings.Scene(), &t.Scene());
     EXPECT_EQ(t.Scene().FindPath("/Menu"), nullptr);
-    EXPECT_THAT(j, ElementsAre("kept:Update", "menu:Update", "in scene -1", "kept:LateUpdate",
-                               "menu:LateUpdate", "menu:OnDisable", "menu:OnDestroy", "level:Awake",
-                               "level:OnEnable"));
+    EXPECT_THAT(j,
+                ElementsAre("kept:Update", "menu:Update", "in scene -1", "kept:LateUpdate", "menu:LateUpdate",
+                            "menu:OnDisable", "menu:OnDestroy", "level:Awake", "level:OnEnable"));
 }

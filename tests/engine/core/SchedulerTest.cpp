@@ -47,9 +47,10 @@ TEST(Scheduler, RepeatingCallCatchesUpWithinOneFrame)
         int frames, calls;
     };
     const Case cases[] = {
-        {0.01f, 0.01f, 1 / 60.f, 1, 1}, {0.01f, 0.01f, 0.045f, 1, 4}, {0.1f, 0.1f, 0.05f, 1, 0},
-        {0, 0.01f, 1 / 60.f, 1, 2},     {0.01f, 0.01f, 1 / 30.f, 30, 100}, {0.01f, 0.01f, 1 / 60.f, 60, 100},
-        {1, 0.5f, 1 / 60.f, 60, 1},     {0.5f, 1, 0.25f, 2, 1},
+        {0.01f, 0.01f, 1 / 60.f, 1, 1},    {0.01f, 0.01f, 0.045f, 1, 4},
+        {0.1f, 0.1f, 0.05f, 1, 0},         {0, 0.01f, 1 / 60.f, 1, 2},
+        {0.01f, 0.01f, 1 / 30.f, 30, 100}, {0.01f, 0.01f, 1 / 60.f, 60, 100},
+        {1, 0.5f, 1 / 60.f, 60, 1},        {0.5f, 1, 0.25f, 2, 1},
     };
     for (const Case c : cases) {
         SCOPED_TRACE(testing::Message() << c.delay << " s delay, " << c.period << " s period, " << c.frames

@@ -63,8 +63,9 @@ TEST(Device, OnlyAnExistingPageOfTheGamesOwnOpensAsAFileLink)
         TestScene t;
         EXPECT_EQ(Device::OpenDocument(dir.path / c.file), c.opened);
         if (c.opened)
-            EXPECT_EQ(Device::RequestedLinks(),
-                      std::vector<std::string>{"file://" + std::filesystem::canonical(dir.path / c.file).string()});
+            EXPECT_EQ(
+                Device::RequestedLinks(),
+                std::vector<std::string>{"file://" + std::filesystem::canonical(dir.path / c.file).string()});
         else
             EXPECT_TRUE(Device::RequestedLinks().empty());
     }

@@ -195,7 +195,8 @@ TEST(SceneLoader, LimitsOnSizeDepthAndObjectCount)
     {
         LoaderFixture f;
         const std::string deep = std::string(300, '[') + std::string(300, ']');
-        EXPECT_THAT(f.Load(R"({"objects": )" + deep + "}"), ElementsAre(HasSubstr("nested deeper than 256 levels")));
+        EXPECT_THAT(f.Load(R"({"objects": )" + deep + "}"),
+                    ElementsAre(HasSubstr("nested deeper than 256 levels")));
     }
     {
         LoaderFixture f;
@@ -229,7 +230,8 @@ TEST(StateDump, EachObjectHasItsTransformAndEachComponentItsRunTimeStateBesideIt
     LoaderFixture f;
     ASSERT_TRUE(f.Load(R"({"objects": [{"name": "Yard", "position": [10, 0, 0], "children": [
         {"name": "Truck", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
-         "components": [{"type": "Truck", "fields": {"speed": 4}}]}]}]})").empty());
+         "components": [{"type": "Truck", "fields": {"speed": 4}}]}]}]})")
+                    .empty());
     GameObject& truck = *f.t.Scene().FindPath("/Yard/Truck");
     truck.GetComponent<Truck>()->Honk(2);
     const nlohmann::json dump = StateDump::Take(f.t.engine)["objects"]["/Yard/Truck"];

@@ -2,9 +2,9 @@
 #include "tests/engine/io/LoaderFixture.h"
 #include "tests/support/Recorder.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <chrono>
 #include <thread>
 
 using testing::ElementsAre;
@@ -159,8 +159,9 @@ TEST(SceneManager, CheckReportsTheProblemsOfEveryScene)
     f.assets.Write("scenes/yard.json", R"({"objects": [{"name": "T", "components": [{"type": "Truck",
         "fields": {"speed": "fast", "driver": "/Nobody"}}]}]})");
     EXPECT_THAT(f.scenes->CheckAll(),
-                testing::UnorderedElementsAre(HasSubstr("scenes/yard.json: /T: Truck.speed"), HasSubstr("scenes/yard.json: /T: Truck.driver"),
-                            HasSubstr("scenes/broken.json: malformed JSON")));
+                testing::UnorderedElementsAre(HasSubstr("scenes/yard.json: /T: Truck.speed"),
+                                              HasSubstr("scenes/yard.json: /T: Truck.driver"),
+                                              HasSubstr("scenes/broken.json: malformed JSON")));
     EXPECT_EQ(f.t.Scene().RootCount(), 0u) << "checking builds nothing into the running scene";
 }
 

@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
-#include "engine/core/Input.h"
 #include "tests/support/TestScene.h"
 
 #include <string>

@@ -93,7 +93,8 @@ TEST(Physics, ASphereCastStopsWhereTheBallFirstTouchesSolidScenery)
     EXPECT_FALSE(Physics::Raycast({2.4f, 0, 0}, {0, 0, 1}, 20));
     hit = Physics::SphereCast({2.4f, 0, 0}, {0, 0, 1}, 0.5f, 20);
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->distance, 9.2f, 0.05f) << "where the ball first touches the edge, give or take the sweep's tolerance";
+    EXPECT_NEAR(hit->distance, 9.2f, 0.05f)
+        << "where the ball first touches the edge, give or take the sweep's tolerance";
 }
 
 TEST(Physics, AStaticOnlySphereCastPassesTheBodiesAPlainOneHits)
@@ -221,7 +222,8 @@ TEST(Physics, AColliderSwitchedOffInsideATriggerSendsNoExit)
     EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other"));
     brick.SetActive(true);
     f.Steps(2);
-    EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other", "enter Brick")) << "back in: a new enter";
+    EXPECT_THAT(log.events, ElementsAre("enter Brick", "enter Other", "enter Brick"))
+        << "back in: a new enter";
 }
 
 TEST(Physics, AConvexMeshColliderRestsOnItsHull)

@@ -101,7 +101,7 @@ TEST(LineRenderer, PointsAreSetByIndexWithinTheCount)
     line.SetPointCount(2);
     line.SetPoint(0, {1, 1.1f, 0});
     line.SetPoint(1, {2, 1.1f, 0});
-    line.SetPoint(2, {9, 9, 9});  // beyond the count: ignored
+    line.SetPoint(2, {9, 9, 9}); // beyond the count: ignored
     line.SetPoint(-1, {9, 9, 9});
     line.SetPointCount(3);
     EXPECT_EQ(line.PointCount(), 3);
@@ -192,7 +192,10 @@ TEST(CameraRig, TakesAModeRequestOnceAtItsNextLateStepWhileEnabled)
 
 namespace {
 
-float Across(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+float Across(glm::vec3 a, glm::vec3 b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 // The angle between two directions seen from above, degrees.
 float AngleFromAbove(glm::vec3 a, glm::vec3 b)
@@ -213,7 +216,8 @@ TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
         BoxCollider& body = truck.AddComponent<BoxCollider>();
         body.size = {2.2f, 1.2f, 5.0f};
         body.center = {0, 0.9f, 0};
-        GameObject& tipper = truck.CreateChild("Tipper"); // right across the view: the truck never pulls its own camera in
+        GameObject& tipper =
+            truck.CreateChild("Tipper"); // right across the view: the truck never pulls its own camera in
         tipper.Transform().SetLocalPosition({0, 2.5f, -3});
         tipper.AddComponent<BoxCollider>().size = {2.2f, 1.5f, 2};
         truck.AddComponent<RigidBody>().is_kinematic = true;
@@ -237,8 +241,8 @@ TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
     t.Step();
     const glm::vec3 look(0, 1, 0);
     EXPECT_GT(camera.Position().z, -5.5f) << "on the truck's side of the wall after one frame";
-    EXPECT_FALSE(
-        Physics::SphereCast(look, camera.Position() - look, 0.1f, glm::distance(camera.Position(), look), true))
+    EXPECT_FALSE(Physics::SphereCast(look, camera.Position() - look, 0.1f,
+                                     glm::distance(camera.Position(), look), true))
         << "no scenery between it and the truck";
     EXPECT_GE(glm::distance(camera.Position(), look), 1.5f - 1e-3f);
 
@@ -283,7 +287,8 @@ TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInViewAtAnyFrameRate
             ASSERT_NEAR(camera.Position().y - at.y, 7, 1e-3);
             const float heading = AngleFromAbove(at - camera.Position(), ahead);
             worst_heading = std::max(worst_heading, heading);
-            worst_road = std::max(worst_road, AngleFromAbove(at + ahead * 15.0f - camera.Position(), camera.Forward()));
+            worst_road = std::max(worst_road,
+                                  AngleFromAbove(at + ahead * 15.0f - camera.Position(), camera.Forward()));
             if (frame == fps) // half way round
                 lag_at[fps == 60 ? 0 : 1] = heading;
         }

@@ -1,5 +1,5 @@
-#include "engine/device/Device.h"
 #include "engine/services/AdService.h"
+#include "engine/device/Device.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -75,8 +75,10 @@ TEST(AdService, ARewardedVideoPaysWhenItHasPlayedNotWhenClosedEarly)
         bool close_early;
         int rewarded;
     };
-    const Case cases[] = {{AdService::Videos::Complete, 4.9f, false, 0}, {AdService::Videos::Complete, 5.1f, false, 1},
-                          {AdService::Videos::AtOnce, 0.02f, false, 1}, {AdService::Videos::Never, 60, false, 0},
+    const Case cases[] = {{AdService::Videos::Complete, 4.9f, false, 0},
+                          {AdService::Videos::Complete, 5.1f, false, 1},
+                          {AdService::Videos::AtOnce, 0.02f, false, 1},
+                          {AdService::Videos::Never, 60, false, 0},
                           {AdService::Videos::Complete, 6, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.videos) << " watched " << c.watch);
@@ -135,8 +137,9 @@ TEST(AdService, RequestsAreRecordedWithTheirPlacements)
 TEST(HostActivity, KnowsItsTenMethodsAndPaysAwardsThroughTheAdService)
 {
     AdsFixture f;
-    for (const char* method : {"ADShowTable", "ADShowNative", "ShowCpVideoAd", "ADShowNativeCall", "ADShowQuit",
-                               "ADShowMoreExciting", "ADShowMobileType", "YinSiZhengCe", "hidebanner"})
+    for (const char* method :
+         {"ADShowTable", "ADShowNative", "ShowCpVideoAd", "ADShowNativeCall", "ADShowQuit",
+          "ADShowMoreExciting", "ADShowMobileType", "YinSiZhengCe", "hidebanner"})
         EXPECT_NO_THROW(HostActivity::Call(method)) << method;
     HostActivity::Call("ADShowAward", "unlock");
     EXPECT_THROW(HostActivity::Call("ADShowAward"), EngineError);

@@ -1,10 +1,10 @@
 #include "engine/core/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/device/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/TallRect.h"
@@ -77,8 +77,9 @@ TEST(UiLayout, CanvasScalesTheReferenceResolutionToTheScreen)
         glm::vec2 screen;
         float match, scale;
     };
-    for (const Case c : {Case{{1280, 720}, 0.5f, 1}, Case{{2560, 1440}, 0.5f, 2}, Case{{2560, 720}, 0, 2},
-                         Case{{2560, 720}, 1, 1}, Case{{2560, 720}, 0.5f, 1.41421f}, Case{{640, 360}, 0.5f, 0.5f}}) {
+    for (const Case c :
+         {Case{{1280, 720}, 0.5f, 1}, Case{{2560, 1440}, 0.5f, 2}, Case{{2560, 720}, 0, 2},
+          Case{{2560, 720}, 1, 1}, Case{{2560, 720}, 0.5f, 1.41421f}, Case{{640, 360}, 0.5f, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
         UiFixture f;
         Screen::SetSize(c.screen);
@@ -98,8 +99,8 @@ TEST(UiLayout, AnchorsPivotSizeAndOffsetPlaceTheRectangle)
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {{590, 335}, {100, 50}}},
         {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {{10, 20}, {100, 50}}},
         {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10}, {{1170, 660}, {100, 50}}},
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}},      // stretched
-        {{0, 0}, {1, 0}, {0.5f, 0}, {-40, 60}, {0, 0}, {{20, 0}, {1240, 60}}},      // a top bar, inset
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {{0, 0}, {1280, 720}}}, // stretched
+        {{0, 0}, {1, 0}, {0.5f, 0}, {-40, 60}, {0, 0}, {{20, 0}, {1240, 60}}}, // a top bar, inset
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "anchors " << c.anchor_min.x << "," << c.anchor_min.y << " - "
@@ -186,14 +187,14 @@ TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
     label.AddComponent<Text>().text = "Next";
 
     const glm::vec2 centre(640, 360);
-    f.Click(centre);                         // Play
-    f.Click(centre + glm::vec2(0, 200));     // Retry
-    f.Click(centre + glm::vec2(0, -200));    // Locked: nothing
-    f.Click(centre + glm::vec2(300, 0));     // Hidden: nothing
-    f.Click(centre + glm::vec2(-300, 0));    // Under, behind Cover: nothing
-    f.Click(centre + glm::vec2(300, 200));   // on Next's label: Next
-    f.Click(centre + glm::vec2(600, 300));   // nothing there
-    UiPointer::Down(centre);                 // pressed on Play, released off it: no click
+    f.Click(centre);                       // Play
+    f.Click(centre + glm::vec2(0, 200));   // Retry
+    f.Click(centre + glm::vec2(0, -200));  // Locked: nothing
+    f.Click(centre + glm::vec2(300, 0));   // Hidden: nothing
+    f.Click(centre + glm::vec2(-300, 0));  // Under, behind Cover: nothing
+    f.Click(centre + glm::vec2(300, 200)); // on Next's label: Next
+    f.Click(centre + glm::vec2(600, 300)); // nothing there
+    UiPointer::Down(centre);               // pressed on Play, released off it: no click
     UiPointer::Up(centre + glm::vec2(0, 200));
     EXPECT_THAT(f.panel.calls, ElementsAre("Play", "Retry", "Next"));
     EXPECT_EQ(UiPointer::HitTest(centre + glm::vec2(-300, 0)), nullptr);
@@ -246,8 +247,8 @@ TEST(UiSlider, ValuesClampRoundAndFireOnlyWhenTheyChange)
     UiPointer::Down({640 + 100, 360}); // three quarters along
     UiPointer::Move({640 + 200, 360}); // the far end
     UiPointer::Up({640 + 200, 360});
-    EXPECT_THAT(f.panel.calls, ElementsAre("volume 0.25", "volume 1.00", "volume 0.00", "volume 0.75",
-                                           "volume 1.00"));
+    EXPECT_THAT(f.panel.calls,
+                ElementsAre("volume 0.25", "volume 1.00", "volume 0.00", "volume 0.75", "volume 1.00"));
 
     slider.whole_numbers = true;
     slider.min_value = 0;
@@ -270,9 +271,9 @@ TEST(UiSteeringWheel, TurnsWithTheDragUpToItsLimitAndSpringsBack)
     UiPointer::Down(centre + glm::vec2(0, -100)); // top of the wheel
     UiPointer::Move(centre + glm::vec2(100, 0));  // a quarter turn clockwise
     EXPECT_NEAR(wheel.Value(), 1, 1e-4);
-    UiPointer::Move(centre + glm::vec2(0, 100));  // further: held at the limit
+    UiPointer::Move(centre + glm::vec2(0, 100)); // further: held at the limit
     EXPECT_NEAR(wheel.Value(), 1, 1e-4);
-    UiPointer::Move(centre + glm::vec2(100, 0));  // back a quarter
+    UiPointer::Move(centre + glm::vec2(100, 0)); // back a quarter
     EXPECT_NEAR(wheel.Value(), 0, 1e-4);
     UiPointer::Move(centre + glm::vec2(0, -100)); // a quarter anticlockwise
     EXPECT_NEAR(wheel.Value(), -1, 1e-4);
@@ -299,8 +300,8 @@ TEST(UiSprite, SpritesArePngFilesUnderSprites)
     TestScene t;
     TempDir assets;
     RegisterUiComponents();
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 1, 0, 0, 0, 0, 64, 8, 6, 0, 0, 0};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,  0, 0, 13, 'I', 'H', 'D',
+                                 'R',  0,   0,   1,   0,    0,    0,    0,    64, 8, 6, 0,  0,   0};
     assets.Write("sprites/pause.png", std::string(reinterpret_cast<const char*>(png), sizeof(png)));
     assets.Write("sprites/fake.png", "not a picture at all, really");
     AssetRegistry registry(assets.path);
@@ -316,16 +317,18 @@ TEST(UiPointer, TwoFingersHoldTwoControlsAtOnce)
     UiFixture f;
     GameObject& accelerator = f.Place(f.canvas, "Accelerator", {400, 100}, {120, 200});
     PointerEvents& pedal = accelerator.AddComponent<PointerEvents>();
-    pedal.on_down.Add({&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas on")), false});
-    pedal.on_up.Add({&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas off")), false});
+    pedal.on_down.Add(
+        {&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas on")), false});
+    pedal.on_up.Add(
+        {&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("gas off")), false});
     GameObject& wheel_object = f.Place(f.canvas, "Wheel", {-300, 0}, {200, 200});
     SteeringWheel& wheel = wheel_object.AddComponent<SteeringWheel>();
     wheel.max_angle = 90;
 
     const glm::vec2 pedal_at(640 + 400, 360 + 100), wheel_centre(640 - 300, 360);
-    UiPointer::Down(pedal_at, 1);                                  // one finger on the pedal
-    UiPointer::Down(wheel_centre + glm::vec2(0, -100), 2);         // another on the wheel
-    UiPointer::Move(wheel_centre + glm::vec2(100, 0), 2);          // turned a quarter
+    UiPointer::Down(pedal_at, 1);                          // one finger on the pedal
+    UiPointer::Down(wheel_centre + glm::vec2(0, -100), 2); // another on the wheel
+    UiPointer::Move(wheel_centre + glm::vec2(100, 0), 2);  // turned a quarter
     EXPECT_NEAR(wheel.Value(), 1, 1e-4);
     EXPECT_THAT(f.panel.calls, ElementsAre("gas on")) << "still held";
     UiPointer::Up(wheel_centre + glm::vec2(100, 0), 2);

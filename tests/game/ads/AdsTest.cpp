@@ -2,8 +2,8 @@
 #include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SceneManager.h"
-#include "engine/services/AdService.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Image.h"
 #include "game/GameComponents.h"
@@ -16,11 +16,11 @@
 #include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
 
-#include <gtest/gtest.h>
-#include <stdexcept>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -204,7 +204,8 @@ TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
 
 TEST(PluginsInitialization, EachLoadOfTheMenuSubscribesOnceAndAGoneOneIsNeverCalled)
 {
-    LevelSession session("Splash", [] { Preferences::SetInt("UserConsent", 5); }); // any value but 0 is consent
+    LevelSession session("Splash",
+                         [] { Preferences::SetInt("UserConsent", 5); }); // any value but 0 is consent
     size_t lines = 0;
     for (int visit = 1; visit <= 3; ++visit) {
         SCOPED_TRACE(testing::Message() << "visit " << visit);
@@ -213,8 +214,8 @@ TEST(PluginsInitialization, EachLoadOfTheMenuSubscribesOnceAndAGoneOneIsNeverCal
         EXPECT_FALSE(session.At("/Canvas/ConsentPopup").ActiveSelf());
         session.Run(1);
         EXPECT_TRUE(PluginsInitialization::isPluginInitialized);
-        const size_t now = static_cast<size_t>(
-            std::count(session.Lines().begin(), session.Lines().end(), "Plugins Initialized Successfully.....!!!"));
+        const size_t now = static_cast<size_t>(std::count(session.Lines().begin(), session.Lines().end(),
+                                                          "Plugins Initialized Successfully.....!!!"));
         EXPECT_EQ(now - lines, 1u) << "one live subscriber, one line an answer";
         lines = now;
     }

@@ -5,9 +5,9 @@
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Pager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
 #include "game/frontend/LevelSelection.h"
@@ -49,7 +49,10 @@ struct FrontEnd : LevelSession
 
 constexpr const char* kLevels = "/Canvas/Levels";
 
-std::string LevelButton(int level) { return std::string(kLevels) + "/Level" + std::to_string(level); }
+std::string LevelButton(int level)
+{
+    return std::string(kLevels) + "/Level" + std::to_string(level);
+}
 
 } // namespace
 
@@ -74,8 +77,8 @@ TEST(LoadingScene, ShowsTheWholePercentCutNeverRounded)
         float progress;
         int percent;
     };
-    for (const Case c : {Case{0, 0}, Case{0.0999f, 9}, Case{0.899f, 89}, Case{0.9f, 90}, Case{0.999f, 99},
-                         Case{1, 100}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{0.0999f, 9}, Case{0.899f, 89}, Case{0.9f, 90}, Case{0.999f, 99}, Case{1, 100}}) {
         SCOPED_TRACE(c.progress);
         EXPECT_EQ(LoadingScene::Percent(c.progress), c.percent);
     }
@@ -136,7 +139,9 @@ TEST(MainMenu, EveryButtonAsksForTheTableAdFirstThenDoesItsOwnThing)
     EXPECT_EQ(f.SpriteOf("/Canvas/Dialogues/SettingsPopup/Window/0"), "scheme_buttons_normal")
         << "a stored scheme outside 0..2 marks none";
     MainMenu& menu = f.Get<MainMenu>("/Menu");
-    auto popup = [&](const char* name) { return f.At(std::string("/Canvas/Dialogues/") + name).ActiveSelf(); };
+    auto popup = [&](const char* name) {
+        return f.At(std::string("/Canvas/Dialogues/") + name).ActiveSelf();
+    };
     const auto& host = HostActivity::Calls();
 
     menu.ControlsHandling("Exit");
@@ -180,8 +185,8 @@ TEST(LevelSelection, ShowsTheStoredProgressAndItsPageForEveryStoredValue)
         int page;
     };
     // A tampered or old store reads as the nearest level in 0..9.
-    for (const Case c : {Case{std::nullopt, 0, 0}, Case{3, 3, 1}, Case{8, 8, 4}, Case{9, 9, 4}, Case{57, 9, 4},
-                         Case{-4, 0, 0}}) {
+    for (const Case c : {Case{std::nullopt, 0, 0}, Case{3, 3, 1}, Case{8, 8, 4}, Case{9, 9, 4},
+                         Case{57, 9, 4}, Case{-4, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "nothing"));
         FrontEnd f("LevelSelection", [&] {
             if (c.stored)
@@ -192,7 +197,8 @@ TEST(LevelSelection, ShowsTheStoredProgressAndItsPageForEveryStoredValue)
         for (int level = 0; level < 10; ++level) {
             SCOPED_TRACE(testing::Message() << "level " << level);
             GameObject& button = f.At(LevelButton(level));
-            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == c.selected ? "level_selected" : "level_normal");
+            EXPECT_EQ(f.SpriteOf(LevelButton(level)),
+                      level == c.selected ? "level_selected" : "level_normal");
             EXPECT_EQ(button.Child(0).ActiveSelf(), level == c.selected + 1) << "the unlock offer";
             EXPECT_EQ(button.Child(1).ActiveSelf(), level > c.selected + 1) << "the lock";
         }
@@ -212,15 +218,16 @@ TEST(LevelSelection, TapsSelectUnlockedLevelsOfferTheNextAndIgnoreLockedOnes)
         int selected;
         const char* host_call; // nullptr: none
     };
-    for (const Tap t : {Tap{1, 1, "ADShowNative"}, Tap{1, 1, "ADShowNative"}, Tap{4, -1, "ADShowAward(unlock)"},
-                        Tap{6, -1, nullptr}, Tap{3, 3, "ADShowNative"}}) {
+    for (const Tap t : {Tap{1, 1, "ADShowNative"}, Tap{1, 1, "ADShowNative"},
+                        Tap{4, -1, "ADShowAward(unlock)"}, Tap{6, -1, nullptr}, Tap{3, 3, "ADShowNative"}}) {
         SCOPED_TRACE(testing::Message() << "tap on level " << t.level);
         const size_t calls = host.size();
         selection.LevelSelect(t.level);
         EXPECT_EQ(selection.CurrentLevel(), t.selected);
         EXPECT_EQ(f.LinesWith("Current Level " + std::to_string(t.selected)) > 0, true);
         for (int level = 0; level < 10; ++level)
-            EXPECT_EQ(f.SpriteOf(LevelButton(level)), level == t.selected ? "level_selected" : "level_normal");
+            EXPECT_EQ(f.SpriteOf(LevelButton(level)),
+                      level == t.selected ? "level_selected" : "level_normal");
         if (t.host_call) {
             ASSERT_EQ(host.size(), calls + 1);
             EXPECT_EQ(host.back(), t.host_call);

@@ -1,15 +1,15 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SceneManager.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Image.h"
-#include "engine/device/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/Names.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
-#include "game/Names.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
@@ -344,11 +344,17 @@ TEST(GameManager, DeclinedVideoFailsTheLevelWithTheWholeGrantedTime)
 
 TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
 {
-    const std::vector<std::string> shown = {
-        "/Canvas/MiniMapCircle", "/Canvas/TimerBox", "/Canvas/TaskText", "/Canvas/Pause", "/Canvas/Camera",
-        "/Canvas/VehicleControls/Drive/Accelerator", "/Canvas/VehicleControls/Drive/Brake",
-        "/Canvas/VehicleControls/Drive/Gear/Reverse", "/Canvas/VehicleControls/Drive/Gear/Forward",
-        "/Canvas/VehicleControls/Drive/Speed", "/Canvas/VehicleControls/SteerArea"};
+    const std::vector<std::string> shown = {"/Canvas/MiniMapCircle",
+                                            "/Canvas/TimerBox",
+                                            "/Canvas/TaskText",
+                                            "/Canvas/Pause",
+                                            "/Canvas/Camera",
+                                            "/Canvas/VehicleControls/Drive/Accelerator",
+                                            "/Canvas/VehicleControls/Drive/Brake",
+                                            "/Canvas/VehicleControls/Drive/Gear/Reverse",
+                                            "/Canvas/VehicleControls/Drive/Gear/Forward",
+                                            "/Canvas/VehicleControls/Drive/Speed",
+                                            "/Canvas/VehicleControls/SteerArea"};
     for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(1920, 1080)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         LevelSession level(0);
@@ -358,7 +364,8 @@ TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
             ASSERT_TRUE(level.Active(path)) << path;
             rects.push_back(UiRect::Of(level.At(path)));
             const Rect& r = rects.back();
-            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y) << path;
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y)
+                << path;
         }
         // The gear's knob, at either end of its track, as the window draws it: 1.4 times the track's height.
         const Rect track = UiRect::Of(level.At("/Canvas/VehicleControls/Drive/Gear"));
@@ -371,7 +378,8 @@ TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(overlap(rects[i], rects[j]))
-                    << (i < shown.size() ? shown[i] : "the knob") << " and " << (j < shown.size() ? shown[j] : "the knob");
+                    << (i < shown.size() ? shown[i] : "the knob") << " and "
+                    << (j < shown.size() ? shown[j] : "the knob");
         Screen::SetSize({1280, 720});
     }
 }
@@ -407,9 +415,9 @@ TEST(GameManager, EveryPublicOperationIsReachableByName)
 {
     LevelSession level(0);
     GameManager& manager = level.Get<GameManager>("/EventHandling");
-    for (const char* name : {"ControlsHandling", "PanelsHandling", "Report", "GameEnd", "RewardedPanel", "VideoComplete",
-                             "VehicleControl", "TaskControls", "ExcavatorControls", "ConstructRoadControls",
-                             "SliderMaxValues"})
+    for (const char* name :
+         {"ControlsHandling", "PanelsHandling", "Report", "GameEnd", "RewardedPanel", "VideoComplete",
+          "VehicleControl", "TaskControls", "ExcavatorControls", "ConstructRoadControls", "SliderMaxValues"})
         EXPECT_NE(manager.Class().FindMethod(name), nullptr) << name;
     manager.Class().Method("PanelsHandling").CallWith(manager, {GameManager::kPausePanel, true});
     EXPECT_TRUE(level.Active("/Canvas/Dialogues/PausePanel"));

@@ -367,7 +367,8 @@ TEST(Parking, TheConesOfEverySiteStandClearOfTheCentreLine)
         for (int cone = 0; cone < 5; ++cone) {
             const std::string path = "/Levels/Level" + std::to_string(k) + "/Cone" + std::to_string(cone);
             const glm::vec3 at = level.At(path).Transform().Position();
-            float nearest = 1e9f; // to the centre line of the nearest road: streets at z -80, 0, 80; avenues at x
+            float nearest =
+                1e9f; // to the centre line of the nearest road: streets at z -80, 0, 80; avenues at x
             for (float line : {-80.0f, 0.0f, 80.0f})
                 nearest = std::min(nearest, std::abs(at.z - line));
             for (float line : {-100.0f, 0.0f, 100.0f})

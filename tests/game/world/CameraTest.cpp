@@ -81,9 +81,10 @@ TEST(GoalMarker, TheShownParkingZoneIsOnTheMinimapsRingAtItsBearingWithItsDistan
         glm::vec2 along; // the marker's direction from the centre: x east, y north
         bool on_ring;
     };
-    for (const Case& c : {Case{{2.5f, 0.9f, -115}, glm::normalize(glm::vec2(zone.x - 2.5f, zone.z + 115)), true},
-                          Case{{zone.x + 20, 0.9f, zone.z}, {-1, 0}, false},
-                          Case{{zone.x, 0.9f, zone.z + 200}, {0, -1}, true}}) {
+    for (const Case& c :
+         {Case{{2.5f, 0.9f, -115}, glm::normalize(glm::vec2(zone.x - 2.5f, zone.z + 115)), true},
+          Case{{zone.x + 20, 0.9f, zone.z}, {-1, 0}, false},
+          Case{{zone.x, 0.9f, zone.z + 200}, {0, -1}, true}}) {
         level.At("/Vehicles/RepairTruck").Transform().SetPosition(c.truck);
         level.Frame();
         ASSERT_TRUE(goal.ActiveInHierarchy());

@@ -7,9 +7,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/DataStorage.h"
+#include "game/world/Speedometer.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
-#include "game/world/Speedometer.h"
 #include "game/world/VehicleRecovery.h"
 #include "tests/support/LevelSession.h"
 
@@ -112,7 +112,8 @@ TEST(VehicleControl, TheAcceleratorDrivesTheBrakeStopsAndTheButtonsSteer)
     d.Run(4);
     EXPECT_GT(d.Truck().Speed(), 20);
     EXPECT_GT(glm::dot(truck.Position() - start, heading), 15) << "forwards";
-    EXPECT_EQ(d.Get<Text>("/Canvas/VehicleControls/Drive/Speed/Reading").text, Speedometer::Reading(d.Truck().Speed()));
+    EXPECT_EQ(d.Get<Text>("/Canvas/VehicleControls/Drive/Speed/Reading").text,
+              Speedometer::Reading(d.Truck().Speed()));
     EXPECT_EQ(Speedometer::Reading(-12.6f), "13 km/h") << "backing up reads the same";
 
     d.Bridge().SteerInput(1);
