@@ -42,8 +42,8 @@ level-scene:
 	python3 tools/make_front_end_scenes.py assets
 
 # The sources follow .clang-format: `make format` applies it, `make format-check`
-# (run by CI) fails on any difference.
-SOURCES = $(shell git ls-files '*.cpp' '*.h')
+# (run by CI) fails on any difference. Files in the tree, tracked or new, are checked.
+SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
 format: deps
 	@clang-format -i $(SOURCES)

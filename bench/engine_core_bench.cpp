@@ -3,6 +3,7 @@
 // call (schedule + fire), <= 5 ns a routine resume.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 
 #include "bench/StepTimes.h"
 

@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "engine/reflect/Binder.h"
 #include "game/ads/Banner.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"

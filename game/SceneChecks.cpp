@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Asset.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <fmt/format.h>
 

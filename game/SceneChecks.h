@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/FieldValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/SceneLoader.h"
-#include "engine/reflect/FieldValue.h"
 
 #include <functional>
 #include <optional>

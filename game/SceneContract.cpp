@@ -1,10 +1,11 @@
 #include "game/SceneContract.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/ads/RandomIconsHandling.h"

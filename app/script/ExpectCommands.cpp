@@ -2,13 +2,13 @@
 
 #include "app/script/ScriptContext.h"
 #include "app/script/ScriptValues.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/FieldJson.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/VehicleController.h"
-#include "engine/reflect/ClassInfo.h"
 #include "engine/services/AdService.h"
 
 #include <optional>

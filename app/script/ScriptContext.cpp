@@ -2,8 +2,8 @@
 
 #include "app/Session.h"
 #include "app/script/ScriptValues.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/ClassInfo.h"
 
 using nlohmann::json;
 

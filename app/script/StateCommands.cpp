@@ -3,12 +3,12 @@
 #include "app/Session.h"
 #include "app/script/ScriptContext.h"
 #include "app/script/ScriptValues.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Guard.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/FieldJson.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/StateDump.h"
-#include "engine/reflect/ClassInfo.h"
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
 

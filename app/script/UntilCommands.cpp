@@ -3,10 +3,10 @@
 #include "app/Session.h"
 #include "app/script/ScriptContext.h"
 #include "app/script/ScriptValues.h"
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/FieldJson.h"
-#include "engine/reflect/ClassInfo.h"
 
 using nlohmann::json;
 

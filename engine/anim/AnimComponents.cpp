@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/reflect/Binder.h"
 
 #include <fstream>
 #include <sstream>

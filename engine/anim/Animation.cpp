@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/FieldJson.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/reflect/Binder.h"
 
 void RegisterAudioComponents()
 {

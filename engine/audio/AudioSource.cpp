@@ -3,6 +3,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/RunTime.h"
 #include "engine/core/StaticState.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <limits>

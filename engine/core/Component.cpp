@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/FieldValue.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/FieldValue.h"
 
 #include <cstdint>
 #include <string_view>

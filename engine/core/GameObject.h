@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Binder.h"
 
 #include <memory>
 #include <string>

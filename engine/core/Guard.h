@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <exception>
 #include <string_view>

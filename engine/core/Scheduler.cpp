@@ -1,7 +1,7 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Guard.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <algorithm>
 

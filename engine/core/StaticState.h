@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/reflect/FieldValue.h"
+#include "engine/core/FieldValue.h"
 
 #include <functional>
 #include <optional>

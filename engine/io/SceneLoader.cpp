@@ -1,12 +1,12 @@
 #include "engine/io/SceneLoader.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/FieldJson.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "engine/io/StateDump.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/FieldJson.h"
 #include "engine/io/Preferences.h"
-#include "engine/reflect/ClassInfo.h"
 
 #include <map>
 

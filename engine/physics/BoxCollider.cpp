@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Binder.h"
 
 void BoxCollider::Bind(Binder<BoxCollider>& b)
 {

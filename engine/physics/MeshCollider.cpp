@@ -1,4 +1,5 @@
 #include "engine/physics/MeshCollider.h"
+#include "engine/reflect/Binder.h"
 
 void MeshCollider::Bind(Binder<MeshCollider>& b)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Face.h"
+#include "engine/reflect/Binder.h"
 
 void NavigationAgent::Bind(Binder<NavigationAgent>& b)
 {

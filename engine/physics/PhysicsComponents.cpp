@@ -7,6 +7,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/physics/WalkingController.h"
+#include "engine/reflect/Binder.h"
 
 void RegisterPhysicsComponents()
 {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BulletState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Binder.h"
 
 namespace {
 btVector3 ToBullet(glm::vec3 v)

@@ -1,4 +1,5 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/Binder.h"
 
 void SphereCollider::Bind(Binder<SphereCollider>& b)
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/physics/BulletState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Binder.h"
 
 void VehicleController::Bind(Binder<VehicleController>& b)
 {

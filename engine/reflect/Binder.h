@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Handle.h"
 #include "engine/reflect/CallList.h"
-#include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/TypeName.h"
 
 #include <concepts>

@@ -1,7 +1,7 @@
 #include "engine/reflect/CallList.h"
 
+#include "engine/core/ClassInfo.h"
 #include "engine/core/Guard.h"
-#include "engine/reflect/ClassInfo.h"
 
 CallList CallList::Resolve(const CallSpecs& specs)
 {

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/FieldValue.h"
 #include "engine/core/Handle.h"
-#include "engine/reflect/FieldValue.h"
 
 #include <vector>
 

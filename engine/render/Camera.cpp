@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/reflect/Binder.h"
 
 void Camera::Bind(Binder<Camera>& b)
 {

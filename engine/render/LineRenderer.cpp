@@ -1,4 +1,5 @@
 #include "engine/render/LineRenderer.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 

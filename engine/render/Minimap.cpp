@@ -1,4 +1,5 @@
 #include "engine/render/Minimap.h"
+#include "engine/reflect/Binder.h"
 
 void Minimap::Bind(Binder<Minimap>& b)
 {

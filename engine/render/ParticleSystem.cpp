@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <cmath>

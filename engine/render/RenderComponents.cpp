@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineError.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/reflect/Binder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/LineRenderer.h"

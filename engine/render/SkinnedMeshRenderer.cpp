@@ -1,4 +1,5 @@
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/reflect/Binder.h"
 
 void SkinnedMeshRenderer::Bind(Binder<SkinnedMeshRenderer>& b)
 {

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/reflect/Binder.h"
 
 void Button::Bind(Binder<Button>& b)
 {

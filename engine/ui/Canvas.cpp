@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/device/Screen.h"
+#include "engine/reflect/Binder.h"
 
 #include <cmath>
 

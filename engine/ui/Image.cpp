@@ -1,4 +1,5 @@
 #include "engine/ui/Image.h"
+#include "engine/reflect/Binder.h"
 
 void Image::Bind(Binder<Image>& b)
 {

@@ -1,6 +1,7 @@
 #include "engine/ui/Pager.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "engine/ui/PointerEvents.h"
+#include "engine/reflect/Binder.h"
 
 void PointerEvents::Bind(Binder<PointerEvents>& b)
 {

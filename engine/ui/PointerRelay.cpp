@@ -1,4 +1,5 @@
 #include "engine/ui/PointerRelay.h"
+#include "engine/reflect/Binder.h"
 
 void PointerRelay::Bind(Binder<PointerRelay>& b)
 {

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>

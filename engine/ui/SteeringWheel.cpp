@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>

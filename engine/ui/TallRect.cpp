@@ -1,6 +1,7 @@
 #include "engine/ui/TallRect.h"
 
 #include "engine/device/Screen.h"
+#include "engine/reflect/Binder.h"
 
 void TallRect::Bind(Binder<TallRect>& b)
 {

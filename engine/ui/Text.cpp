@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/reflect/Binder.h"
 
 void Text::Bind(Binder<Text>& b)
 {

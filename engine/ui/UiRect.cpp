@@ -1,6 +1,7 @@
 #include "engine/ui/UiRect.h"
 
 #include "engine/device/Screen.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TallRect.h"
 

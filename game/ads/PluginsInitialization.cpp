@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 
 bool PluginsInitialization::isPluginInitialized = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/reflect/Binder.h"
 #include "game/EntryAt.h"
 #include "game/SceneChecks.h"
 

@@ -1,5 +1,6 @@
 #include "game/ads/RewardedVideo.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "game/ads/PluginsInitialization.h"
 

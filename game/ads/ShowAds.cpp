@@ -1,6 +1,7 @@
 #include "game/ads/ShowAds.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "game/ads/PluginsInitialization.h"
 

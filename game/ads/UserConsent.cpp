@@ -3,6 +3,7 @@
 #include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 
 void UserConsent::Bind(Binder<UserConsent>& b)

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Image.h"
 #include "game/EntryAt.h"

@@ -1,6 +1,7 @@
 #include "game/frontend/LoadingScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Text.h"
 #include "game/SceneChecks.h"
 #include "game/ads/RandomIconsHandling.h"

@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
 #include "game/ChoiceButtons.h"

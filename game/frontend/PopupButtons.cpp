@@ -1,6 +1,7 @@
 #include "game/frontend/PopupButtons.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 
 #include <algorithm>
 #include <glm/common.hpp>

@@ -1,6 +1,7 @@
 #include "game/frontend/Splash.h"
 
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 
 void Splash::Bind(Binder<Splash>& b)
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
 #include "game/ChoiceButtons.h"

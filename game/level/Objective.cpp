@@ -1,6 +1,7 @@
 #include "game/level/Objective.h"
 
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"

@@ -1,5 +1,6 @@
 #include "game/level/TextHandling.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
+#include "engine/reflect/Binder.h"
 
 namespace {
 constexpr const char* kSound = "Sound";

@@ -1,6 +1,7 @@
 #include "game/state/SoundManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Button.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"

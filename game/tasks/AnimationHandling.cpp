@@ -1,6 +1,7 @@
 #include "game/tasks/AnimationHandling.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/PlayClip.h"
 #include "game/SceneChecks.h"

@@ -1,6 +1,7 @@
 #include "game/tasks/BricksHandling.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/level/GameManager.h"
 #include "game/tasks/Task.h"

@@ -2,6 +2,7 @@
 
 #include "engine/io/AssetRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Binder.h"
 #include "engine/render/LineRenderer.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"

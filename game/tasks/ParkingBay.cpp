@@ -1,5 +1,6 @@
 #include "game/tasks/ParkingBay.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/EntryAt.h"
 #include "game/tasks/ParkingHandling.h"

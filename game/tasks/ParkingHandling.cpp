@@ -3,6 +3,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/level/TimeSystem.h"
 #include "game/tasks/Task.h"

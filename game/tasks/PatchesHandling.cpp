@@ -1,5 +1,6 @@
 #include "game/tasks/PatchesHandling.h"
 
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/PlayClip.h"
 #include "game/SceneChecks.h"

@@ -1,6 +1,7 @@
 #include "game/tasks/TaskHandling.h"
 
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Binder.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
 #include "game/state/DataStorage.h"

@@ -1,6 +1,7 @@
 #include "game/tasks/TriggerDetection.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Binder.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/StaticState.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 
 bool Worker::check = false;

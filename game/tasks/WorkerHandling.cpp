@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/physics/WalkingController.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 

@@ -1,5 +1,6 @@
 #include "game/world/CameraControl.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/render/CameraRig.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"

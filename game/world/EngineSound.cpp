@@ -1,5 +1,6 @@
 #include "game/world/EngineSound.h"
 
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"

@@ -1,5 +1,6 @@
 #include "game/world/GoalMarker.h"
 
+#include "engine/reflect/Binder.h"
 #include "engine/render/Minimap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"

@@ -1,6 +1,7 @@
 #include "game/world/Speedometer.h"
 
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Text.h"
 #include "game/Names.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "game/Names.h"

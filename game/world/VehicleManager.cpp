@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "engine/render/Minimap.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Binder.h"
 #include "game/Names.h"
 
 #include <cmath>

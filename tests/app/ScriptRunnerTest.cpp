@@ -3,6 +3,7 @@
 #include "app/script/ScriptCommands.h"
 #include "engine/core/Controls.h"
 #include "engine/core/StaticState.h"
+#include "engine/reflect/Binder.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Binder.h"
 
 #include <functional>
 #include <string>

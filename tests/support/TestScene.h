@@ -2,6 +2,7 @@
 #include "engine/EngineRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Binder.h"
 
 #include <cmath>
 #include <string>

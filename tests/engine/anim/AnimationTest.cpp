@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/io/AssetRegistry.h"
+#include "engine/reflect/Binder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 

@@ -1,4 +1,5 @@
 #include "engine/core/Routine.h"
+#include "engine/reflect/Binder.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/TestScene.h"
 

@@ -1,3 +1,4 @@
+#include "engine/reflect/Binder.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/TestScene.h"
 

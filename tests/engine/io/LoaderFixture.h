@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/reflect/Binder.h"
 #include "engine/reflect/CallList.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"

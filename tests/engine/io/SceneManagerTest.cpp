@@ -1,4 +1,5 @@
 #include "engine/io/SceneManager.h"
+#include "engine/reflect/Binder.h"
 #include "tests/engine/io/LoaderFixture.h"
 #include "tests/support/Recorder.h"
 

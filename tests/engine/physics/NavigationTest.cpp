@@ -1,5 +1,6 @@
 #include "engine/physics/NavigationAgent.h"
 #include "engine/physics/WalkingController.h"
+#include "engine/reflect/Binder.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/reflect/Binder.h"
 #include "tests/support/TestScene.h"
 
 #include <string>

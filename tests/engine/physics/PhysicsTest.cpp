@@ -2,6 +2,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/reflect/Binder.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,3 +1,4 @@
+#include "engine/reflect/Binder.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <gtest/gtest.h>

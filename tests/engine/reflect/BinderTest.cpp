@@ -1,4 +1,5 @@
-#include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/Binder.h"
+#include "engine/core/ClassInfo.h"
 #include "tests/support/TestScene.h"
 
 #include <gmock/gmock.h>

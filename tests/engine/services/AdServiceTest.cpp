@@ -1,5 +1,6 @@
 #include "engine/services/AdService.h"
 #include "engine/device/Device.h"
+#include "engine/reflect/Binder.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

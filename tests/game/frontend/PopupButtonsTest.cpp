@@ -1,5 +1,6 @@
 #include "game/frontend/PopupButtons.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Binder.h"
 #include "game/GameComponents.h"
 #include "tests/support/TestScene.h"
 

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
+#include "engine/reflect/Binder.h"
 #include "game/GameComponents.h"
 #include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/FieldValue.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/FieldValue.h"
 
 #include <functional>
 #include <memory>
@@ -73,6 +73,10 @@ private:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 };
+
+// The class's binder table, built on first use. Defined with the binder
+// (engine/reflect/Binder.h), which a source that binds or adds a component class includes.
+template <class T> const ClassInfo& ClassOf();
 
 // Every component class that has been used or registered, by name; the scene
 // loader creates components through it.

@@ -1,4 +1,4 @@
-#include "engine/reflect/ClassInfo.h"
+#include "engine/core/ClassInfo.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
