@@ -30,9 +30,14 @@
 #include "game/tasks/Worker.h"
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/CoasterTrigger.h"
+#include "game/world/CollisionDetection.h"
+#include "game/world/ConstructRoad.h"
 #include "game/world/EngineSound.h"
 #include "game/world/GoalMarker.h"
+#include "game/world/LoaderBarRotation.h"
 #include "game/world/Speedometer.h"
+#include "game/world/TrafficStop.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
@@ -50,6 +55,11 @@ void RegisterGameComponents()
     (void)ClassOf<GoalMarker>();
     (void)ClassOf<EngineSound>();
     (void)ClassOf<Speedometer>();
+    (void)ClassOf<ConstructRoad>();
+    (void)ClassOf<CoasterTrigger>();
+    (void)ClassOf<TrafficStop>();
+    (void)ClassOf<CollisionDetection>();
+    (void)ClassOf<LoaderBarRotation>();
     (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();
     (void)ClassOf<RandomIconsHandling>();

@@ -16,6 +16,8 @@ ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 
 # Level data: who drives, how long the level allows, where its site is.
 VEHICLE_INDEX = [0, 0, 0, 1, 2, 0, 0, 1, 0, 0]  # 0 repair truck, 1 excavator, 2 road printing machine
+EXCAVATOR_LEVELS = [k for k, v in enumerate(VEHICLE_INDEX) if v == 1]
+PRINTING_LEVEL = 4
 REQUIRED_TIME = [180, 200, 220, 300, 150, 240, 260, 320, 280, 300]
 ROAD_HALF = 5.0  # roads are 10 m wide
 STREETS_Z = [-80.0, 0.0, 80.0]  # east-west: South Street, Main Street, North Street
@@ -193,6 +195,10 @@ def trees_and_lamps():
 # --- the ten levels' work sites --------------------------------------------
 
 def site_layout(level):
+    if level in EXCAVATOR_LEVELS:
+        return obj(f"Level{level}", active=False, children=[*excavator_site(level), *traffic(level)])
+    if level == PRINTING_LEVEL:
+        return obj(f"Level{level}", active=False, children=[*printing_site(level), *traffic(level)])
     (x, y, z), direction = SITES[level]
     along = (1, 0) if direction == "ew" else (0, 1)
     # Across the road toward the kerb of the site's lane, so the cones line the kerb, not the centre line.
@@ -222,9 +228,8 @@ def site_layout(level):
         cylinder("Post", (0, 0.9, 0), 0.05, 1.8, "concrete"),
         box("Plate", (0, 1.9, 0), (0.9, 0.9, 0.05), "truck_yellow"),
     ]))
-    if VEHICLE_INDEX[level] == 0:
-        children += repair_station(level)
-    return obj(f"Level{level}", active=False, children=children)
+    children += repair_station(level)
+    return obj(f"Level{level}", active=False, children=children + traffic(level))
 
 
 # The truck's levels: how bad each site's damage is (0 minor, 1 major) and its shape (0 square, 1 circle).
@@ -293,21 +298,25 @@ def repair_station(level):
         obj("Position", (0, PARKED_HEIGHT, TOOL_BEHIND)),
     ])
     # The zone is laid where the truck will stand, so its move to the work position is a small one.
-    # Its bay is wide and long enough to drive into without care; each trigger holds one end of the
-    # truck, from the bay's middle to its end.
-    zx, zz = x + dx * TOOL_BEHIND, z + dz * TOOL_BEHIND
-    half_w, half_l = BAY_WIDTH / 2, BAY_LENGTH / 2
-    edges = [box(name, (ex, 0.03, ez), size, "parking_mark") for name, (ex, ez), size in (
-        ("EdgeL", (-half_w, 0), (0.14, 0.01, BAY_LENGTH)), ("EdgeR", (half_w, 0), (0.14, 0.01, BAY_LENGTH)),
+    zone = parking_zone("Parking0", (x + dx * TOOL_BEHIND, z + dz * TOOL_BEHIND), yaw, BAY_LENGTH)
+    return [station, zone]
+
+
+def parking_zone(name, at, yaw, length):
+    """A painted bay, wide and long enough to drive into without care; each of its two triggers holds
+    one end of the vehicle, from the bay's middle to its end."""
+    half_w, half_l = BAY_WIDTH / 2, length / 2
+    edges = [box(edge, (ex, 0.03, ez), size, "parking_mark") for edge, (ex, ez), size in (
+        ("EdgeL", (-half_w, 0), (0.14, 0.01, length)), ("EdgeR", (half_w, 0), (0.14, 0.01, length)),
         ("EdgeFront", (0, half_l), (BAY_WIDTH, 0.01, 0.14)), ("EdgeBack", (0, -half_l), (BAY_WIDTH, 0.01, 0.14)))]
     # Chevrons on the road point the way to stand in the zone.
-    chevrons = [obj(f"Chevron{k}", (0, 0.03, z), children=[
+    chevrons = [obj(f"Chevron{k}", (0, 0.03, cz), children=[
         box("Left", (-0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, 35, 0)),
         box("Right", (0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, -35, 0)),
-    ]) for k, z in enumerate((-1.2, 0.6))]
+    ]) for k, cz in enumerate((-1.2, 0.6))]
     marks = [f"{e['name']}" for e in edges] + [f"Chevron{k}/{side}" for k in range(2) for side in ("Left", "Right")]
     trigger_length = half_l
-    zone = obj("Parking0", (zx, 0, zz), (0, yaw, 0), tag="Goal", components=[
+    return obj(name, (at[0], 0, at[1]), (0, yaw, 0), tag="Goal", components=[
         comp("ParkingBay", marks=marks, looks=["parking_mark", "parking_one_end", "parking_both_ends"]),
     ], children=[
         *edges, *chevrons, beacon(),
@@ -318,7 +327,170 @@ def repair_station(level):
             comp("BoxCollider", is_trigger=True, size=[BAY_WIDTH - 0.6, 1.6, trigger_length]),
             comp("ParkingHandling")]),
     ])
-    return [station, zone]
+
+
+# --- the excavator's and the printing machine's sites ---------------------------------------
+
+PRINT_LENGTH = 30    # m of new road from where the machine stands to the finish
+EXCAVATOR_BAY = 6.4  # the excavator (4.8 m) stops within 0.7 m of the bay's middle: the pile in reach
+
+
+def printing_machine_place(level):
+    """Where the machine stands on the level and which way it prints: ((x, z), yaw)."""
+    if level == PRINTING_LEVEL:
+        (x, _, z), _ = SITES[level]
+        return (x + ROAD_HALF / 2, z - 22), 0  # the northbound lane of East Avenue, short of the gap
+    if level in EXCAVATOR_LEVELS:
+        g = excavator_site_geometry(level)
+        return g["machine"], g["yaw"]
+    (x, _, z), direction = SITES[level]  # not used: the machine stays switched off
+    return ((x + 12, z) if direction == "ew" else (x, z + 12)), (90 if direction == "ew" else 0)
+
+
+def finish_marker(level, active):
+    """A chequered gate across the machine's lane where the new road ends; the hopper's trigger meets
+    it after PRINT_LENGTH of printing."""
+    (mx, mz), yaw = printing_machine_place(level)
+    ahead = PRINT_LENGTH + HOPPER[2] + 0.9 + 0.5
+    fx, fz = (mx + ahead, mz) if yaw == 90 else (mx, mz + ahead)
+    return obj("Finish", (fx, 0, fz), (0, yaw, 0), tag="Finish", active=active, components=[
+        comp("BoxCollider", is_trigger=True, size=[4.0, 3.0, 1.0], center=[0, 1.5, 0]),
+    ], children=[
+        cylinder("PostL", (-2.2, 1.5, 0), 0.08, 3.0, "steel"),
+        cylinder("PostR", (2.2, 1.5, 0), 0.08, 3.0, "steel"),
+        box("Banner", (0, 2.75, 0), (4.4, 0.5, 0.04), "finish_flag"),
+        box("Line", (0, 0.03, 0), (3.6, 0.01, 0.5), "finish_flag"),
+    ])
+
+
+def kerb_cones(level, offsets, start, count):
+    """Cones along the kerbs of the work, `offsets` across the road from its centre line: clear of
+    the vehicles' lanes and of the new road."""
+    (x, _, z), direction = SITES[level]
+    cones = []
+    for side in offsets:
+        for k in range(count):
+            t = start + k * 6
+            px, pz = (x + t, z + side) if direction == "ew" else (x + side, z + t)
+            cone = cylinder(f"Cone{len(cones)}", (px, 0.35, pz), 0.18, 0.7, "cone")
+            cone["components"] += [comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5)]
+            cones.append(cone)
+    return cones
+
+
+def excavator_site(level):
+    """Task0, the excavator's: park in the bay, scoop the pile, swing it into the machine's hopper.
+    Task1, the machine's: print up to the finish, whose gate the excavator task shows."""
+    g = excavator_site_geometry(level)
+    bx, bz = g["bay"]
+    hx, hz = g["hopper"]
+    layout = f"/Levels/Level{level}"
+    excavation = obj("Task0", (bx, 0, bz), components=[
+        comp("Task", task_type=2, repair_type=-1, repair_shape=-1, next_parking=f"{layout}/Finish"),
+    ], children=[
+        # Shown once the bucket is full: where the load goes.
+        obj("Parking", children=[obj("DeliverMarker", (hx - bx, 4.2, hz - bz), active=False, children=[
+            obj("Head", (0, 0.9, 0), scale=(0.9, 0.9, 0.9), components=[mesh("Sphere", "parking_mark")]),
+            cylinder("Shaft", (0, 0, 0), 0.12, 1.4, "parking_mark"),
+            obj("Ring", (0, -1.3, 0), scale=(2.4, 0.05, 2.4), components=[mesh("Cylinder", "parking_mark")]),
+        ])]),
+    ])
+    construction = obj("Task1", components=[
+        comp("Task", task_type=3, repair_type=-1, repair_shape=-1, next_parking=None)])
+    return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
+            finish_marker(level, active=False), *kerb_cones(level, (-4.6, 4.6), -10, 8)]
+
+
+def printing_site(level):
+    """Task0, the machine's own: start it and print up to the finish gate."""
+    return [obj("Task0", components=[comp("Task", task_type=3, repair_type=-1, repair_shape=-1,
+                                          next_parking=None)]),
+            finish_marker(level, active=True), *kerb_cones(level, (4.6,), -24, 7)]
+
+
+# --- traffic --------------------------------------------------------------------------------
+
+# The four blocks between the streets and avenues, by their south-west corner; traffic circles one in
+# the lanes next to it, the block on its right.
+BLOCKS = [(-100, -80), (0, -80), (-100, 0), (0, 0)]
+BLOCK_SIZE = (100, 80)
+CORNER_CUT = 6  # m before and after a crossing where a vehicle turns
+
+
+def work_span(level):
+    """The road the level's work occupies: (direction, the road's centre line, from, to)."""
+    (x, _, z), direction = SITES[level]
+    if level in EXCAVATOR_LEVELS:
+        return "ew", z, x - 10, x + PRINT_LENGTH + 8
+    if level == PRINTING_LEVEL:
+        (mx, mz), _ = printing_machine_place(level)
+        return "ns", x, mz - 5, mz + PRINT_LENGTH + 8
+    road = min(STREETS_Z, key=lambda r: abs(r - z)) if direction == "ew" else min(AVENUES_X, key=lambda r: abs(r - x))
+    along = x if direction == "ew" else z
+    return direction, road, along - 14, along + 14
+
+
+def block_touches(block, span):
+    x0, z0 = block
+    x1, z1 = x0 + BLOCK_SIZE[0], z0 + BLOCK_SIZE[1]
+    direction, road, lo, hi = span
+    if direction == "ew":
+        return road in (z0, z1) and lo < x1 + ROAD_HALF and hi > x0 - ROAD_HALF
+    return road in (x0, x1) and lo < z1 + ROAD_HALF and hi > z0 - ROAD_HALF
+
+
+def block_route(block):
+    """Waypoints round the block in its inner lanes, anticlockwise seen from above (east along its
+    north side), the corners cut."""
+    x0, z0 = block
+    x1, z1 = x0 + BLOCK_SIZE[0], z0 + BLOCK_SIZE[1]
+    lane = ROAD_HALF / 2
+    a, b = x0 + lane, x1 - lane
+    c, d = z0 + lane, z1 - lane
+    cut = CORNER_CUT
+    # South side westward, west side northward, north side eastward, east side southward.
+    return [(b - cut, c), (a + cut, c), (a, c + cut), (a, d - cut), (a + cut, d), (b - cut, d), (b, d - cut),
+            (b, c + cut)]
+
+
+def traffic_vehicle(name, route_path, route, start, length, width, height, colour, speed):
+    """A car or a bus going round its route; it halts while the player's vehicle is close ahead."""
+    n = len(route)
+    here, ahead = route[start], route[(start + 1) % n]
+    yaw = math.degrees(math.atan2(ahead[0] - here[0], ahead[1] - here[1]))
+    waypoints = [f"{route_path}/P{(start + 1 + k) % n}" for k in range(n)]
+    return obj(name, (here[0], 0, here[1]), (0, round(yaw, 2), 0), components=[
+        comp("RigidBody", mass=1500, is_kinematic=True),
+        comp("BoxCollider", size=[width, height, length], center=[0, height / 2 + 0.2, 0]),
+        comp("NavigationAgent", waypoints=waypoints, speed=speed, loop=True),
+    ], children=[
+        box("Body", (0, 0.2 + height * 0.3, 0), (width, height * 0.6, length), colour),
+        box("Top", (0, 0.2 + height * 0.8, -length * 0.05), (width * 0.92, height * 0.4, length * 0.6), colour),
+        box("Glass", (0, 0.2 + height * 0.8, length * 0.25 + 0.01), (width * 0.85, height * 0.3, 0.04), "asphalt"),
+        *[obj(f"Wheel{k}", (sx * width / 2, 0.35, sz * length * 0.33), (0, 0, 90), (0.7, 0.2, 0.7),
+              [mesh("Cylinder", "asphalt")]) for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))],
+        # Ahead of it, in its lane: a body in here makes it wait.
+        obj("StopZone", (0, 1.0, length / 2 + 3.5), components=[
+            comp("BoxCollider", is_trigger=True, size=[width + 0.6, 2.0, 6.0]), comp("TrafficStop")]),
+    ])
+
+
+def traffic(level):
+    """Two cars round one block and a bus and a car round another, on blocks clear of the level's work."""
+    span = work_span(level)
+    free = [b for b in BLOCKS if not block_touches(b, span)][:2]
+    layout = f"/Levels/Level{level}/Traffic"
+    routes, vehicles = [], []
+    kinds = [[("Car", 4.2, 1.8, 1.5, "car_red", 8.0, 0), ("Car", 4.2, 1.8, 1.5, "car_white", 8.0, 4)],
+             [("Bus", 10.0, 2.5, 2.8, "bus_blue", 6.0, 1), ("Car", 4.2, 1.8, 1.5, "car_white", 7.0, 5)]]
+    for r, block in enumerate(free):
+        route = block_route(block)
+        path = f"{layout}/Route{r}"
+        routes.append(obj(f"Route{r}", children=[obj(f"P{k}", (x, 0, z)) for k, (x, z) in enumerate(route)]))
+        for kind, length, width, height, colour, speed, start in kinds[r]:
+            vehicles.append(traffic_vehicle(f"{kind}{len(vehicles)}", path, route, start, length, width, height,
+                                            colour, speed))
+    return [obj("Traffic", children=routes + vehicles)]
 
 
 def site_patches():
@@ -340,10 +512,9 @@ def site_patches():
 
 def printing_machine_positions():
     points = []
-    for level, ((x, y, z), direction) in enumerate(SITES):
-        heading = 90 if direction == "ew" else 0
-        points.append(obj(f"Position{level}", (x + (12 if direction == "ew" else 0), 0, z + (0 if direction == "ew" else 12)),
-                          (0, heading, 0)))
+    for level in range(10):
+        (x, z), yaw = printing_machine_place(level)
+        points.append(obj(f"Position{level}", (round(x, 3), 0, round(z, 3)), (0, yaw, 0)))
     return obj("PrintingMachinePositions", children=points)
 
 
@@ -476,6 +647,55 @@ def worker():
     ])
 
 
+# The excavator's arm: a turret that swings about the vertical and a boom that
+# pitches, each turned toward its slider's angle by a LoaderBarRotation about its
+# own x axis. An x angle reads back as 0 to 90 or 270 to 360, so the swing works
+# in 275..359 (280 at rest, the boom ahead; 350 swung 70 degrees to the left, over
+# the printing machine's hopper) and the boom in 0..85 (45 holds it level, more
+# lowers it: the bucket meets the ground near 80).
+SWING_REST, SWING_DELIVERED, SWING_RANGE = 280, 350, (275, 359)
+BOOM_START, BOOM_CARRY, BOOM_RANGE = 20, 45, (0, 85)
+TURRET_HEIGHT = 1.0                 # above the road
+BOOM_PIVOT = (0.6, 1.4, 0.9)        # on the turret
+BOOM_LENGTH = 4.0
+LOAD_REACH = BOOM_PIVOT[2] + BOOM_LENGTH  # from the turret's axis to the load, the boom level
+DELIVERY_BEARING = SWING_DELIVERED - SWING_REST  # degrees to the left of ahead
+
+
+def excavator_arm():
+    """Turret (its fixed yaw puts the rest angle ahead) > pivot on its side, so the swing's x axis
+    stands upright > swing > upper works, squared up again > boom base > boom > bucket."""
+    bucket = obj("Bucket", (0, 0, BOOM_LENGTH), children=[
+        # The load shown once the bricks are scooped: child 0, as the bucket's trigger expects.
+        obj("Load", (0, -0.25, 0.1), tag="Bricks", active=False,
+            components=[comp("BoxCollider", is_trigger=True, size=[0.8, 0.6, 0.8])],
+            children=[box(f"Brick{k}", (dx, dy, 0), (0.36, 0.18, 0.5), "brick") for k, (dx, dy) in
+                      enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
+        obj("BucketTrigger", (0, -0.35, 0.1), components=[
+            comp("BoxCollider", is_trigger=True, size=[1.2, 1.0, 1.2]), comp("BricksHandling")]),
+        box("Scoop", (0, -0.3, 0.1), (0.9, 0.5, 0.7), "steel"),
+        box("Teeth", (0, -0.6, 0.45), (0.9, 0.1, 0.1), "asphalt"),
+    ])
+    boom = obj("BoomBase", BOOM_PIVOT, (-BOOM_CARRY, 0, 0), children=[
+        obj("Boom", (0, 0, 0), (BOOM_START, 0, 0), components=[comp("LoaderBarRotation")], children=[
+            box("Beam", (0, 0, BOOM_LENGTH / 2), (0.35, 0.4, BOOM_LENGTH), "truck_yellow"),
+            box("Ram", (0, -0.35, BOOM_LENGTH * 0.3), (0.14, 0.14, BOOM_LENGTH * 0.5), "steel"),
+            bucket,
+        ]),
+    ])
+    upper = obj("Upper", rotation=(0, 0, 90), children=[
+        box("House", (0, 0.6, -0.7), (2.3, 1.2, 2.4), "truck_yellow"),
+        box("Counterweight", (0, 0.5, -1.9), (2.3, 0.9, 0.3), "asphalt"),
+        box("Cab", (-0.55, 1.0, 0.95), (1.1, 1.9, 1.3), "truck_yellow"),
+        box("CabGlass", (-0.55, 1.3, 1.61), (0.9, 0.8, 0.03), "asphalt"),
+        boom,
+    ])
+    swing = obj("Swing", rotation=(SWING_REST, 0, 0), components=[comp("LoaderBarRotation")], children=[upper])
+    return obj("Turret", (0, TURRET_HEIGHT - RIDE_HEIGHT, 0), (0, SWING_REST, 0), children=[
+        obj("SwingPivot", rotation=(0, 0, -90), children=[swing]),
+    ])
+
+
 def excavator():
     # The excavator's tuning: slower and gentler than the truck.
     return obj("Excavator", tag="Player", components=[
@@ -486,39 +706,96 @@ def excavator():
         body((2.4, 2.2, 4.8), RIDE_HEIGHT),
         *parking_colliders(2.2),
         *model([
-            box("Chassis", (0, 0.8, 0), (2.3, 0.4, 4.6), "asphalt"),
-            box("House", (0, 1.6, -0.6), (2.3, 1.2, 2.6), "truck_yellow"),
-            box("Cab", (-0.5, 2.2, 0.9), (1.2, 1.6, 1.3), "truck_yellow"),
-            box("CabGlass", (-0.5, 2.4, 1.56), (1.0, 0.8, 0.03), "asphalt"),
-            obj("Arm", (0.6, 1.9, 1.0), (-20, 0, 0), children=[
-                box("Boom", (0, 0, 1.5), (0.35, 0.4, 3.0), "truck_yellow"),
-                obj("Bucket", (0, -0.2, 3.0), children=[box("Scoop", (0, -0.3, 0.2), (0.9, 0.6, 0.6), "asphalt")]),
-            ]),
+            box("Chassis", (0, 0.75, 0), (2.3, 0.4, 4.6), "asphalt"),
+            box("Deck", (0, 0.97, 0), (2.0, 0.06, 2.0), "steel"),
             *wheels(3.4, 2.0, 0.5),
         ], RIDE_HEIGHT),
-        camera_view((0, 1.2, 0), [((5, 3.5, 6), (25, -140, 0)), ((0, 8, -2), (70, 0, 0))]),
+        excavator_arm(),
+        # Behind and to the right: the bricks ahead and the printing machine to the left in view.
+        camera_view((0, 1.2, 0), [((3.5, 7, -7), (34, -22, 0)), ((0, 8, -2), (70, 0, 0))]),
         engine_audio("engine_excavator"),
     ])
 
 
+# Where the printing machine takes the bricks in and lays road from, on the machine.
+HOPPER = (0, 1.8, 1.2)
+TARGET = (0, 0.06, -2.6)
+BRICKS_AHEAD = 3.8  # the pile ahead of the excavator's origin: its lowered bucket reaches it, and its near side stops the excavator where the bay ends
+
+
+def excavator_site_geometry(level):
+    """An excavator level's work site on a street, the vehicles heading east: the excavator's bay in
+    the eastbound lane, the pile ahead of it, the printing machine in the other lane with its hopper
+    where the excavator's load swings to. World (x, z) of each, and the machine's yaw."""
+    (x, _, z), direction = SITES[level]
+    assert direction == "ew"
+    bay = (x, z - ROAD_HALF / 2)
+    b = math.radians(DELIVERY_BEARING)  # to the left of east is north (+z)
+    hopper = (bay[0] + LOAD_REACH * math.cos(b), bay[1] + LOAD_REACH * math.sin(b))
+    machine = (hopper[0] - HOPPER[2], hopper[1])
+    pile = (bay[0] + BRICKS_AHEAD, bay[1])
+    return {"bay": bay, "hopper": hopper, "machine": machine, "pile": pile, "yaw": 90}
+
+
+def bricks_place():
+    """The pile in the machine's own space (the same at every excavator site): the machine brings it."""
+    g = excavator_site_geometry(EXCAVATOR_LEVELS[0])
+    dx, dz = g["pile"][0] - g["machine"][0], g["pile"][1] - g["machine"][1]
+    # The machine faces east: its x axis points south (-z), its z axis east.
+    return (round(-dz, 3), 0, round(dx, 3))
+
+
+def brick_pile():
+    """Packs of bricks stacked loose; the excavator task lets them fall (each gets a body)."""
+    layers = [[(-0.6, -0.32), (0, -0.32), (0.6, -0.32), (-0.6, 0.32), (0, 0.32), (0.6, 0.32)],
+              [(-0.3, 0), (0.3, 0)], [(0, 0.05)]]
+    packs = []
+    for level, spots in enumerate(layers):
+        for dx, dz in spots:
+            k = len(packs)
+            packs.append(obj(f"Brick{k}", (dx, 0.16 + level * 0.31, dz), (0, (17 * k) % 23 - 11, 0), tag="Bricks",
+                             components=[comp("BoxCollider", size=[0.55, 0.3, 0.6])],
+                             children=[box("Look", (0, 0, 0), (0.55, 0.3, 0.6), "brick")]))
+    return obj("Bricks", bricks_place(), children=packs)
+
+
 def road_printing_machine():
     # Moved by its own control along the road it lays, so kinematic: it stands on the road.
+    machine = "/Vehicles/RoadPrintingMachine"
     return obj("RoadPrintingMachine", tag="RoadPrintingMachine", components=[
         comp("RigidBody", mass=8000, is_kinematic=True),
         comp("EngineSound", audio="Audio"),
+        comp("Animation", clips=["PrinterStart"]),
+        comp("ConstructRoad", skid_template="RoadTrail", target="target", bricks="Hopper/Load", rend="Belt",
+             slide="Screed", mat="printed_road_red", scroll_speed=0.5),
     ], children=[
         body((3.2, 2.0, 4.0), 0.35),
         box("Frame", (0, 1.0, 0), (3.2, 0.5, 4.0), "truck_yellow"),
-        box("Hopper", (0, 1.8, 1.2), (3.0, 1.0, 1.4), "concrete"),
-        box("Screed", (0, 0.35, -2.2), (3.6, 0.3, 0.6), "asphalt"),
+        obj("Hopper", HOPPER, children=[
+            obj("Load", (0, 0.45, 0), children=[
+                box(f"Brick{k}", (dx, 0, dz), (0.55, 0.3, 0.6), "brick")
+                for k, (dx, dz) in enumerate(((-0.7, -0.2), (0, 0.15), (0.7, -0.1)))]),
+            box("Bin", (0, 0, 0), (3.0, 1.0, 1.4), "concrete"),
+            # Tall over the bin: the excavator's load comes in from above.
+            obj("Coaster", (0, 0.95, 0), components=[comp("BoxCollider", is_trigger=True, size=[3.0, 1.4, 1.8]),
+                                                    comp("CoasterTrigger")]),
+        ]),
+        box("Belt", (0, 1.28, -0.6), (1.2, 0.06, 2.4), "belt"),
+        box("Screed", (0, 0.7, -2.2), (3.6, 0.3, 0.6), "asphalt"),
         box("Seat", (0.8, 1.7, -0.8), (0.6, 0.6, 0.6), "asphalt"),
         box("Canopy", (0, 2.9, -0.6), (2.6, 0.08, 2.0), "truck_yellow"),
-        obj("target", (0, 0.06, -2.6)),
+        obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45),
+        brick_pile(),
         camera_view((0, 1.5, 0), [((7, 5, -6), (30, -50, 0)), ((0, 10, -4), (75, 0, 0))]),
         engine_audio("engine_printer"),
     ])
 
+
+def road_trail():
+    # The printing machine's new road: points in the world, a strip as wide as the screed.
+    return obj("RoadTrail", components=[
+        comp("LineRenderer", width=3.2, material="printed_road", use_world_space=True, points=[])])
 
 
 # --- the clips the level plays -------------------------------------------------------
@@ -556,6 +833,10 @@ def clips():
         "Suction": {"note": "Step 2: the nozzle sucks the rubble away.", **step_clip(5, "Nozzle", True)},
         "Fill": {"note": "Step 3: fresh asphalt is spread into the hole.", **step_clip(5, "Spreader", True)},
         "Roll": {"note": "Step 4: the roller presses the patch flat.", **step_clip(4, "Roller", True)},
+        "PrinterStart": {"note": "The printing machine starts: the screed comes down onto the road and the "
+                                 "belt's cover lifts.", "name": "Take 001", "length": 3.0, "curves": [
+            curve("Screed", "position", [(0, 0, 0.7, -2.2), (2.5, 0, 0.35, -2.2), (3.0, 0, 0.35, -2.2)]),
+            curve("Canopy", "position", [(0, 0, 2.9, -0.6), (1.5, 0, 3.2, -0.6), (3.0, 0, 3.2, -0.6)])]},
         "BoxOpen": {"note": "The task box opens.", "length": 0.3, "curves": [curve("", "scale", pop(0))]},
         "BoxClose": {"note": "The task box closes.", "length": 0.25,
                      "curves": [curve("", "scale", [(0, 1, 1, 1), (0.25, 0, 0, 1)])]},
@@ -605,6 +886,7 @@ def calls(*entries):
 
 
 EVENTS = "/EventHandling"
+MACHINE = "/Vehicles/RoadPrintingMachine"
 
 
 def handler_button(name, sprite, offset, size, anchor=(0.5, 0.5), label=None, font=30):
@@ -841,20 +1123,43 @@ def canvas():
         vehicle_controls(),
         task_controls(),
         obj("ConstructRoadControls", components=[fill()], children=[
-            obj("MoveControl", active=False, components=[rect((1, 1), (0.5, 0.5), (-150, -140), (240, 150)),
-                                                         comp("Image", sprite="button_green_normal"),
-                                                         comp("Button", pressed_sprite="button_green_pressed")],
-                children=[text("Label", "Hold to print", (0, -4), (240, 150), 30)]),
-            hint("FinishHint", "Print the road up to the finish flag.", (0, 185), (600, 50), (0.5, 0), active=False,
-                 tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (600, 50))),
+            # 0: the machine's start button; 1: the control held to print (ConstructRoad).
+            obj("StartControl", active=False, components=[fill()], children=[
+                obj("Start", components=[
+                    rect((1, 1), (0.5, 0.5), (-150, -140), (240, 150)),
+                    comp("Image", sprite="button_green_normal"),
+                    comp("Button", pressed_sprite="button_green_pressed", on_click=calls(
+                        (EVENTS, "SoundManager", "ButtonPress", None),
+                        (MACHINE, "ConstructRoad", "StartAnim", None)))],
+                    children=[text("Label", "Start the machine", (0, -4), (230, 150), 28)]),
+                hint("StartHint", "Start the road printing machine.", (0, 185), (600, 50), (0.5, 0),
+                     tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (600, 50))),
+            ]),
+            obj("MoveControl", active=False, components=[fill()], children=[
+                obj("Print", components=[
+                    rect((1, 1), (0.5, 0.5), (-150, -140), (240, 150)),
+                    comp("Image", sprite="button_green_normal"),
+                    comp("Button", pressed_sprite="button_green_pressed"),
+                    comp("PointerEvents", on_down=calls((MACHINE, "ConstructRoad", "MoveForward", True)),
+                         on_up=calls((MACHINE, "ConstructRoad", "MoveForward", False)))],
+                    children=[text("Label", "Hold to print", (0, -4), (240, 150), 30)]),
+                hint("FinishHint", "Hold to print the road up to the finish gate.", (0, 185), (640, 50), (0.5, 0),
+                     tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (640, 50))),
+            ]),
         ]),
         obj("ExcavatorControls", components=[fill()], children=[
-            obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-40, 0), (320, 110))], children=[
-                text("Caption", caption, (0, -30), (320, 36), 24, anchor=(0.5, 0.5)),
-                obj("Slider", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (300, 36)),
-                                          comp("Image", sprite="slider_track"),
-                                          comp("Slider", min_value=0, max_value=360, value=0, knob="slider_knob")]),
-            ]) for name, caption in (("LoadArm", "Scoop the bricks"), ("DeliverArm", "Swing to the truck"))
+            # 0: the boom, from the start (lower it onto the bricks); 1: the swing, once parked.
+            obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-40, y), (340, 110)),
+                                                comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycast_target=False)],
+                children=[
+                    text("Caption", caption, (0, -30), (330, 36), 24, anchor=(0.5, 0.5)),
+                    obj("Slider", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (300, 36)),
+                                              comp("Image", sprite="slider_track"),
+                                              comp("Slider", min_value=low, max_value=high, value=start,
+                                                   knob="slider_knob")]),
+                ]) for name, caption, y, (low, high), start in (
+                ("LoadArm", "Boom: lower the bucket onto the bricks", 60, BOOM_RANGE, BOOM_START),
+                ("DeliverArm", "Swing: the load over the hopper", -70, SWING_RANGE, SWING_REST))
         ]),
         analyze_overlay(),
         dialogues(),
@@ -989,7 +1294,7 @@ def event_handling():
             "Fill the hole with fresh asphalt.",
             "Roll the new patch flat.",
         ]),
-        comp("TaskHandling", bricks=None),
+        comp("TaskHandling", bricks=f"{MACHINE}/Bricks"),
         comp("AnimationHandling", task_box="/Canvas/TaskControls/TaskBox",
              player_back_collider="/Vehicles/RepairTruck/Back", analyze="/Canvas/AnalyzeOverlay",
              lights=["/Vehicles/RepairTruck/Lights"], select="/Canvas/TaskControls/SelectHint"),
@@ -1018,8 +1323,15 @@ def scene():
     pavements, buildings = blocks()
     vehicles = obj("Vehicles", children=[
         {"prefab": "RepairTruck", "name": "RepairTruck", "position": list(SPAWN_POINTS[0]), "active": False},
-        {"prefab": "Excavator", "name": "Excavator", "position": list(SPAWN_POINTS[1]), "active": False},
-        {"prefab": "RoadPrintingMachine", "name": "RoadPrintingMachine", "position": [0, 0, 0], "active": False},
+        {"prefab": "Excavator", "name": "Excavator", "position": list(SPAWN_POINTS[1]), "active": False,
+         "overrides": {
+             # The arm follows the excavator controls' sliders: 0 the boom, 1 the swing.
+             "Turret/SwingPivot/Swing": {"components": {"LoaderBarRotation": {
+                 "loader_truck_bar_slider": "/Canvas/ExcavatorControls/DeliverArm/Slider"}}},
+             "Turret/SwingPivot/Swing/Upper/BoomBase/Boom": {"components": {"LoaderBarRotation": {
+                 "loader_truck_bar_slider": "/Canvas/ExcavatorControls/LoadArm/Slider"}}}}},
+        {"prefab": "RoadPrintingMachine", "name": "RoadPrintingMachine", "position": [0, 0, 0], "active": False,
+         "overrides": {"": {"components": {"ConstructRoad": {"manager": EVENTS, "anim": MACHINE}}}}},
     ])
     return {
         "note": "The level scene: the town with the ten levels' work sites, the three work vehicles, the level "
@@ -1060,7 +1372,7 @@ def main():
     write(os.path.join(ROOT, "scenes", "objective.json"), objective_scene())
     for name, clip in clips().items():
         write(os.path.join(ROOT, "animations", name + ".json"), clip)
-    for make in (repair_truck, excavator, road_printing_machine, skid):
+    for make in (repair_truck, excavator, road_printing_machine, skid, road_trail):
         prefab = make()
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
     print("level scene and vehicle prefabs written under", ROOT)

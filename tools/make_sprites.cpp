@@ -408,6 +408,19 @@ int main(int argc, char** argv)
     Picture track(400, 40);
     track.Fill(RoundBox({200, 20}, {190, 8}, 8), Shade(kDark, 1.5f));
     track.Save(folder / "slider_track.png");
+    // The printing machine's belt: rubber with cross ribs, scrolled along its length.
+    Picture belt(64, 64);
+    belt.Fill(RoundBox({32, 32}, {32, 32}, 0), Rgba{0.16f, 0.16f, 0.17f});
+    for (int i = 0; i < 4; ++i)
+        belt.Fill(RoundBox({32, float(8 + i * 16)}, {32, 3}, 0), Rgba{0.42f, 0.42f, 0.4f});
+    belt.Save(folder / "belt.png");
+    // The finish flag: black and white squares.
+    Picture flag(64, 64);
+    flag.Fill(RoundBox({32, 32}, {32, 32}, 0), Rgba{0.96f, 0.96f, 0.94f});
+    for (int y = 0; y < 4; ++y)
+        for (int x = (y % 2); x < 4; x += 2)
+            flag.Fill(RoundBox({float(8 + x * 16), float(8 + y * 16)}, {8, 8}, 0), Rgba{0.08f, 0.08f, 0.09f});
+    flag.Save(folder / "finish_flag.png");
     Picture knob(64, 64);
     knob.Fill(Circle({32, 35}, 26), kShadow, 3);
     knob.Fill(Circle({32, 32}, 26), Shade(kYellow, 1.1f), kOrange);

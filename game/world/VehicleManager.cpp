@@ -47,7 +47,7 @@ void VehicleManager::CheckScene(const VehicleManager& self, SceneProblems& probl
             fail("needs a child \"CameraView\" with a follow point and at least one viewpoint");
         if (!v->FindChild(kAudio))
             fail("has no child \"Audio\" with its engine sound");
-        if (!HasTaggedCollider(*v, "PlayerBody"))
+        if (!HasTaggedCollider(*v, kTagPlayerBody))
             fail("has no collider tagged \"PlayerBody\"");
         if (id == kRepairTruck && (!PlaysClip(*v, "Open") || !PlaysClip(*v, "End")))
             fail("needs an animation with the task clips Open and End");

@@ -162,7 +162,8 @@ TEST(GameManager, EachVehicleGetsItsOwnControlPanel)
     {
         Level printing(4);
         EXPECT_FALSE(printing.Active("/Canvas/VehicleControls"));
-        EXPECT_TRUE(printing.Active("/Canvas/ConstructRoadControls/MoveControl"));
+        EXPECT_TRUE(printing.Active("/Canvas/ConstructRoadControls/StartControl"));
+        EXPECT_FALSE(printing.Active("/Canvas/ConstructRoadControls/MoveControl"));
     }
     {
         Level excavator(3);

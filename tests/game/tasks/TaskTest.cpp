@@ -83,12 +83,12 @@ TEST(PatchesHandling, EarlierSitesShowRepairedAndLaterOnesDamaged)
 TEST(Task, AConstructRoadStationThatEndsTheChainCompletesTheLevelAtOnce)
 {
     LevelSession level(4, [] { Preferences::SetInt("Level", 4); });
-    Task& station = AddStation(level, "Task0", TaskType::ConstructRoad);
+    Task& station = level.Get<Task>("/Levels/Level4/Task0"); // the printing machine's only station
     level.Frame();
     const glm::vec3 at = level.At("/Vehicles/RoadPrintingMachine").Transform().Position();
     station.StartTask();
     EXPECT_TRUE(level.At("/Canvas/Dialogues").Child(GameManager::kLevelComplete).ActiveSelf());
-    EXPECT_FALSE(level.Active("/Canvas/ConstructRoadControls/FinishHint"));
+    EXPECT_FALSE(level.Active("/Canvas/ConstructRoadControls/MoveControl"));
     EXPECT_EQ(level.At("/Vehicles/RoadPrintingMachine").Transform().Position(), at) << "left where it is";
     EXPECT_EQ(DataStorage::count_task, 0) << "the last station does not advance the index";
 }

@@ -1,0 +1,65 @@
+#include "game/world/CoasterTrigger.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Binder.h"
+#include "game/Names.h"
+#include "game/level/GameManager.h"
+#include "game/state/DataStorage.h"
+#include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
+#include "game/world/CameraControl.h"
+
+void CoasterTrigger::Bind(Binder<CoasterTrigger>& b)
+{
+    b.State("check", &CoasterTrigger::check);
+    b.Method("ActiveControls", &CoasterTrigger::ActiveControls);
+}
+
+void CoasterTrigger::Start()
+{
+    if (GameObject* events = Find(kEventHandling)) {
+        manager = events->GetComponent<GameManager>();
+        camera_view = events->GetComponent<CameraControl>();
+    }
+}
+
+void CoasterTrigger::OnTriggerEnter(Collider& other)
+{
+    const std::string& tag = other.Owner().Tag();
+    Log::Info(tag);
+    if (tag == kTagBricks && !check) {
+        check = true;
+        if (GameManager* m = manager.Get()) {
+            m->ExcavatorControls(kDeliverControl, false);
+            m->SliderMaxValues(kDeliverControl, kDeliveredAngle);
+        }
+        Invoke("ActiveControls", kHandOverDelay);
+    }
+    if (tag == kTagFinish) {
+        if (Task* station = Task::Current())
+            station->StartTask();
+        else
+            Log::Warning("The road's finish was reached, but there is no station Task{} to start",
+                         DataStorage::count_task);
+    }
+}
+
+void CoasterTrigger::ActiveControls()
+{
+    // Not behind an unanswered video offer (handed over once it is watched), never once the level is over.
+    if (const GameManager* m = manager.Get(); m && m->TaskHalted()) {
+        if (!m->LevelOver())
+            Invoke("ActiveControls", kRetrySeconds);
+        return;
+    }
+    if (GameObject* events = Find(kEventHandling))
+        if (TaskHandling* sequencer = events->GetComponent<TaskHandling>())
+            sequencer->TaskComplete();
+    if (GameManager* m = manager.Get())
+        m->SliderMaxValues(kDeliverControl, kHandedOverAngle);
+    if (CameraControl* camera = camera_view.Get())
+        camera->ChangePlayer();
+    if (GameManager* m = manager.Get())
+        m->ConstructRoadControls(kStartControl, true);
+}

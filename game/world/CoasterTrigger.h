@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+class CameraControl;
+class GameManager;
+
+// The road printing machine's hopper. The excavator's load arriving ("Bricks",
+// once per trigger) ends the excavator task and, 3 s later, hands the level to
+// the machine; the road's finish marker ("Finish", every time) starts the
+// current task station. The hand-over waits while a video offer is open and
+// never happens once the level is over.
+class CoasterTrigger final : public Component
+{
+public:
+    static void Bind(Binder<CoasterTrigger>& b);
+
+protected:
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    static constexpr float kHandOverDelay = 3;
+    static constexpr float kRetrySeconds = 0.1f;
+    static constexpr int kDeliverControl = 1;    // the excavator control that swings the load over
+    static constexpr int kDeliveredAngle = 350;  // that control's slider once the load is in
+    static constexpr int kHandedOverAngle = 280; // and once the machine has the level
+    static constexpr int kStartControl = 0;      // the machine's control with its start button
+
+    void ActiveControls();
+
+    Handle<GameManager> manager;
+    Handle<CameraControl> camera_view;
+    bool check = false; // the bricks have arrived
+};
