@@ -94,10 +94,12 @@ void ConstructRoad::CheckAnim()
 void ConstructRoad::MoveForward(bool value)
 {
     move = value;
-    if (value)
-        InvokeRepeating("SkidGenerate", 0, kTrailStep);
-    else
+    if (value) {
+        SkidGenerate(); // where the press finds it, before it moves
+        InvokeRepeating("SkidGenerate", kTrailStep, kTrailStep);
+    } else {
         CancelInvoke("SkidGenerate");
+    }
 }
 
 bool ConstructRoad::Stands() const
