@@ -18,10 +18,15 @@
 #include "game/level/TimeSystem.h"
 #include "game/state/SoundManager.h"
 #include "game/tasks/AnimationHandling.h"
+#include "game/tasks/BricksHandling.h"
 #include "game/tasks/PatchesHandling.h"
 #include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/CoasterTrigger.h"
+#include "game/world/ConstructRoad.h"
+#include "game/world/LoaderBarRotation.h"
 #include "game/world/VehicleManager.h"
 
 #include <set>
@@ -143,6 +148,14 @@ void CheckStations(const Scene& scene, SceneProblems& problems)
                 problems.Add(fmt::format("{}: a parking trigger must bear the name of a vehicle's collider",
                                          o.Path()));
         });
+        // A road printed to its end needs the end marked.
+        const bool prints = std::any_of(stations.begin(), stations.end(),
+                                        [](const Task* t) { return t->Type() == TaskType::ConstructRoad; });
+        bool finish = false;
+        ForEachBelow(*layout, [&](const GameObject& o) { finish = finish || o.Tag() == kTagFinish; });
+        if (prints && !finish)
+            problems.Add(fmt::format("{}: a construct-road station needs an object tagged \"Finish\"",
+                                     layout->Path()));
         for (const Task* station : stations) {
             bool named = false;
             for (size_t k = 0; k < stations.size(); ++k)
@@ -167,6 +180,33 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
     VehicleManager::CheckScene(*vm, problems);
     if (!FindNamed(scene, "MiniMapCircle"))
         problems.Add("there is no object named \"MiniMapCircle\"");
+}
+
+// The printing machine, the hopper's trigger, the excavator's bucket and arm,
+// and the loose bricks its task lets fall.
+void CheckWorkMachines(const Scene& scene, SceneProblems& problems)
+{
+    if (const auto* road = Required<ConstructRoad>(scene, problems))
+        ConstructRoad::CheckScene(*road, problems);
+    Required<CoasterTrigger>(scene, problems);
+    if (!Required<BricksHandling>(scene, problems))
+        return;
+    scene.ForEachObject([&](GameObject& o) {
+        if (const auto* bucket = o.GetComponent<BricksHandling>())
+            BricksHandling::CheckScene(*bucket, problems);
+        if (const auto* arm = o.GetComponent<LoaderBarRotation>())
+            LoaderBarRotation::CheckScene(*arm, problems);
+    });
+    if (const auto* sequencer = FindComponent<TaskHandling>(scene)) {
+        const GameObject* bricks = SceneFields(*sequencer, problems).Object("bricks");
+        bool loose = bricks && bricks->ChildCount() > 0;
+        for (size_t i = 0; bricks && i < bricks->ChildCount(); ++i)
+            loose =
+                loose && bricks->Child(i).Tag() == kTagBricks && bricks->Child(i).GetComponent<Collider>();
+        if (bricks && !loose)
+            problems.Add(fmt::format("{}: the loose bricks are children tagged \"Bricks\" with colliders",
+                                     bricks->Path()));
+    }
 }
 
 void CheckIcons(const Scene& scene, SceneProblems& problems)
@@ -205,6 +245,7 @@ void AddSceneContracts(SceneManager& scenes)
         CheckIcons(scene, problems);
         CheckTaskSystem(scene, problems);
         CheckStations(scene, problems);
+        CheckWorkMachines(scene, problems);
     });
     scenes.AddContract("Objective", [](const Scene& scene, SceneProblems& problems) {
         if (const auto* objective = Required<Objective>(scene, problems))

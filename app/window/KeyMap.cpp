@@ -8,9 +8,18 @@
 KeyMap KeyMap::Defaults()
 {
     KeyMap map;
-    map.press = {{"up", {"Accelerator"}},   {"w", {"Accelerator"}},  {"down", {"Brake"}},
-                 {"s", {"Brake"}},          {"left", {"SteerLeft"}}, {"a", {"SteerLeft"}},
-                 {"right", {"SteerRight"}}, {"d", {"SteerRight"}},   {"escape", {"Pause", "Resume"}},
+    // Up also prints with the road printing machine, whose start button is Space or Enter.
+    map.press = {{"up", {"Accelerator", "Print"}},
+                 {"w", {"Accelerator", "Print"}},
+                 {"space", {"Start"}},
+                 {"return", {"Start"}},
+                 {"down", {"Brake"}},
+                 {"s", {"Brake"}},
+                 {"left", {"SteerLeft"}},
+                 {"a", {"SteerLeft"}},
+                 {"right", {"SteerRight"}},
+                 {"d", {"SteerRight"}},
+                 {"escape", {"Pause", "Resume"}},
                  {"c", {"Camera"}}};
     map.flip = {{"r", "Gear"}};
     return map;

@@ -3,13 +3,25 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
+#include "game/SceneChecks.h"
 #include "game/level/GameManager.h"
 #include "game/tasks/Task.h"
+
+#include <fmt/format.h>
 
 void BricksHandling::Bind(Binder<BricksHandling>& b)
 {
     b.State("check", &BricksHandling::check);
     b.Method("SliderValueModify", &BricksHandling::SliderValueModify);
+}
+
+void BricksHandling::CheckScene(const BricksHandling& self, SceneProblems& problems)
+{
+    const GameObject* holder = self.Owner().Parent();
+    const GameObject* load = holder ? holder->ChildOrNull(0) : nullptr;
+    if (!load || load == &self.Owner() || load->Tag() != kTagBricks)
+        problems.Add(fmt::format("{}: the bucket's first child must be its load, tagged \"Bricks\"",
+                                 self.Owner().Path()));
 }
 
 void BricksHandling::Start()

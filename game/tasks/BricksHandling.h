@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 
 class GameManager;
+class SceneProblems;
 
 // The excavator bucket's trigger: the first loose brick it touches loads the
 // whole heap into the bucket and moves the excavator task on.
@@ -9,6 +10,8 @@ class BricksHandling final : public Component
 {
 public:
     static void Bind(Binder<BricksHandling>& b);
+    // The load it shows is its parent's first child, tagged "Bricks".
+    static void CheckScene(const BricksHandling& self, SceneProblems& problems);
 
 protected:
     void Start() override;

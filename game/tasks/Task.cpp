@@ -35,10 +35,15 @@ void Task::Bind(Binder<Task>& b)
 
 void Task::CheckScene(const Task& self, SceneProblems& problems)
 {
-    if (self.task_type != TaskType::RepairRoad)
-        return;
     const GameObject& station = self.Owner();
     SceneFields f(self, problems);
+    if (self.task_type == TaskType::Excavator) {
+        const GameObject* parking = station.FindChild("Parking");
+        if (!parking || parking->ChildCount() == 0)
+            f.Fail("task_type", "an excavator station needs a child \"Parking\" holding the marker it shows");
+    }
+    if (self.task_type != TaskType::RepairRoad)
+        return;
     const GameObject* patches = station.FindChild("Patches");
     if (!patches || patches->ChildCount() < kPatchCount || !PlaysClip(patches->Child(kDamagePatch), "Suck") ||
         !PlaysClip(patches->Child(kRepairPatch), "FillPatch"))

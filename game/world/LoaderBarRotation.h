@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+class SceneProblems;
 class Slider;
 
 // Turns its object about its own x axis toward the angle, in degrees, that its
@@ -11,6 +12,7 @@ class LoaderBarRotation final : public Component
 {
 public:
     static void Bind(Binder<LoaderBarRotation>& b);
+    static void CheckScene(const LoaderBarRotation& self, SceneProblems& problems);
 
 protected:
     void Update() override;

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"
+#include "game/state/DataStorage.h"
 #include "game/world/CameraControl.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
@@ -371,8 +372,9 @@ namespace {
 // The shipped level in a window, played with SDL's own key and mouse events.
 struct LevelInWindow : ShippedGame
 {
-    LevelInWindow() : ShippedGame({1280, 720})
+    explicit LevelInWindow(int level = 0) : ShippedGame({1280, 720})
     {
+        DataStorage::current_level = level;
         SceneManager::LoadScene("Level");
         Run(3);
         AdService::Instance().Close(); // the level's interstitial
@@ -426,6 +428,24 @@ struct LevelInWindow : ShippedGame
     }
 };
 } // namespace
+
+TEST(Window, ThePrintingMachineStartsWithSpaceAndPrintsWhileUpIsHeld)
+{
+    LevelInWindow game(4);
+    const GameObject& machine = *game.Level().FindPath("/Vehicles/RoadPrintingMachine");
+    game.Tap(SDLK_SPACE);
+    EXPECT_FALSE(game.Shown("/Canvas/ConstructRoadControls/StartControl"));
+    game.Run(215); // 3.5 s
+    ASSERT_TRUE(game.Shown("/Canvas/ConstructRoadControls/MoveControl"));
+    const glm::vec3 from = machine.Transform().Position();
+    game.Key(SDLK_UP, true);
+    game.Run(60);
+    game.Key(SDLK_UP, false);
+    const glm::vec3 stopped = machine.Transform().Position();
+    EXPECT_NEAR(glm::length(stopped - from), 2.1f, 0.1f) << "about a second held, at 2 m/s";
+    game.Run(30);
+    EXPECT_EQ(machine.Transform().Position(), stopped) << "let go, it stands";
+}
 
 TEST(Window, TheLevelIsDrivenWithTheKeys)
 {

@@ -121,6 +121,25 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
              clips[1] = "step_suction";
          },
          "SoundManager.clips: entry 0 is step_drill, but step 0 plays Scan: it needs step_scan"},
+        {"a printed road without its end",
+         [](json& s) { Child(Child(Root(s, "Levels"), "Level4"), "Finish")["tag"] = "Untagged"; },
+         "/Levels/Level4: a construct-road station needs an object tagged \"Finish\""},
+        {"an excavator station without its marker",
+         [](json& s) {
+             auto& station = Child(Child(Root(s, "Levels"), "Level7"), "Task0");
+             station["children"] = json::array();
+         },
+         "an excavator station needs a child \"Parking\""},
+        {"loose bricks the bucket cannot tell",
+         [](json& s) { Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"] = "/Levels"; },
+         "/Levels: the loose bricks are children tagged \"Bricks\""},
+        {"the printing machine without its start clip",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "RoadPrintingMachine")["overrides"][""]["components"]["ConstructRoad"]["anim"] =
+                 "/Vehicles/RepairTruck";
+         },
+         "ConstructRoad.anim: has no clip \"Take 001\""},
         {"more icons to pick than there are",
          [](json& s) {
              json& window =
