@@ -299,3 +299,28 @@ TEST(LoaderBarRotation, ClosesFivePercentOfTheGapAFrameAboutItsOwnX)
         EXPECT_NEAR(FromZero(now.z), 0, 1e-3f);
     }
 }
+
+TEST(CoasterTrigger, TheHandOverWaitsForAnOpenOfferAndNeverComesAfterTheLevelFailed)
+{
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "declined");
+        LevelSession level(3);
+        GameManager& manager = level.Get<GameManager>("/EventHandling");
+        level.Get<Task>("/Levels/Level3/Task0").StartTask();
+        level.Frame();
+        Probe(level, "Load", "Bricks", Coaster(level));
+        level.Frame();
+        manager.RewardedPanel(); // the time ran out with the load on its way
+        level.Run(4);
+        EXPECT_EQ(DataStorage::count_task, 0);
+        EXPECT_FALSE(level.Active(kStartControl));
+        if (watched)
+            manager.VideoComplete();
+        else
+            manager.ControlsHandling("VideoCancel");
+        level.Run(1);
+        EXPECT_EQ(DataStorage::count_task, watched ? 1 : 0);
+        EXPECT_EQ(level.Active(kStartControl), watched);
+        EXPECT_EQ(DataStorage::current_vehicle, watched ? kRoadPrintingMachine : kExcavator);
+    }
+}
