@@ -1149,17 +1149,18 @@ def canvas():
         ]),
         obj("ExcavatorControls", components=[fill()], children=[
             # 0: the boom, from the start (lower it onto the bricks); 1: the swing, once parked.
-            obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-40, y), (340, 110)),
+            # Up on the right, left of the camera button and above the pedals and gear.
+            obj(name, active=False, components=[rect((1, 0.5), (1, 0.5), (-130, y), (360, 110)),
                                                 comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycast_target=False)],
                 children=[
-                    text("Caption", caption, (0, -30), (330, 36), 24, anchor=(0.5, 0.5)),
+                    text("Caption", caption, (0, -30), (350, 36), 24, anchor=(0.5, 0.5)),
                     obj("Slider", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (300, 36)),
                                               comp("Image", sprite="slider_track"),
                                               comp("Slider", min_value=low, max_value=high, value=start,
                                                    knob="slider_knob")]),
                 ]) for name, caption, y, (low, high), start in (
-                ("LoadArm", "Boom: lower the bucket onto the bricks", 60, BOOM_RANGE, BOOM_START),
-                ("DeliverArm", "Swing: the load over the hopper", -70, SWING_RANGE, SWING_REST))
+                ("LoadArm", "Boom: lower it onto the bricks", -30, BOOM_RANGE, BOOM_START),
+                ("DeliverArm", "Swing: load to the hopper", -150, SWING_RANGE, SWING_REST))
         ]),
         analyze_overlay(),
         dialogues(),
