@@ -351,7 +351,7 @@ def finish_marker(level, active):
     """A chequered gate across the machine's lane where the new road ends; the hopper's trigger meets
     it after PRINT_LENGTH of printing."""
     (mx, mz), yaw = printing_machine_place(level)
-    ahead = PRINT_LENGTH + HOPPER[2] + 0.9 + 0.5
+    ahead = PRINT_LENGTH + COASTER_FRONT + 0.5
     fx, fz = (mx + ahead, mz) if yaw == 90 else (mx, mz + ahead)
     return obj("Finish", (fx, 0, fz), (0, yaw, 0), tag="Finish", active=active, components=[
         comp("BoxCollider", is_trigger=True, size=[4.0, 3.0, 1.0], center=[0, 1.5, 0]),
@@ -392,7 +392,6 @@ def excavator_site(level):
         obj("Parking", children=[obj("DeliverMarker", (hx - bx, 4.2, hz - bz), active=False, children=[
             obj("Head", (0, 0.9, 0), scale=(0.9, 0.9, 0.9), components=[mesh("Sphere", "parking_mark")]),
             cylinder("Shaft", (0, 0, 0), 0.12, 1.4, "parking_mark"),
-            obj("Ring", (0, -1.3, 0), scale=(2.4, 0.05, 2.4), components=[mesh("Cylinder", "parking_mark")]),
         ])]),
     ])
     construction = obj("Task1", components=[
@@ -654,7 +653,7 @@ def worker():
 # the printing machine's hopper) and the boom in 0..85 (45 holds it level, more
 # lowers it: the bucket meets the ground near 80).
 SWING_REST, SWING_DELIVERED, SWING_RANGE = 280, 350, (275, 359)
-BOOM_START, BOOM_CARRY, BOOM_RANGE = 20, 45, (0, 85)
+BOOM_START, BOOM_CARRY, BOOM_RANGE = 20, 45, (0, 88)
 TURRET_HEIGHT = 1.0                 # above the road
 BOOM_PIVOT = (0.6, 1.4, 0.9)        # on the turret
 BOOM_LENGTH = 4.0
@@ -672,7 +671,7 @@ def excavator_arm():
             children=[box(f"Brick{k}", (dx, dy, 0), (0.36, 0.18, 0.5), "brick") for k, (dx, dy) in
                       enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
         obj("BucketTrigger", (0, -0.35, 0.1), components=[
-            comp("BoxCollider", is_trigger=True, size=[1.2, 1.0, 1.2]), comp("BricksHandling")]),
+            comp("BoxCollider", is_trigger=True, size=[1.6, 1.2, 1.8]), comp("BricksHandling")]),
         box("Scoop", (0, -0.3, 0.1), (0.9, 0.5, 0.7), "steel"),
         box("Teeth", (0, -0.6, 0.45), (0.9, 0.1, 0.1), "asphalt"),
     ])
@@ -711,8 +710,9 @@ def excavator():
             *wheels(3.4, 2.0, 0.5),
         ], RIDE_HEIGHT),
         excavator_arm(),
-        # Behind and to the right: the bricks ahead and the printing machine to the left in view.
-        camera_view((0, 1.2, 0), [((3.5, 7, -7), (34, -22, 0)), ((0, 8, -2), (70, 0, 0))]),
+        # The task view, over the road ahead looking back: the bricks in front, the excavator behind
+        # them and the printing machine beside it.
+        camera_view((0, 1.2, 0), [((-2.3, 7.5, 10), (39, 174, 0)), ((0, 8, -2), (70, 0, 0))]),
         engine_audio("engine_excavator"),
     ])
 
@@ -720,6 +720,9 @@ def excavator():
 # Where the printing machine takes the bricks in and lays road from, on the machine.
 HOPPER = (0, 1.8, 1.2)
 TARGET = (0, 0.06, -2.6)
+COASTER = (0, 0.95, -1.2)  # on the hopper: the hopper's trigger spans the machine
+COASTER_SIZE = (3.4, 1.4, 4.4)
+COASTER_FRONT = HOPPER[2] + COASTER[2] + COASTER_SIZE[2] / 2  # ahead of the machine's origin
 BRICKS_AHEAD = 3.8  # the pile ahead of the excavator's origin: its lowered bucket reaches it, and its near side stops the excavator where the bay ends
 
 
@@ -747,8 +750,9 @@ def bricks_place():
 
 def brick_pile():
     """Packs of bricks stacked loose; the excavator task lets them fall (each gets a body)."""
-    layers = [[(-0.6, -0.32), (0, -0.32), (0.6, -0.32), (-0.6, 0.32), (0, 0.32), (0.6, 0.32)],
-              [(-0.3, 0), (0.3, 0)], [(0, 0.05)]]
+    # Wide across the bay, so a bucket that comes down a little to one side still meets it.
+    layers = [[(x, z) for z in (-0.32, 0.32) for x in (-0.9, -0.3, 0.3, 0.9)],
+              [(-0.6, 0), (0, 0), (0.6, 0)], [(0, 0.05)]]
     packs = []
     for level, spots in enumerate(layers):
         for dx, dz in spots:
@@ -776,9 +780,10 @@ def road_printing_machine():
                 box(f"Brick{k}", (dx, 0, dz), (0.55, 0.3, 0.6), "brick")
                 for k, (dx, dz) in enumerate(((-0.7, -0.2), (0, 0.15), (0.7, -0.1)))]),
             box("Bin", (0, 0, 0), (3.0, 1.0, 1.4), "concrete"),
-            # Tall over the bin: the excavator's load comes in from above.
-            obj("Coaster", (0, 0.95, 0), components=[comp("BoxCollider", is_trigger=True, size=[3.0, 1.4, 1.8]),
-                                                    comp("CoasterTrigger")]),
+            # Over the whole machine, above its body: the excavator's load comes in from above,
+            # wherever along the machine the swing brings it.
+            obj("Coaster", (0, COASTER[1], COASTER[2]), components=[
+                comp("BoxCollider", is_trigger=True, size=list(COASTER_SIZE)), comp("CoasterTrigger")]),
         ]),
         box("Belt", (0, 1.28, -0.6), (1.2, 0.06, 2.4), "belt"),
         box("Screed", (0, 0.7, -2.2), (3.6, 0.3, 0.6), "asphalt"),
@@ -887,6 +892,7 @@ def calls(*entries):
 
 EVENTS = "/EventHandling"
 MACHINE = "/Vehicles/RoadPrintingMachine"
+HIDE_TASK_TEXT = ((EVENTS, "TextHandling", "TaskTextShow", -1),)
 
 
 def handler_button(name, sprite, offset, size, anchor=(0.5, 0.5), label=None, font=30):
@@ -1130,6 +1136,7 @@ def canvas():
                     comp("Image", sprite="button_green_normal"),
                     comp("Button", pressed_sprite="button_green_pressed", on_click=calls(
                         (EVENTS, "SoundManager", "ButtonPress", None),
+                        *HIDE_TASK_TEXT,  # "drive to the work site" is done with
                         (MACHINE, "ConstructRoad", "StartAnim", None)))],
                     children=[text("Label", "Start the machine", (0, -4), (230, 150), 28)]),
                 hint("StartHint", "Start the road printing machine.", (0, 185), (600, 50), (0.5, 0),
@@ -1157,10 +1164,11 @@ def canvas():
                     obj("Slider", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 20), (300, 36)),
                                               comp("Image", sprite="slider_track"),
                                               comp("Slider", min_value=low, max_value=high, value=start,
-                                                   knob="slider_knob")]),
-                ]) for name, caption, y, (low, high), start in (
-                ("LoadArm", "Boom: lower it onto the bricks", -30, BOOM_RANGE, BOOM_START),
-                ("DeliverArm", "Swing: load to the hopper", -150, SWING_RANGE, SWING_REST))
+                                                   knob="slider_knob", on_change=calls(*changes))]),
+                ]) for name, caption, y, (low, high), start, changes in (
+                # Once the arm is at work, the sliders' captions say what to do.
+                ("LoadArm", "Boom: lower it onto the bricks", -30, BOOM_RANGE, BOOM_START, HIDE_TASK_TEXT),
+                ("DeliverArm", "Swing: load to the hopper", -150, SWING_RANGE, SWING_REST, HIDE_TASK_TEXT))
         ]),
         analyze_overlay(),
         dialogues(),
