@@ -16,11 +16,11 @@ glm::vec3 LineRenderer::WorldPoint(size_t index) const
 
 void LineRenderer::SetPointCount(int count)
 {
-    points.resize(static_cast<size_t>(std::max(count, 0)), glm::vec3(0));
+    points.Resize(static_cast<size_t>(std::max(count, 0)));
 }
 
 void LineRenderer::SetPoint(int index, glm::vec3 point)
 {
     if (index >= 0 && index < PointCount())
-        points[static_cast<size_t>(index)] = point;
+        points.Set(static_cast<size_t>(index), point);
 }

@@ -1,19 +1,21 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/render/LinePoints.h"
 #include "engine/render/Material.h"
 
 #include <glm/vec3.hpp>
 #include <memory>
-#include <vector>
 
 // A flat strip through points given in world space (the skid mark, the printed
-// road's edge): the window draws it facing up with the given width.
+// road's edge): the window draws it facing up with the given width. The points
+// count their changes (see LinePoints), so a trail that keeps growing costs the
+// window only its new segments.
 class LineRenderer final : public Component
 {
 public:
     static void Bind(Binder<LineRenderer>& b);
 
-    std::vector<glm::vec3> points; // in the world, or with use_world_space off, in the object's own space
+    LinePoints points; // in the world, or with use_world_space off, in the object's own space
     float width = 0.1f;
     std::shared_ptr<Material> material;
     bool use_world_space = true;

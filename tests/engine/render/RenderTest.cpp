@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/TestScene.h"
 
+#include <functional>
 #include <glm/geometric.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,6 +109,105 @@ TEST(LineRenderer, PointsAreSetByIndexWithinTheCount)
     EXPECT_EQ(line.PointCount(), 3);
     EXPECT_EQ(line.points[1], glm::vec3(2, 1.1f, 0));
     EXPECT_EQ(line.points[2], glm::vec3(0));
+}
+
+TEST(LineRenderer, AReaderOfAGrowingTrailKeepsAllButTheLastPointItRead)
+{
+    TestScene t;
+    LineRenderer& line = t.Add<LineRenderer>("Skid");
+    const LinePoints::Mark never_read;
+    EXPECT_EQ(line.points.UnchangedSince(never_read), 0u);
+    auto lay = [&](int index) { // as the road printing machine lays its trail
+        line.SetPointCount(index + 1);
+        line.SetPoint(index, {0.2f * static_cast<float>(index), 0.05f, 0});
+    };
+    for (int i = 0; i < 5; ++i)
+        lay(i);
+    const LinePoints::Mark mark = line.points.Read();
+    EXPECT_FALSE(line.points.ChangedSince(mark));
+    EXPECT_EQ(line.points.UnchangedSince(mark), 5u);
+    for (int i = 5; i < 300; ++i)
+        lay(i);
+    EXPECT_TRUE(line.points.ChangedSince(mark));
+    EXPECT_EQ(line.points.UnchangedSince(mark), 4u) << "only the last point read may have moved";
+
+    line.SetPointCount(line.PointCount() + 1); // read between growing and setting the new point
+    const LinePoints::Mark between = line.points.Read();
+    line.SetPoint(line.PointCount() - 1, {99, 0.05f, 0});
+    EXPECT_EQ(line.points.UnchangedSince(between), 300u) << "the new point moved from the origin";
+}
+
+TEST(LineRenderer, ChangingAPointBeforeTheLastOrShrinkingIsARewrite)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void(LineRenderer&)> apply;
+        size_t unchanged; // of the 5 points read
+    };
+    const Case cases[] = {
+        {"nothing", [](LineRenderer&) {}, 5},
+        {"the same count again", [](LineRenderer& l) { l.SetPointCount(5); }, 5},
+        {"a point beyond the count (ignored)",
+         [](LineRenderer& l) {
+             l.SetPoint(5, {9, 9, 9});
+         },
+         5},
+        {"one more point",
+         [](LineRenderer& l) {
+             l.SetPointCount(6);
+             l.SetPoint(5, {9, 0, 0});
+         },
+         4},
+        {"the last point moved",
+         [](LineRenderer& l) {
+             l.SetPoint(4, {9, 0, 0});
+         },
+         4},
+        {"grown by two, then the first new one set (only the last may move)",
+         [](LineRenderer& l) {
+             l.SetPointCount(7);
+             l.SetPoint(5, {});
+         },
+         0},
+        {"the point before the last",
+         [](LineRenderer& l) {
+             l.SetPoint(3, {3, 0, 0});
+         },
+         0},
+        {"the first point",
+         [](LineRenderer& l) {
+             l.SetPoint(0, {0, 0, 0});
+         },
+         0},
+        {"shrunk by one", [](LineRenderer& l) { l.SetPointCount(4); }, 0},
+        {"shrunk and grown back",
+         [](LineRenderer& l) {
+             l.SetPointCount(4);
+             l.SetPointCount(5);
+         },
+         0},
+        {"all of them set at once", [](LineRenderer& l) { l.points = l.points.Values(); }, 0},
+        {"set through the scene data's field",
+         [](LineRenderer& l) {
+             const FieldInfo* field = l.Class().FindField("points");
+             field->set(l, field->get(l)); // the very same values
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestScene t;
+        LineRenderer& line = t.Add<LineRenderer>("Skid");
+        line.SetPointCount(5);
+        for (int i = 0; i < 5; ++i)
+            line.SetPoint(i, {static_cast<float>(i), 0, 0});
+        const LinePoints::Mark mark = line.points.Read();
+        c.apply(line);
+        EXPECT_EQ(line.points.UnchangedSince(mark), c.unchanged);
+        EXPECT_EQ(line.points.ChangedSince(mark), c.unchanged != 5);
+        EXPECT_EQ(line.points.UnchangedSince(line.points.Read()), line.points.size()) << "read again: all";
+    }
 }
 
 TEST(ParticleSystem, WithLoopingOffItStopsEmittingAfterTheCurrentCycle)
