@@ -73,6 +73,7 @@ void Renderer::Draw(Scene& scene)
     const Color sky = camera ? camera->background : Camera::kBackground;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    lines.DropGone();
     DrawMeshes(scene, camera);
     DrawUi(scene);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/window/Gpu.h"
+#include "app/window/LineStrips.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -43,7 +44,7 @@ private:
     void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
                    glm::vec3 camera_up, glm::vec3 mask = glm::vec3(0));
     void DrawMinimap(Scene& scene);
-    // Lines as flat strips facing up, particles as quads facing the camera.
+    // Lines as flat strips facing up (the parts in view), particles as quads facing the camera.
     void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
                     glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
@@ -61,6 +62,7 @@ private:
 
     glm::ivec2 size;
     gpu::Cache cache;
+    LineStrips lines;
     GLuint lit = 0, lit_masked = 0, flat = 0;
     GLuint world_program = 0; // the lit program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;

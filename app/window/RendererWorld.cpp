@@ -11,6 +11,42 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+namespace {
+
+// The view's six planes (Gribb and Hartmann): what lies wholly outside one is not
+// sent at all.
+struct ViewPlanes
+{
+    std::array<glm::vec4, 6> planes;
+
+    explicit ViewPlanes(const glm::mat4& clip_from_world)
+    {
+        const glm::mat4 t = glm::transpose(clip_from_world);
+        for (int i = 0; i < 3; ++i) {
+            planes[static_cast<size_t>(2 * i)] = t[3] + t[i];
+            planes[static_cast<size_t>(2 * i + 1)] = t[3] - t[i];
+        }
+        for (glm::vec4& p : planes)
+            p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(glm::vec3 centre, float radius) const
+    {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    }
+};
+
+// How much `world` may lengthen a distance: a sphere's radius grows by this.
+float Stretch(const glm::mat4& world)
+{
+    return std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                     glm::length(glm::vec3(world[2]))});
+}
+
+} // namespace
+
 void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
 {
     glm::mat4 view(1);
@@ -51,22 +87,8 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
     const GLint tint_at = glGetUniformLocation(world_program, "tint");
     const GLint uv_at = glGetUniformLocation(world_program, "uv_transform");
-    // The view's six planes (Gribb and Hartmann): a mesh wholly outside one is not
-    // sent at all. Most of a town lies behind the camera or off the minimap.
-    std::array<glm::vec4, 6> planes;
-    const glm::mat4 t = glm::transpose(clip_from_world);
-    for (int i = 0; i < 3; ++i) {
-        planes[static_cast<size_t>(2 * i)] = t[3] + t[i];
-        planes[static_cast<size_t>(2 * i + 1)] = t[3] - t[i];
-    }
-    for (glm::vec4& p : planes)
-        p /= glm::length(glm::vec3(p));
-    auto in_view = [&](glm::vec3 centre, float radius) {
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
-                return false;
-        return true;
-    };
+    // Most of a town lies behind the camera or off the minimap.
+    const ViewPlanes view(clip_from_world);
     struct Item
     {
         float depth;
@@ -83,11 +105,8 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                 continue;
             const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
             const glm::mat4 world = o.Transform().LocalToWorld();
-            const float stretch =
-                std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                          glm::length(glm::vec3(world[2]))});
             const glm::vec3 centre(world * glm::vec4(b.centre, 1));
-            if (in_view(centre, b.radius * stretch))
+            if (view.Sees(centre, b.radius * Stretch(world)))
                 items.push_back({(clip_from_world * glm::vec4(centre, 1)).w, r, &b, world});
         }
     });
@@ -136,11 +155,13 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
 void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
                           glm::vec3 camera_up)
 {
-    const glm::mat4 identity(1);
-    glUniformMatrix4fv(glGetUniformLocation(world_program, "clip_from_model"), 1, GL_FALSE,
-                       glm::value_ptr(clip_from_world));
-    glUniformMatrix4fv(glGetUniformLocation(world_program, "world_from_model"), 1, GL_FALSE,
-                       glm::value_ptr(identity));
+    const ViewPlanes view(clip_from_world);
+    const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
+    const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
+    auto place = [&](const glm::mat4& world) {
+        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
+        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
+    };
     std::vector<float> v;
     auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) {
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t});
@@ -158,19 +179,35 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
             return;
         if (const LineRenderer* line = o.GetComponent<LineRenderer>();
             line && line->Enabled() && line->points.size() >= 2) {
-            v.clear();
-            const glm::vec3 up(0, 1, 0);
-            for (size_t i = 0; i + 1 < line->points.size(); ++i) {
-                const glm::vec3 a = line->WorldPoint(i), b = line->WorldPoint(i + 1);
-                glm::vec3 across = glm::cross(up, b - a);
-                if (glm::length(across) < 1e-6f)
-                    continue;
-                across = glm::normalize(across) * (line->width * 0.5f);
-                quad(a - across, a + across, b + across, b - across, up);
-            }
+            const LineStrips::Strip& strip = lines.Update(*line);
+            const glm::mat4 world = line->use_world_space ? glm::mat4(1) : o.Transform().LocalToWorld();
+            const float stretch = Stretch(world);
             const Material* m = line->material.get();
-            DrawWorldTriangles(v, m ? m->color : Color{0.1f, 0.1f, 0.1f, 1},
-                               cache.Texture(m ? m->texture.get() : nullptr));
+            const Color tint = m ? m->color : Color{0.1f, 0.1f, 0.1f, 1};
+            place(world);
+            glUniform4f(glGetUniformLocation(world_program, "tint"), tint.r, tint.g, tint.b, tint.a);
+            glUniform4f(glGetUniformLocation(world_program, "uv_transform"), 0, 0, 1, 1);
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+            glBindVertexArray(strip.vao);
+            // Chunks in view that lie side by side in the buffer go in one call.
+            GLint first = 0;
+            GLsizei count = 0;
+            for (const LineStrips::Chunk& c : strip.chunks) {
+                const glm::vec3 centre(world * glm::vec4((c.low + c.high) * 0.5f, 1));
+                if (c.count == 0 || !view.Sees(centre, glm::length(c.high - c.low) * 0.5f * stretch))
+                    continue;
+                if (count > 0 && first + count == c.first) {
+                    count += c.count;
+                    continue;
+                }
+                if (count > 0)
+                    glDrawArrays(GL_TRIANGLES, first, count);
+                first = c.first;
+                count = c.count;
+            }
+            if (count > 0)
+                glDrawArrays(GL_TRIANGLES, first, count);
+            glBindVertexArray(0);
         }
         if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
             ps && ps->Enabled() && !ps->Particles().empty()) {
@@ -179,6 +216,7 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
             for (const auto& p : ps->Particles())
                 quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
                      glm::vec3(0, 1, 0));
+            place(glm::mat4(1));
             DrawWorldTriangles(v, ps->color, cache.White());
         }
     });
