@@ -23,7 +23,7 @@ class LineRenderer;
 // change, or a new width, builds the strip again.
 //
 // The strip is cut into chunks of kChunkPoints points, each with a box round it,
-// so the part of a long trail outside the view is not drawn. Only the last chunk
+// so what of a long trail lies outside the view is not drawn. Only the last chunk
 // is ever redone when a trail grows.
 //
 // Strips are keyed by the line; a line that is gone (checked through its handle,

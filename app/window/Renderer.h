@@ -44,7 +44,7 @@ private:
     void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
                    glm::vec3 camera_up, glm::vec3 mask = glm::vec3(0));
     void DrawMinimap(Scene& scene);
-    // Lines as flat strips facing up (the parts in view), particles as quads facing the camera.
+    // Lines as flat strips facing up (their chunks in view), particles as quads facing the camera.
     void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
                     glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
