@@ -105,8 +105,8 @@ TEST(ConstructRoad, OneSecondHeldFromRestGoesTwoMetresAheadAndLaysElevenPoints)
     EXPECT_NEAR(glm::length(m.Position() - from), 2.0f, 0.04f) << "straight ahead";
     // One at the press, one a tenth of a second after it while held.
     EXPECT_EQ(m.Trail().PointCount(), 11);
-    EXPECT_EQ(m.Trail().points.front(), laid_from);
-    EXPECT_EQ(m.Trail().points.back(), target.Transform().Position());
+    EXPECT_EQ(m.Trail().points.Values().front(), laid_from);
+    EXPECT_EQ(m.Trail().points.Values().back(), target.Transform().Position());
 }
 
 TEST(ConstructRoad, ReleaseStopsAtOnceAndThePressAfterGoesOnWithTheSameTrail)
@@ -160,7 +160,7 @@ TEST(ConstructRoad, NothingMovesWhilePausedOrAfterTheLevelHasEnded)
         EXPECT_EQ(m.Offset(), offset);
         if (c.points_pile_up) {
             EXPECT_GE(m.Trail().PointCount(), points + 9);
-            EXPECT_EQ(m.Trail().points.back(), m.Trail().points[static_cast<size_t>(points)]);
+            EXPECT_EQ(m.Trail().points.Values().back(), m.Trail().points[static_cast<size_t>(points)]);
         } else {
             EXPECT_EQ(m.Trail().PointCount(), points);
         }
