@@ -32,6 +32,27 @@ GLsizei Segment(glm::vec3 a, glm::vec3 b, float half_width, std::vector<float>& 
     return 6;
 }
 
+// Whether points [from, to] lie on one straight line, going one way: the strip
+// is then one quad from the first to the last, as its segments would draw it.
+bool Straight(const LinePoints& points, size_t from, size_t to)
+{
+    constexpr float kOff = 1e-3f; // how far a point may stand off the line, in the line's units
+    const glm::vec3 a = points[from], run = points[to] - a;
+    const float length = glm::length(run);
+    if (length < 1e-6f)
+        return false;
+    const glm::vec3 along = run / length;
+    float reached = 0;
+    for (size_t i = from + 1; i <= to; ++i) {
+        const glm::vec3 d = points[i] - a;
+        const float at = glm::dot(d, along);
+        if (at < reached - kOff || glm::length(d - along * at) > kOff)
+            return false;
+        reached = std::max(reached, at);
+    }
+    return true;
+}
+
 // The box round chunk `chunk`'s points, up to its last segment's end.
 LineStrips::Chunk ChunkBox(const LinePoints& points, size_t chunk, float half_width)
 {
@@ -87,29 +108,31 @@ const LineStrips::Strip& LineStrips::Update(const LineRenderer& line)
     if (!points.ChangedSince(s.mark) && s.width == line.width)
         return s;
 
-    // Only grown since: every segment but the last one built stays as it is.
-    const size_t had = s.mark.count > 1 ? s.mark.count - 1 : 0;
+    // Only grown since: every chunk but the last one built stays as it is; that
+    // one is built again with the new points (its last one may have moved, and
+    // it may have stopped being straight).
+    const size_t had = s.mark.count > 1 ? s.mark.count - 1 : 0; // segments
     const bool grown = had > 0 && s.width == line.width && points.UnchangedSince(s.mark) + 1 >= s.mark.count;
-    const size_t from = grown ? had - 1 : 0;
-    const GLsizei cut = grown ? s.last_first : 0;
-    // The chunk that segment is in is redone whole: its box takes in the new points.
-    const size_t first_chunk = from / kChunkPoints;
-    const GLint chunk_first = first_chunk < s.chunks.size() ? s.chunks[first_chunk].first : cut;
+    const size_t first_chunk = grown ? (had - 1) / kChunkPoints : 0;
+    const size_t from = first_chunk * kChunkPoints;
+    const GLsizei cut = first_chunk < s.chunks.size() ? s.chunks[first_chunk].first : 0;
     s.chunks.resize(std::min(first_chunk, s.chunks.size()));
 
     const float half_width = line.width * 0.5f;
     scratch.clear();
     GLsizei vertex = cut;
-    s.last_first = cut;
-    for (size_t i = from; i + 1 < points.size(); ++i) {
-        if (i / kChunkPoints == s.chunks.size()) {
-            Chunk c = ChunkBox(points, i / kChunkPoints, half_width);
-            c.first = i == from ? chunk_first : vertex;
-            s.chunks.push_back(c);
+    for (size_t start = from; start + 1 < points.size(); start += kChunkPoints) {
+        const size_t end = std::min(start + kChunkPoints, points.size() - 1); // its last segment's end
+        Chunk c = ChunkBox(points, start / kChunkPoints, half_width);
+        c.first = vertex;
+        if (Straight(points, start, end)) {
+            vertex += Segment(points[start], points[end], half_width, scratch);
+        } else {
+            for (size_t i = start; i < end; ++i)
+                vertex += Segment(points[i], points[i + 1], half_width, scratch);
         }
-        s.last_first = vertex;
-        vertex += Segment(points[i], points[i + 1], half_width, scratch);
-        s.chunks.back().count = vertex - s.chunks.back().first;
+        c.count = vertex - c.first;
+        s.chunks.push_back(c);
     }
 
     if (vertex > s.capacity)

@@ -16,15 +16,17 @@ class LineRenderer;
 // long as the player holds the move control, with no end, so drawing it must not
 // cost more the longer it gets. Each line keeps its own vertex buffer, built in
 // the line's own space (the renderer places it with the object's matrix when
-// use_world_space is off, instead of moving every point each frame). When the
-// points have only grown since the last update, the last segment built (its end
-// may have moved) and the new ones are built and written after what is there; a
-// full buffer doubles, keeping what it holds by a copy on the GPU. Any other
-// change, or a new width, builds the strip again.
+// use_world_space is off, instead of moving every point each frame).
 //
 // The strip is cut into chunks of kChunkPoints points, each with a box round it,
-// so what of a long trail lies outside the view is not drawn. Only the last chunk
-// is ever redone when a trail grows.
+// so what of a long trail lies outside the view is not drawn. A chunk whose
+// points lie on one straight line is one quad (the machine prints straight
+// ahead, so its trail is a few quads however long it is); any other is a quad a
+// segment. When the points have only grown since the last update, the last
+// chunk built (its last point may have moved) is built again with the new
+// points after the chunks before it; a full buffer doubles, keeping what it
+// holds by a copy on the GPU. Any other change, or a new width, builds the
+// strip again.
 //
 // Strips are keyed by the line; a line that is gone (checked through its handle,
 // since a new line may be given the same address) has its buffers freed.
@@ -45,17 +47,16 @@ public:
         Handle<const LineRenderer> line;
         GLuint vao = 0, vbo = 0;
         GLsizei capacity = 0; // vertices the buffer has room for
-        GLsizei vertices = 0; // in use: six a segment, none for a segment of no length
+        GLsizei vertices = 0; // in use: six a quad
         std::vector<Chunk> chunks;
         // What the last update did: the first segment it built (the ones before
-        // were kept) and how many it built.
+        // were kept) and how many segments it built.
         size_t built_from = 0, built = 0;
 
     private:
         friend class LineStrips;
         LinePoints::Mark mark; // the points as last built
         float width = 0;
-        GLint last_first = 0; // where the last segment's vertices start
     };
 
     LineStrips() = default;

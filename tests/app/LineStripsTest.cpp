@@ -66,7 +66,7 @@ void ExpectAsBuiltAnew(const LineStrips::Strip& strip, const LineRenderer& line)
 
 } // namespace
 
-TEST(LineStrips, AGrowingTrailIsBuiltOnlyFromTheLastSegmentItHadOn)
+TEST(LineStrips, AGrowingTrailIsBuiltOnlyFromTheLastChunkItHadOn)
 {
     Window window{Window::Settings({64, 64})};
     TestScene t;
@@ -85,16 +85,43 @@ TEST(LineStrips, AGrowingTrailIsBuiltOnlyFromTheLastSegmentItHadOn)
         for (size_t i = std::min(1 + read % 3, 900 - read); i > 0; --i)
             Lay(line);
         strips.Update(line);
-        if (strip.built_from != read - 2 || strip.built != line.points.size() - read + 1)
+        const size_t last_chunk = (read - 2) / LineStrips::kChunkPoints * LineStrips::kChunkPoints;
+        if (strip.built_from != last_chunk || strip.built != line.points.size() - 1 - last_chunk)
             ++wrong;
     }
-    EXPECT_EQ(wrong, 0) << "each update built the last segment it had and the new ones, no more";
+    EXPECT_EQ(wrong, 0) << "each update built the last chunk it had and the new points, no more";
     EXPECT_EQ(strip.vertices, 6 * (900 - 2)) << "six a segment, none for the one of no length";
     EXPECT_EQ(strip.chunks.size(), 4u) << "899 segments, 256 a chunk";
     ExpectAsBuiltAnew(strip, line);
     strips.Update(line);
     EXPECT_EQ(strip.built, 0u) << "nothing changed, nothing built";
     EXPECT_EQ(strips.Count(), 1u);
+}
+
+TEST(LineStrips, AStraightTrailIsAQuadAChunkHoweverLongItGrows)
+{
+    Window window{Window::Settings({64, 64})};
+    TestScene t;
+    LineRenderer& line = t.Add<LineRenderer>("RoadTrail");
+    line.width = 3.2f;
+    LineStrips strips;
+    const glm::vec3 ahead = glm::normalize(glm::vec3(0.3f, 0, 1));
+    for (int i = 0; i < 36000; ++i) { // an hour of printing, straight ahead
+        line.SetPointCount(i + 1);
+        line.SetPoint(i, glm::vec3(102.5f, 0.06f, -62) + ahead * (0.2f * static_cast<float>(i)));
+        if (i % 500 == 0)
+            strips.Update(line);
+    }
+    const LineStrips::Strip& strip = strips.Update(line);
+    EXPECT_EQ(strip.chunks.size(), 141u) << "35,999 segments, 256 a chunk";
+    EXPECT_EQ(strip.vertices, 6 * 141);
+    ExpectAsBuiltAnew(strip, line);
+    // A bend: only the chunk it is in comes apart into its segments.
+    line.SetPointCount(36001);
+    line.SetPoint(36000, line.points[35999] + glm::vec3(1, 0, 0));
+    strips.Update(line);
+    EXPECT_EQ(strip.vertices, 6 * 140 + 6 * (35999 - 140 * 256 + 1));
+    ExpectAsBuiltAnew(strip, line);
 }
 
 TEST(LineStrips, ARewriteBuildsTheStripAgain)
