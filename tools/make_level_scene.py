@@ -25,7 +25,7 @@ AVENUES_X = [-100.0, 0.0, 100.0]  # north-south: West Avenue, Centre Avenue, Eas
 ROAD_LENGTH = 300.0
 # The work site of each level: a point on a road and which way the road runs.
 SITES = [
-    ((-50, 0, 2.5), "ew"), ((50, 0, -2.5), "ew"), ((2.5, 0, 40), "ns"), ((-60, 0, 80), "ew"),
+    ((-50, 0, 2.5), "ew"), ((50, 0, -2.5), "ew"), ((2.5, 0, 40), "ns"), ((-52, 0, 80), "ew"),
     ((100, 0, -40), "ns"), ((-97.5, 0, -40), "ns"), ((40, 0, 82.5), "ew"), ((60, 0, -80), "ew"),
     ((-2.5, 0, -40), "ns"), ((97.5, 0, 40), "ns"),
 ]
@@ -279,7 +279,8 @@ def beacon():
     return obj("Beacon", children=[
         cylinder("Shaft", (0, 18.5, 0), 0.3, 19, "parking_mark"),
         obj("Head", (0, 29, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
-        obj("Tip", (0, 3.4, 0), scale=(0.8, 0.6, 0.8), components=[mesh("Sphere", "parking_mark")]),
+        # Above the excavator's cab, which drives in under it.
+        obj("Tip", (0, 4.4, 0), scale=(0.8, 0.6, 0.8), components=[mesh("Sphere", "parking_mark")]),
     ])
 
 
@@ -352,7 +353,8 @@ def finish_marker(level, active):
     it after PRINT_LENGTH of printing."""
     (mx, mz), yaw = printing_machine_place(level)
     ahead = PRINT_LENGTH + COASTER_FRONT + 0.5
-    fx, fz = (mx + ahead, mz) if yaw == 90 else (mx, mz + ahead)
+    dx, dz = round(math.sin(math.radians(yaw))), round(math.cos(math.radians(yaw)))
+    fx, fz = mx + dx * ahead, mz + dz * ahead
     return obj("Finish", (fx, 0, fz), (0, yaw, 0), tag="Finish", active=active, components=[
         comp("BoxCollider", is_trigger=True, size=[4.0, 3.0, 1.0], center=[0, 1.5, 0]),
     ], children=[
@@ -363,14 +365,14 @@ def finish_marker(level, active):
     ])
 
 
-def kerb_cones(level, offsets, start, count):
+def kerb_cones(level, offsets, start, count, step=6):
     """Cones along the kerbs of the work, `offsets` across the road from its centre line: clear of
     the vehicles' lanes and of the new road."""
     (x, _, z), direction = SITES[level]
     cones = []
     for side in offsets:
         for k in range(count):
-            t = start + k * 6
+            t = start + k * step
             px, pz = (x + t, z + side) if direction == "ew" else (x + side, z + t)
             cone = cylinder(f"Cone{len(cones)}", (px, 0.35, pz), 0.18, 0.7, "cone")
             cone["components"] += [comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5)]
@@ -397,7 +399,8 @@ def excavator_site(level):
     construction = obj("Task1", components=[
         comp("Task", task_type=3, repair_type=-1, repair_shape=-1, next_parking=None)])
     return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
-            finish_marker(level, active=False), *kerb_cones(level, (-4.6, 4.6), -10, 8)]
+            finish_marker(level, active=False),
+            *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0])]
 
 
 def printing_site(level):
@@ -420,7 +423,8 @@ def work_span(level):
     """The road the level's work occupies: (direction, the road's centre line, from, to)."""
     (x, _, z), direction = SITES[level]
     if level in EXCAVATOR_LEVELS:
-        return "ew", z, x - 10, x + PRINT_LENGTH + 8
+        reach = sorted((x - 10 * EXCAVATOR_HEADING[level], x + (PRINT_LENGTH + 8) * EXCAVATOR_HEADING[level]))
+        return "ew", z, reach[0], reach[1]
     if level == PRINTING_LEVEL:
         (mx, mz), _ = printing_machine_place(level)
         return "ns", x, mz - 5, mz + PRINT_LENGTH + 8
@@ -666,7 +670,8 @@ def excavator_arm():
     stands upright > swing > upper works, squared up again > boom base > boom > bucket."""
     bucket = obj("Bucket", (0, 0, BOOM_LENGTH), children=[
         # The load shown once the bricks are scooped: child 0, as the bucket's trigger expects.
-        obj("Load", (0, -0.25, 0.1), tag="Bricks", active=False,
+        # Heaped over the scoop's rim, so it shows.
+        obj("Load", (0, 0.08, 0.1), tag="Bricks", active=False,
             components=[comp("BoxCollider", is_trigger=True, size=[0.8, 0.6, 0.8])],
             children=[box(f"Brick{k}", (dx, dy, 0), (0.36, 0.18, 0.5), "brick") for k, (dx, dy) in
                       enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
@@ -726,26 +731,36 @@ COASTER_FRONT = HOPPER[2] + COASTER[2] + COASTER_SIZE[2] / 2  # ahead of the mac
 BRICKS_AHEAD = 3.8  # the pile ahead of the excavator's origin: its lowered bucket reaches it, and its near side stops the excavator where the bay ends
 
 
+# Which way along its street each excavator level's work faces (+1 east, -1 west): the way most
+# spawn points bring the excavator in.
+EXCAVATOR_HEADING = {3: -1, 7: 1}
+
+
 def excavator_site_geometry(level):
-    """An excavator level's work site on a street, the vehicles heading east: the excavator's bay in
-    the eastbound lane, the pile ahead of it, the printing machine in the other lane with its hopper
-    where the excavator's load swings to. World (x, z) of each, and the machine's yaw."""
+    """An excavator level's work site on a street: the excavator's bay in the lane of its heading,
+    the pile ahead of it, the printing machine in the other lane with its hopper where the
+    excavator's load swings to. World (x, z) of each, the heading (east or west), and its yaw."""
     (x, _, z), direction = SITES[level]
     assert direction == "ew"
-    bay = (x, z - ROAD_HALF / 2)
-    b = math.radians(DELIVERY_BEARING)  # to the left of east is north (+z)
-    hopper = (bay[0] + LOAD_REACH * math.cos(b), bay[1] + LOAD_REACH * math.sin(b))
-    machine = (hopper[0] - HOPPER[2], hopper[1])
-    pile = (bay[0] + BRICKS_AHEAD, bay[1])
-    return {"bay": bay, "hopper": hopper, "machine": machine, "pile": pile, "yaw": 90}
+    h = EXCAVATOR_HEADING[level]
+    ahead, left = (h, 0), (0, h)  # left of east is north (+z)
+    bay = (x, z - h * ROAD_HALF / 2)
+    b = math.radians(DELIVERY_BEARING)
+    at = lambda base, forward, leftward: (base[0] + ahead[0] * forward + left[0] * leftward,
+                                          base[1] + ahead[1] * forward + left[1] * leftward)
+    hopper = at(bay, LOAD_REACH * math.cos(b), LOAD_REACH * math.sin(b))
+    return {"bay": bay, "hopper": hopper, "machine": at(hopper, -HOPPER[2], 0), "pile": at(bay, BRICKS_AHEAD, 0),
+            "ahead": ahead, "left": left, "yaw": 90 if h > 0 else 270}
 
 
 def bricks_place():
     """The pile in the machine's own space (the same at every excavator site): the machine brings it."""
     g = excavator_site_geometry(EXCAVATOR_LEVELS[0])
-    dx, dz = g["pile"][0] - g["machine"][0], g["pile"][1] - g["machine"][1]
-    # The machine faces east: its x axis points south (-z), its z axis east.
-    return (round(-dz, 3), 0, round(dx, 3))
+    d = (g["pile"][0] - g["machine"][0], g["pile"][1] - g["machine"][1])
+    # The machine's z axis is its heading; its x axis is to its right.
+    forward = d[0] * g["ahead"][0] + d[1] * g["ahead"][1]
+    right = -(d[0] * g["left"][0] + d[1] * g["left"][1])
+    return (round(right, 3), 0, round(forward, 3))
 
 
 def brick_pile():
@@ -792,7 +807,8 @@ def road_printing_machine():
         obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45),
         brick_pile(),
-        camera_view((0, 1.5, 0), [((7, 5, -6), (30, -50, 0)), ((0, 10, -4), (75, 0, 0))]),
+        # The task view from behind on its left, the side away from the excavator that loads it.
+        camera_view((0, 1.5, 0), [((-4.5, 6, -8), (33, 28, 0)), ((0, 10, -4), (75, 0, 0))]),
         engine_audio("engine_printer"),
     ])
 
@@ -1115,7 +1131,7 @@ def canvas():
         obj("TaskText", components=[rect((0.5, 0), (0.5, 0), (0, 96), (700, 56)),
                                     tall_rect((0.5, 0), (0.5, 0), (0, 236), (680, 56)),
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False)], children=[
-            text("Text", "Drive to the work site marked with cones.", (0, 0), (680, 56), 28),
+            text("Text", "Get the job done at the work site marked with cones.", (0, 0), (680, 56), 28),
         ]),
         obj("Pause", components=[rect((1, 0), (0.5, 0.5), (-70, 70), (100, 100)),
                                  comp("Image", sprite="pause_normal"),

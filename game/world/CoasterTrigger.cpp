@@ -30,6 +30,7 @@ void CoasterTrigger::OnTriggerEnter(Collider& other)
     Log::Info(tag);
     if (tag == kTagBricks && !check) {
         check = true;
+        other.Owner().SetActive(false); // tipped into the hopper: it leaves the bucket
         if (GameManager* m = manager.Get()) {
             m->ExcavatorControls(kDeliverControl, false);
             m->SliderMaxValues(kDeliverControl, kDeliveredAngle);

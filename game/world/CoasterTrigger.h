@@ -5,10 +5,10 @@ class CameraControl;
 class GameManager;
 
 // The road printing machine's hopper. The excavator's load arriving ("Bricks",
-// once per trigger) ends the excavator task and, 3 s later, hands the level to
-// the machine; the road's finish marker ("Finish", every time) starts the
-// current task station. The hand-over waits while a video offer is open and
-// never happens once the level is over.
+// once per trigger) is tipped in (the load leaves the bucket), ends the
+// excavator task and, 3 s later, hands the level to the machine; the road's finish marker ("Finish", every
+// time) starts the current task station. The hand-over waits while a video offer is open and never happens
+// once the level is over.
 class CoasterTrigger final : public Component
 {
 public:

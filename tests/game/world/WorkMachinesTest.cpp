@@ -192,6 +192,8 @@ TEST(CoasterTrigger, BricksArrivingTogetherHandOverOnceThreeSecondsLater)
     level.Frame();
     level.Frame();
     EXPECT_FALSE(level.Active("/Canvas/ExcavatorControls/DeliverArm"));
+    EXPECT_FALSE(level.Active("/Load0")) << "the load that counted is tipped in";
+    EXPECT_TRUE(level.Active("/Load1"));
     auto& swing = level.Get<Slider>("/Canvas/ExcavatorControls/DeliverArm/Slider");
     EXPECT_FLOAT_EQ(swing.Value(), 350);
     level.Run(2.9f);
