@@ -701,10 +701,11 @@ def excavator_arm():
 
 
 def excavator():
-    # The excavator's tuning: slower and gentler than the truck.
+    # The excavator's tuning: slower than the truck, with softer brakes and a tighter lock, so it
+    # can be crept into its bay.
     return obj("Excavator", tag="Player", components=[
         comp("RigidBody", mass=3500),
-        comp("VehicleController", motor_force=5000, top_speed=35),
+        comp("VehicleController", motor_force=6500, top_speed=35, brake_force=14000, max_steer_angle=38),
         comp("VehicleKeyboardInput"),
     ], children=[
         body((2.4, 2.2, 4.8), RIDE_HEIGHT),
