@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <uriparser/Uri.h>
 
 extern char** environ;
 
@@ -29,14 +30,19 @@ DeviceState& State()
     return state;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Part(const UriTextRangeA& range)
+{
+    if (!range.first || !range.afterLast)
+        return {};
+    return {range.first, static_cast<size_t>(range.afterLast - range.first)};
 }
 
 bool HostCharacter(char c)
@@ -99,21 +105,24 @@ glm::vec3 Device::Acceleration()
 
 bool Device::IsOpenableLink(std::string_view url)
 {
-    std::string_view rest;
-    if (StartsWithNoCase(url, "https://"))
-        rest = url.substr(8);
-    else if (StartsWithNoCase(url, "http://"))
-        rest = url.substr(7);
-    else
+    // Read as a URL parser reads it (RFC 3986), so the host checked is the host
+    // the browser goes to; then only plain characters, nothing a shell could use.
+    if (url.empty() || url.size() > 2048 || !std::all_of(url.begin(), url.end(), PathCharacter))
         return false;
-    const size_t host_end = rest.find_first_of(":/?#");
-    const std::string_view host = rest.substr(0, host_end);
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' ||
-        !std::all_of(host.begin(), host.end(), HostCharacter))
+    const std::string text(url);
+    UriUriA uri;
+    const char* error = nullptr;
+    if (uriParseSingleUriA(&uri, text.c_str(), &error) != URI_SUCCESS)
         return false;
-    const std::string_view tail =
-        host_end == std::string_view::npos ? std::string_view() : rest.substr(host_end);
-    return url.size() <= 2048 && std::all_of(tail.begin(), tail.end(), PathCharacter);
+    const std::string_view scheme = Part(uri.scheme), host = Part(uri.hostText), port = Part(uri.portText);
+    const bool plain = (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https")) &&
+                       !uri.userInfo.first && !host.empty() && host.size() <= 253 && host.front() != '.' &&
+                       host.front() != '-' && std::all_of(host.begin(), host.end(), HostCharacter) &&
+                       port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) {
+                           return std::isdigit(static_cast<unsigned char>(c));
+                       });
+    uriFreeUriMembersA(&uri);
+    return plain;
 }
 
 bool Device::OpenLink(std::string_view url)

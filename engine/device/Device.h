@@ -12,7 +12,9 @@
 // game's own pages as file links, with xdg-open given the link as its one
 // argument (posix_spawn, no shell), never waiting for it. Shell metacharacters,
 // quotes, blanks and control characters are refused even though no shell is
-// involved. Headless runs record links instead of opening them.
+// involved. A link is read by RFC 3986's rules (uriparser), so the host checked
+// is the one a browser visits; a link with user information ("name@") before
+// its host is refused. Headless runs record links instead of opening them.
 class Device
 {
 public:

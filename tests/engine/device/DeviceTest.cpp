@@ -33,6 +33,14 @@ TEST(Device, OnlyPlainHttpAndHttpsLinksAreOpened)
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"market://details?id=road.crew", false},
+        {"https://good.example:x@evil.example/", false}, // the host is evil.example
+        {"https://user@example.com/", false},
+        {"https://example.com:443/", true},
+        {"https://example.com:x/", false},
+        {"https://example.com:1234567/", false},
+        {"https://[::1]/", false},
+        {"https://example.com/a@b", true}, // an @ in the path names no one
+        {"https://example.com\\@evil.example/", false},
         {"--help", false},
         {"", false},
     };
