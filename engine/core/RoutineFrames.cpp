@@ -74,7 +74,7 @@ void FreeRoutineFrame(void* frame, std::size_t size)
 {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) {
-        ::operator delete(frame, size);
+        ::operator delete(frame); // unsized: not every compiler has sized deallocation on
         return;
     }
     SizeClass& sc = ThePool().classes[c];

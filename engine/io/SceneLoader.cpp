@@ -303,7 +303,9 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
             Problem(file, where, "overrides: components: expects {\"Type\": {fields}}");
             continue;
         }
-        for (const auto& [type, fields] : components.items()) {
+        for (const auto& entry : components.items()) {
+            const std::string& type = entry.key(); // a name the lambda below can capture
+            const json& fields = entry.value();
             auto c = std::find_if(at->components.begin(), at->components.end(),
                                   [&](const ComponentSpec& s) { return s.type == type; });
             if (c == at->components.end()) {

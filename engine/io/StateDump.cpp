@@ -66,8 +66,10 @@ json StateDump::Take(Engine& engine)
     dump["statics"] = std::move(statics);
 
     json preferences = json::object();
-    for (const auto& [key, value] : Preferences::All())
-        std::visit([&](const auto& v) { preferences[key] = v; }, value);
+    for (const auto& [key, value] : Preferences::All()) {
+        const std::string& name = key; // a structured binding cannot be captured everywhere
+        std::visit([&](const auto& v) { preferences[name] = v; }, value);
+    }
     dump["preferences"] = std::move(preferences);
 
     for (const auto& [name, section] : Sections())

@@ -16,7 +16,9 @@ Material::Read(const std::string& name, const std::string& text, const std::stri
     if (!j.is_object())
         throw EngineError(shown + ": expects {\"color\": [r, g, b], \"texture\": ..., \"tiling\": [x, y]}");
     auto material = std::make_shared<Material>(name);
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key(); // names the lambda below can capture
+        const json& value = item.value();
         auto numbers = [&](size_t low, size_t high) {
             if (!value.is_array() || value.size() < low || value.size() > high ||
                 !std::all_of(value.begin(), value.end(), [](const json& n) { return n.is_number(); }))
