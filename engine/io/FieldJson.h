@@ -26,7 +26,12 @@ struct FieldResolver
 // EngineError with the reason when the JSON does not fit the field's type.
 FieldValue FieldFromJson(const nlohmann::json& json, const FieldType& type, const FieldResolver& resolve);
 nlohmann::json FieldToJson(const FieldValue& value);
-// Parses an asset file's text; EngineError "FILE: malformed JSON: ..." otherwise.
+// Parses JSON text nested no deeper than `max_depth` arrays and objects (checked
+// in one pass before parsing, so a hostile file cannot overflow the parser's
+// stack). Any failure, a number out of range included, is an EngineError saying why.
+nlohmann::json ParseJsonText(const std::string& text, int max_depth);
+// An asset file's text, as ParseJsonText with the depth scene files may have;
+// the EngineError begins "FILE: ".
 nlohmann::json ParseAssetJson(const std::string& text, const std::string& shown_file);
 MethodArg ArgFromJson(const nlohmann::json& json); // EngineError unless null, number, bool or string
 nlohmann::json ArgToJson(const MethodArg& arg);

@@ -60,14 +60,7 @@ std::optional<json> SceneReader::ReadJson(const fs::path& path, const std::strin
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return json::parse(text.str(), [&](int depth, json::parse_event_t, json&) {
-            if (depth > LoadLimits::kMaxJsonDepth)
-                throw EngineError("nested deeper than " + std::to_string(LoadLimits::kMaxJsonDepth) +
-                                  " levels");
-            return true;
-        });
-    } catch (const json::parse_error& e) {
-        Problem(shown, "", std::string("malformed JSON: ") + e.what());
+        return ParseJsonText(text.str(), LoadLimits::kMaxJsonDepth);
     } catch (const EngineError& e) {
         Problem(shown, "", e.what());
     }

@@ -121,6 +121,7 @@ TEST(SceneLoader, BadFilesGetAMessageNamingFileObjectAndField)
     };
     const Case cases[] = {
         {R"({"objects": [)", "scenes/test.json: malformed JSON"},
+        {R"({"objects": [], "note": 1e999})", "scenes/test.json: cannot be read: "}, // out of range
         {R"([1, 2])", "scenes/test.json: expects {\"objects\": [...]}"},
         {R"({"objects": [], "things": 1})", "scenes/test.json: unknown key \"things\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/test.json: /A: unknown key \"colour\""},
@@ -194,9 +195,17 @@ TEST(SceneLoader, LimitsOnSizeDepthAndObjectCount)
     }
     {
         LoaderFixture f;
-        const std::string deep = std::string(300, '[') + std::string(300, ']');
-        EXPECT_THAT(f.Load(R"({"objects": )" + deep + "}"),
-                    ElementsAre(HasSubstr("nested deeper than 256 levels")));
+        // Refused before it is parsed: 200,000 deep would overflow a recursive parser's stack.
+        for (const size_t depth : {300, 200'000}) {
+            const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+            EXPECT_THAT(f.Load(R"({"objects": )" + deep + "}"),
+                        ElementsAre(HasSubstr("scenes/test.json: nested deeper than 256 levels")));
+        }
+        // Brackets in strings, an escaped quote among them, are no nesting.
+        const std::string brackets = std::string(300, '[') + R"(\")" + std::string(300, '{');
+        EXPECT_THAT(
+            f.Load(R"({"objects": [{"name": ")" + brackets + R"("}], "note": ")" + brackets + R"("})"),
+            testing::IsEmpty());
     }
     {
         LoaderFixture f;
