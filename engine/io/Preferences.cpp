@@ -1,26 +1,39 @@
 #include "engine/io/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonText.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <set>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
+// The store holds one key per line or so: a file bigger than this, or nested at
+// all deeper than a value, was not written by us.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+constexpr int kMaxDepth = 8;
+
 struct Store
 {
     std::map<std::string, Preferences::Value, std::less<>> values;
-    fs::path file; // empty: in memory only
+    fs::path file;                                // empty: in memory only
+    std::set<std::string, std::less<>> from_file; // read from the file, not set since
+    std::string kept;                             // the bad file's new name, once kept aside
 };
 
 Store& TheStore()
@@ -78,8 +91,9 @@ void Save()
                      std::strerror(errno));
 }
 
-// Keeps an unusable store file for the player (or us) to look at later.
-void SetAside(const fs::path& file, const std::string& why)
+// Moves an unusable store file aside for the player (or us) to look at later;
+// its new name, or empty if it could not be moved.
+std::string KeepAside(const fs::path& file)
 {
     const auto stamp =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -89,8 +103,59 @@ void SetAside(const fs::path& file, const std::string& why)
         kept = file.string() + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::error_code error;
     fs::rename(file, kept, error);
-    Log::Warning("{}: {}; starting from the defaults{}", file.string(), why,
-                 error ? "" : " (the old file is kept as " + kept.filename().string() + ")");
+    return error ? std::string() : kept.filename().string();
+}
+
+std::string KeptNote(const std::string& kept)
+{
+    return kept.empty() ? "" : " (the old file is kept as " + kept + ")";
+}
+
+void SetAside(const fs::path& file, const std::string& why)
+{
+    Log::Warning("{}: {}; starting from the defaults{}", file.string(), why, KeptNote(KeepAside(file)));
+}
+
+// A value the file holds that its key cannot take: the key reads as its default
+// from now on, and the file is kept aside once and saved again without it, so the
+// next start is clean. Keys are cut too: a hostile file may have long ones.
+void DropBadValue(const std::string& key, const std::string& what)
+{
+    Store& store = TheStore();
+    if (auto it = store.values.find(key); it != store.values.end())
+        store.values.erase(it);
+    store.from_file.erase(key);
+    const bool first = store.kept.empty();
+    if (first)
+        store.kept = KeepAside(store.file);
+    Log::Warning("{}: {} {}; it reads as its default{}", store.file.string(), JsonText::Abbreviate(key), what,
+                 KeptNote(store.kept));
+    if (first && !store.kept.empty())
+        Save();
+}
+
+// A number the store can keep as it is, or what is wrong with it. Integers are
+// int32; a number with a point or exponent is a float key's, as the game saves
+// them, and must be finite in float. A float takes the nearest float (0.8 is not
+// exact in any binary type), but never overflows to infinity nor underflows to zero.
+std::optional<Preferences::Value> ReadNumber(const json& value, std::string& why)
+{
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() <= std::uint64_t{INT32_MAX})
+            return static_cast<int>(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        if (value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
+            return static_cast<int>(value.get<std::int64_t>());
+    } else {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max() &&
+            (d == 0 || static_cast<float>(d) != 0))
+            return static_cast<float>(d);
+        why = "is out of range for a float";
+        return std::nullopt;
+    }
+    why = "is out of range for a whole number (32 bits)";
+    return std::nullopt;
 }
 
 } // namespace
@@ -107,34 +172,56 @@ void Preferences::Open(const fs::path& folder)
         return;
     }
     store.file = folder / kFileName;
-    std::ifstream in(store.file, std::ios::binary);
-    if (!in)
+    const auto size = fs::file_size(store.file, error);
+    if (error)
         return; // first run
-    std::stringstream text;
-    text << in.rdbuf();
+    if (size > kMaxFileBytes) {
+        SetAside(store.file, "the file is " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(kMaxFileBytes) + " preferences may take");
+        return;
+    }
+    std::ifstream in(store.file, std::ios::binary);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
+        SetAside(store.file, "the file cannot be read whole");
+        return;
+    }
+    if (JsonText::NestedDeeperThan(text, kMaxDepth)) {
+        SetAside(store.file, "the file is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return;
+    }
     json j;
     try {
-        j = json::parse(text.str());
-    } catch (const json::parse_error&) {
-        SetAside(store.file, text.str().empty() ? "the file is empty" : "the file is damaged or cut short");
+        j = json::parse(text);
+    } catch (const json::out_of_range&) {
+        SetAside(store.file, "the file holds a number too large for any type (1e999?)");
+        return;
+    } catch (const json::exception&) {
+        SetAside(store.file, text.empty() ? "the file is empty" : "the file is damaged or cut short");
         return;
     }
     if (!j.is_object()) {
         SetAside(store.file, "the file does not hold a set of preferences");
         return;
     }
+    std::vector<std::pair<std::string, std::string>> bad;
     for (const auto& [key, value] : j.items()) {
-        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
-            value.get<long long>() <= INT32_MAX)
-            store.values[key] = value.get<int>();
-        else if (value.is_number_float())
-            store.values[key] = value.get<float>();
-        else if (value.is_string())
+        std::string why;
+        if (value.is_number()) {
+            if (auto number = ReadNumber(value, why))
+                store.values[key] = *number;
+            else
+                bad.emplace_back(key, "holds " + JsonText::Abbreviate(value) + ", which " + why);
+        } else if (value.is_string()) {
             store.values[key] = value.get<std::string>();
-        else
-            Log::Warning("{}: \"{}\" holds {}, not a number or a string; it reads as its default",
-                         store.file.string(), key, value.dump());
+        } else {
+            bad.emplace_back(key, "holds " + JsonText::Abbreviate(value) + ", not a number or a string");
+        }
     }
+    for (const auto& [key, value] : store.values)
+        store.from_file.insert(key);
+    for (const auto& [key, what] : bad)
+        DropBadValue(key, what);
 }
 
 void Preferences::Close()
@@ -148,16 +235,63 @@ fs::path Preferences::File()
 }
 
 namespace {
-template <class T> const T* Lookup(std::string_view key)
+const char* TypeName(int)
 {
-    const auto& values = TheStore().values;
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    return "a whole number (32 bits)";
+}
+const char* TypeName(float)
+{
+    return "a float";
+}
+const char* TypeName(const std::string&)
+{
+    return "a string";
+}
+
+// The same number in T, if T holds it exactly: a file's 2.0 is an int key's 2.
+template <class T> std::optional<T> Exactly(const Preferences::Value& value)
+{
+    if (const T* v = std::get_if<T>(&value))
+        return *v;
+    if constexpr (std::is_same_v<T, int>) {
+        if (const float* f = std::get_if<float>(&value);
+            f && *f >= -2147483648.0f && *f < 2147483648.0f && std::trunc(*f) == *f)
+            return static_cast<int>(*f);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (const int* i = std::get_if<int>(&value); i && static_cast<double>(static_cast<float>(*i)) == *i)
+            return static_cast<float>(*i);
+    }
+    return std::nullopt;
+}
+
+std::string Shown(const Preferences::Value& value)
+{
+    return std::visit([](const auto& v) { return JsonText::Abbreviate(json(v)); }, value);
+}
+
+// A value stored with another type reads as the default, as a missing one does.
+// If it came from the file (hand-edited "3" for a level), it is a bad value there.
+template <class T> T Get(std::string_view key, T fallback)
+{
+    Store& store = TheStore();
+    const auto it = store.values.find(key);
+    if (it == store.values.end())
+        return fallback;
+    if (std::optional<T> v = Exactly<T>(it->second))
+        return *v;
+    if (store.from_file.contains(key)) {
+        const std::string name = it->first; // the entry goes
+        DropBadValue(name, "holds " + Shown(it->second) + ", not " + TypeName(fallback));
+    }
+    return fallback;
 }
 
 void Put(std::string_view key, Preferences::Value value)
 {
-    auto& values = TheStore().values;
+    Store& store = TheStore();
+    if (auto it = store.from_file.find(key); it != store.from_file.end())
+        store.from_file.erase(it);
+    auto& values = store.values;
     if (auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
@@ -166,23 +300,19 @@ void Put(std::string_view key, Preferences::Value value)
 }
 } // namespace
 
-// A value stored with another type reads as the default, as a missing one does.
 int Preferences::GetInt(std::string_view key, int fallback)
 {
-    const int* v = Lookup<int>(key);
-    return v ? *v : fallback;
+    return Get<int>(key, fallback);
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback)
 {
-    const float* v = Lookup<float>(key);
-    return v ? *v : fallback;
+    return Get<float>(key, fallback);
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback)
 {
-    const std::string* v = Lookup<std::string>(key);
-    return v ? *v : std::string(fallback);
+    return Get<std::string>(key, std::string(fallback));
 }
 
 bool Preferences::HasKey(std::string_view key)

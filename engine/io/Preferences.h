@@ -9,9 +9,12 @@
 // a default when absent. Every write is durable at once: the whole store goes to
 // a temporary file that is flushed to disk and renamed over the old one, and the
 // folder is flushed, so a crash at any moment leaves the old state or the new one,
-// complete. A store file that cannot be used (empty, cut short, malformed, wrong
-// types) never stops the game: the defaults are used, one warning names the file,
-// and the bad file is kept beside it under another name.
+// complete. A store file that cannot be used (empty, cut short, malformed, over
+// 1 MiB, nested deep) never stops the game: the defaults are used, one warning
+// names the file, and the bad file is kept beside it under another name. A value
+// its key cannot take exactly (an int key is int32, a float key a finite float;
+// a string for a number) is a bad value: a warning naming the file and the key,
+// the key's default, and the file kept aside once and saved again without it.
 //
 // Process-wide, as the game's static accessors expect. Until Open is called the
 // store lives in memory only (tests, tools).
@@ -28,6 +31,7 @@ public:
     static void Close(); // back to an empty store in memory
     static std::filesystem::path File();
 
+    // A number reads in the other numeric type if it holds it exactly (2.0 as 2).
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0);
     static std::string GetString(std::string_view key, std::string_view fallback = {});

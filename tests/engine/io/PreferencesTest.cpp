@@ -13,6 +13,14 @@
 using testing::HasSubstr;
 
 namespace {
+int KeptFiles(const std::filesystem::path& folder)
+{
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        kept += entry.path().filename().string().starts_with("preferences.json.bad-");
+    return kept;
+}
+
 // The store is process-wide: each test opens its own folder and leaves none open.
 struct StoreFixture
 {
@@ -35,6 +43,12 @@ TEST(Preferences, TypedValuesSurviveARestartAndAbsentKeysReadTheirDefault)
     Preferences::SetFloat("Music", 0.8f);
     Preferences::SetFloat("Whole", 1.0f);
     Preferences::SetString("Name", "Crew \"one\"");
+    // A number reads in the other numeric type if it holds it exactly; any other
+    // type reads as the default, as an absent key does.
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Level", -1), 4);
+    EXPECT_EQ(Preferences::GetInt("Whole", -1), 1);
+    EXPECT_EQ(Preferences::GetInt("Music", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("Name", -1), -1);
     Preferences::Close();
     EXPECT_EQ(Preferences::GetInt("Level"), 0) << "closed: nothing in memory";
 
@@ -43,9 +57,6 @@ TEST(Preferences, TypedValuesSurviveARestartAndAbsentKeysReadTheirDefault)
     EXPECT_FLOAT_EQ(Preferences::GetFloat("Music"), 0.8f);
     EXPECT_FLOAT_EQ(Preferences::GetFloat("Whole"), 1.0f) << "a whole float stays a float";
     EXPECT_EQ(Preferences::GetString("Name"), "Crew \"one\"");
-    // Another type for the key reads as the default, as an absent one does.
-    EXPECT_EQ(Preferences::GetInt("Music", -1), -1);
-    EXPECT_FLOAT_EQ(Preferences::GetFloat("Level", -1), -1);
     EXPECT_TRUE(f.log.Errors().empty());
     EXPECT_FALSE(std::filesystem::exists(f.dir.path / "preferences.json.tmp"));
 }
@@ -54,17 +65,22 @@ TEST(Preferences, AnUnusableFileGivesDefaultsOneWarningAndIsKept)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* warning;
     };
+    const std::string deep(200'000, '['), closed(200'000, ']');
     const Case cases[] = {
         {"", "the file is empty"},
         {R"({"Level": 3, "Sou)", "the file is damaged or cut short"},
         {"\x01\x02garbage", "the file is damaged or cut short"},
         {R"([1, 2, 3])", "the file does not hold a set of preferences"},
+        {R"({"Level": 3, "x": )" + deep + closed + "}", "nested deeper than"},
+        {R"({"Level": 3, "x": [[[[[[[[[[1]]]]]]]]]]})", "nested deeper than"},
+        {R"({"Level": 3, "Sound": 1e999})", "a number too large"},
+        {R"({"Level": 3, "Name": ")" + std::string(1 << 20, 'x') + "\"}", "more than the 1048576"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.warning);
+        SCOPED_TRACE(c.warning + (" from " + c.text.substr(0, 30)));
         TempDir dir;
         dir.Write("preferences.json", c.text);
         LogCapture log;
@@ -73,14 +89,13 @@ TEST(Preferences, AnUnusableFileGivesDefaultsOneWarningAndIsKept)
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_THAT(log.Errors()[0], HasSubstr((dir.path / "preferences.json").string()));
         EXPECT_THAT(log.Errors()[0], HasSubstr(c.warning));
-        int kept = 0;
+        ASSERT_EQ(KeptFiles(dir.path), 1);
         for (const auto& entry : std::filesystem::directory_iterator(dir.path))
             if (entry.path().filename().string().starts_with("preferences.json.bad-")) {
-                ++kept;
                 std::ifstream in(entry.path(), std::ios::binary);
-                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << "kept as it was";
+                EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.text)
+                    << "kept as it was";
             }
-        EXPECT_EQ(kept, 1);
         Preferences::SetInt("Level", 2); // and the game goes on saving
         Preferences::Open(dir.path);
         EXPECT_EQ(Preferences::GetInt("Level"), 2);
@@ -88,16 +103,90 @@ TEST(Preferences, AnUnusableFileGivesDefaultsOneWarningAndIsKept)
     }
 }
 
-TEST(Preferences, AValueOfAnUnknownTypeReadsAsItsDefault)
+// A value its key cannot take exactly is a bad value: one short warning naming the
+// file and the key, the key's default, the file kept aside once and saved again
+// without it, so the next start is clean. Never a different number.
+TEST(Preferences, AValueItsKeyCannotTakeExactlyReadsAsItsDefaultAndTheFileIsKept)
+{
+    enum Type
+    {
+        kInt,
+        kFloat,
+        kString
+    };
+    struct Case
+    {
+        std::string value;
+        Type type;
+        const char* warning; // null: read as it is
+        float read = -1;     // the default is -1
+    };
+    std::string wide = "[";
+    for (int i = 0; i < 100'000; ++i)
+        wide += "1,";
+    wide += "1]";
+    const Case cases[] = {
+        {"18446744073709551615", kInt, "out of range for a whole number"},
+        {"2147483648", kInt, "out of range for a whole number"},
+        {"-2147483649", kInt, "out of range for a whole number"},
+        {"-2147483648", kInt, nullptr, -2147483648.0f},
+        {"1e308", kFloat, "out of range for a float"},
+        {"-1e39", kFloat, "out of range for a float"},
+        {"1e-50", kFloat, "out of range for a float"},
+        {"16777217", kFloat, "not a float"},
+        {"3", kFloat, nullptr, 3},
+        {"0.8", kFloat, nullptr, 0.8f},
+        {"\"3\"", kInt, "not a whole number"},
+        {"2.0", kInt, nullptr, 2},
+        {"2.5", kInt, "not a whole number"},
+        {"3e9", kInt, "not a whole number"},
+        {"5", kString, "not a string"},
+        {"true", kInt, "not a number or a string"},
+        {"null", kFloat, "not a number or a string"},
+        {R"({"a": [[[1]]]})", kInt, "not a number or a string"},
+        {wide, kInt, "not a number or a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 30));
+        TempDir dir;
+        dir.Write("preferences.json", R"({"Keep": 7, "Key": )" + c.value + "}");
+        LogCapture log;
+        Preferences::Open(dir.path);
+        const float read = c.type == kInt     ? static_cast<float>(Preferences::GetInt("Key", -1))
+                           : c.type == kFloat ? Preferences::GetFloat("Key", -1)
+                                              : std::stof(Preferences::GetString("Key", "-1"));
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(Preferences::GetInt("Keep"), 7);
+        if (c.warning) {
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_THAT(log.Errors()[0], HasSubstr((dir.path / "preferences.json").string() + ": \"Key\""));
+            EXPECT_THAT(log.Errors()[0], HasSubstr(c.warning));
+            EXPECT_LT(log.Errors()[0].size(), 300u) << "the value is cut short";
+        } else {
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        EXPECT_EQ(KeptFiles(dir.path), c.warning ? 1 : 0);
+
+        Preferences::Open(dir.path); // the next start is clean
+        EXPECT_EQ(Preferences::HasKey("Key"), !c.warning);
+        EXPECT_EQ(Preferences::GetInt("Keep"), 7);
+        EXPECT_EQ(log.Errors().size(), c.warning ? 1u : 0u);
+        Preferences::Close();
+    }
+}
+
+TEST(Preferences, SeveralBadValuesKeepTheFileAsideOnce)
 {
     TempDir dir;
-    dir.Write("preferences.json", R"({"Level": [1], "Sound": 0.5, "Rate_Us": true})");
+    dir.Write("preferences.json", R"({"Level": [1], "Sound": 0.5, "Rate_Us": true, "Music": "loud"})");
     LogCapture log;
     Preferences::Open(dir.path);
     EXPECT_EQ(Preferences::GetInt("Level"), 0);
     EXPECT_FLOAT_EQ(Preferences::GetFloat("Sound"), 0.5f);
     EXPECT_EQ(Preferences::GetInt("Rate_Us"), 0);
-    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Music", 0.25f), 0.25f);
+    EXPECT_EQ(log.Errors().size(), 3u);
+    EXPECT_EQ(KeptFiles(dir.path), 1);
     Preferences::Close();
 }
 

@@ -1,0 +1,74 @@
+#include "engine/io/JsonText.h"
+
+#include <algorithm>
+
+using nlohmann::json;
+
+namespace JsonText {
+
+bool NestedDeeperThan(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            // Never below zero: a stray closer must not hide openers after it.
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return false;
+}
+
+namespace {
+
+std::string Quoted(const std::string& text, std::size_t length)
+{
+    return json(text.substr(0, length)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Each level writes its opening bracket before going down, so the recursion is
+// no deeper than `length`, whatever the value's depth.
+void Append(std::string& out, const json& value, std::size_t length)
+{
+    if (out.size() > length)
+        return;
+    if (value.is_array() || value.is_object()) {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= length; ++it) {
+            out += first ? "" : ",";
+            first = false;
+            if (value.is_object())
+                out += Quoted(it.key(), length) + ":";
+            Append(out, *it, length);
+        }
+        out += value.is_array() ? ']' : '}';
+    } else if (value.is_string()) {
+        out += Quoted(value.get_ref<const std::string&>(), length);
+    } else {
+        out += value.dump();
+    }
+}
+
+} // namespace
+
+std::string Abbreviate(const json& value, std::size_t length)
+{
+    std::string out;
+    Append(out, value, length);
+    return out.size() > length ? out.substr(0, length - 3) + "..." : out;
+}
+
+} // namespace JsonText

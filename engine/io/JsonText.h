@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+// Guards for JSON that comes from outside (the preferences, a script's words).
+// nlohmann's parser and dump recurse once per level of nesting, so text nested
+// without bound would overflow the stack: check the text before parsing it, and
+// describe a value in a message without serialising it whole.
+namespace JsonText {
+
+// True if brackets outside strings nest deeper than `limit` anywhere in `text`.
+// One linear pass; text that is malformed otherwise is left for the parser.
+bool NestedDeeperThan(std::string_view text, int limit);
+
+// The value as JSON, cut to about `length` characters ("..." at the end when cut).
+// Stops as soon as it has enough, so a huge or deep value costs no more than a short one.
+std::string Abbreviate(const nlohmann::json& value, std::size_t length = 40);
+
+} // namespace JsonText
