@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "app/script/ScriptCommands.h"
 #include "app/script/ScriptContext.h"
+#include "engine/core/EngineError.h"
 
 namespace {
 
@@ -81,5 +82,9 @@ bool ScriptRunner::Execute(const ScriptLine& line)
     if (count < command->args.min || count > command->args.max)
         return ctx.Fail("expects " +
                         std::string(command->expects.empty() ? command->usage : command->expects));
-    return command->run(ctx);
+    try {
+        return command->run(ctx);
+    } catch (const EngineError& e) {
+        return ctx.Fail(e.what()); // a word that reads as no argument: [1], or text nested too deep
+    }
 }

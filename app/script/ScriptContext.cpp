@@ -16,7 +16,9 @@ ScriptContext::ScriptContext(Session& session, const std::string& script_name, c
 
 bool ScriptContext::Fail(const std::string& what)
 {
-    failure = script_name + ":" + std::to_string(line.number) + ": " + line.text + ": " + what;
+    // A line can be long (a 400 KB argument): it is named by its number, shown cut.
+    const std::string shown = line.text.size() > 80 ? line.text.substr(0, 77) + "..." : line.text;
+    failure = script_name + ":" + std::to_string(line.number) + ": " + shown + ": " + what;
     return false;
 }
 

@@ -1,11 +1,18 @@
 #include "app/script/ScriptValues.h"
 
+#include "engine/core/EngineError.h"
+#include "engine/io/JsonText.h"
+
 #include <charconv>
 #include <cmath>
 
 using nlohmann::json;
 
 namespace script {
+
+namespace {
+constexpr int kMaxDepth = 64;
+}
 
 std::optional<double> ParseNumber(const std::string& text)
 {
@@ -35,6 +42,10 @@ json ValueOf(const std::string& text, bool quoted)
         if (text == "null")
             return nullptr;
         if (!text.empty() && (text[0] == '[' || text[0] == '{')) {
+            // The parser recurses once a level: refuse deep text before it sees it.
+            if (JsonText::NestedDeeperThan(text, kMaxDepth))
+                throw EngineError("expects a value nested at most " + std::to_string(kMaxDepth) +
+                                  " levels deep, not " + text.substr(0, 37) + "...");
             try {
                 return json::parse(text);
             } catch (const json::parse_error&) {

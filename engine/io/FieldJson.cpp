@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/JsonText.h"
 #include "engine/io/SceneLoader.h"
 
 #include <cstdio>
@@ -13,8 +14,7 @@ namespace {
 
 std::string Describe(const json& j)
 {
-    std::string text = j.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    return JsonText::Abbreviate(j);
 }
 
 [[noreturn]] void Refuse(const char* expected, const json& j)

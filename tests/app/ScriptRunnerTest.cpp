@@ -155,9 +155,14 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
 {
     struct Case
     {
-        const char* script;
+        std::string script;
         const char* failure;
     };
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    std::string wide = "[";
+    for (int i = 0; i < 100'000; ++i)
+        wide += "1,";
+    wide += "1]";
     const Case cases[] = {
         {"wait 0.1\njump", "test.rcs:2: jump: unknown command \"jump\""},
         {"expect-scene Yard", "test.rcs:1: expect-scene Yard: the scene is \"Menu\" (build index 0)"},
@@ -179,6 +184,12 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"call Greeter.Greet 3", "Greeter.Greet takes a string, not an int"},
         {"call Greeter.Set 7", "Greeter.Set takes an int, a float, not an int"},
         {"call Greeter.Greet a b", "Greeter.Greet takes one argument at most, not a string, a string"},
+        {"call Greeter.Greet [1]", "test.rcs:1: call Greeter.Greet [1]: expects an argument (a number"},
+        {"call Greeter.Greet " + wide,
+         "(a number, true, false or a string), not [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,..."},
+        {"call Greeter.Greet " + deep, "expects a value nested at most 64 levels deep, not [[[["},
+        {"call Greeter.Set 1 " + deep, "nested at most 64 levels deep"},
+        {"set-static Test.level " + deep, "nested at most 64 levels deep"},
         {"call Nobody.Greet", "unknown component type \"Nobody\""},
         {"expect-field Greeter.count 2", "it is 0"},
         {"expect-field Greeter.colour 2", "Greeter has no field \"colour\""},
@@ -191,9 +202,11 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"ads videos sometimes", "expects ads init succeed|never, ads videos complete|at-once|never"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 40));
         ScriptFixture f;
-        EXPECT_THAT(f.Run(c.script), HasSubstr(c.failure));
+        const std::string failure = f.Run(c.script);
+        EXPECT_THAT(failure, HasSubstr(c.failure));
+        EXPECT_LT(failure.size(), 300u) << "a long line is shown cut";
     }
 }
 
