@@ -42,7 +42,7 @@ json ValueOf(const std::string& text, bool quoted)
         if (text == "null")
             return nullptr;
         if (!text.empty() && (text[0] == '[' || text[0] == '{')) {
-            // The parser recurses once a level: refuse deep text before it sees it.
+            // A parsed value is copied and described recursively: refuse deep text unparsed.
             if (JsonText::NestedDeeperThan(text, kMaxDepth))
                 throw EngineError("expects a value nested at most " + std::to_string(kMaxDepth) +
                                   " levels deep, not " + text.substr(0, 37) + "...");

@@ -5,9 +5,9 @@
 #include <string_view>
 
 // Guards for JSON that comes from outside (the preferences, a script's words).
-// nlohmann's parser and dump recurse once per level of nesting, so text nested
-// without bound would overflow the stack: check the text before parsing it, and
-// describe a value in a message without serialising it whole.
+// nlohmann's dump, copies and comparisons recurse once per level of nesting, so
+// a value nested without bound would overflow the stack: check the text before
+// parsing it, and describe a value in a message without serialising it whole.
 namespace JsonText {
 
 // True if brackets outside strings nest deeper than `limit` anywhere in `text`.
