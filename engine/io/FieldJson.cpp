@@ -171,38 +171,9 @@ FieldValue FieldFromJson(const json& j, const FieldType& type, const FieldResolv
     return {std::move(list)};
 }
 
-namespace {
-
-// Whether arrays and objects nest deeper than `limit` anywhere in the text;
-// brackets inside strings do not count. One pass, no recursion.
-bool NestedDeeperThan(std::string_view text, int limit)
-{
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i; // the escaped character, a quote say, is part of the string
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 json ParseJsonText(const std::string& text, int max_depth)
 {
-    if (NestedDeeperThan(text, max_depth))
+    if (JsonText::NestedDeeperThan(text, max_depth))
         throw EngineError("nested deeper than " + std::to_string(max_depth) + " levels");
     try {
         return json::parse(text);

@@ -69,8 +69,10 @@ bool SyncFolder(const fs::path& folder)
 std::string Serialise(const Store& store)
 {
     json j = json::object();
-    for (const auto& [key, value] : store.values)
-        std::visit([&](const auto& v) { j[key] = v; }, value);
+    for (const auto& [key, value] : store.values) {
+        const std::string& name = key; // a structured binding cannot be captured everywhere
+        std::visit([&](const auto& v) { j[name] = v; }, value);
+    }
     return j.dump(2) + "\n";
 }
 
