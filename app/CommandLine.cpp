@@ -4,6 +4,8 @@
 #include "engine/io/Preferences.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -36,7 +38,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     std::string log_level = "info";
     std::string data_dir, assets = ROADCREW_ASSETS_DIR;
     cli.add_flag("--headless", options.headless, "Run without a window");
-    cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)");
+    cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)")
+        ->check([](const std::string& file) {
+            // A folder opens as an empty file: the run would play nothing and pass.
+            std::error_code error;
+            return file != "-" && std::filesystem::is_directory(file, error)
+                       ? file + " is a folder, not a script"
+                       : std::string();
+        });
     cli.add_option("--seed", options.seed, "Seed of the random generator, for repeatable runs");
     cli.add_option("--data-dir", data_dir,
                    "Folder of the stored preferences (default $XDG_DATA_HOME/roadcrew)");
@@ -44,7 +53,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_option("--fixed-fps", options.fixed_fps, "Frames per second of game time when headless")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--quit-after", options.quit_after, "Quit after SECONDS of the run's time")
-        ->check(CLI::NonNegativeNumber);
+        ->check([](const std::string& text) {
+            // nan or inf would be a run that never reaches its end.
+            double seconds = -1;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            return error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) &&
+                           seconds >= 0
+                       ? std::string()
+                       : "expects a finite number of seconds, 0 or more, not " + text;
+        });
     cli.add_option("--level", options.level, "Start in the level scene, playing level N (0 to 9)")
         ->check(CLI::Range(0, 9));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");

@@ -38,6 +38,14 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--level", "two"}, 2},
         {{"--fixed-fps", "0"}, 2},
         {{"--quit-after", "-1"}, 2},
+        {{"--quit-after", "0"}, std::nullopt},
+        // A run that could never reach its end time would never end.
+        {{"--quit-after", "nan"}, 2},
+        {{"--quit-after", "inf"}, 2},
+        {{"--quit-after", "-nan"}, 2},
+        // A folder opens as an empty file: it would play nothing and pass.
+        {{"--script", "/tmp"}, 2},
+        {{"--script", "."}, 2},
         {{"--log-level", "loud"}, 2},
         {{"--seed", "-3"}, 2},
         {{"--assets", "/no/such/folder"}, 2},
@@ -50,6 +58,27 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         SCOPED_TRACE(line);
         Options options;
         EXPECT_EQ(Parse(c.args, options), c.status);
+    }
+}
+
+TEST(CommandLine, ABadValueNamesItsOption)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* option;
+    };
+    for (const Case& c :
+         {Case{{"--quit-after", "nan"}, "--quit-after"}, Case{{"--script", "/tmp"}, "--script"}}) {
+        SCOPED_TRACE(c.option);
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "roadcrew");
+        Options options;
+        testing::internal::CaptureStderr();
+        const auto status = ParseCommandLine(static_cast<int>(args.size()), args.data(), options);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2);
+        EXPECT_THAT(error, testing::HasSubstr(c.option));
     }
 }
 
