@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "app/script/ScriptContext.h"
+#include "app/window/KeyMap.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -52,7 +53,7 @@ bool Pointer(ScriptContext& ctx, Press press)
 bool Wait(ScriptContext& ctx)
 {
     double seconds;
-    if (!ctx.Number(ctx.args[0], seconds))
+    if (!ctx.Seconds(ctx.args[0], seconds))
         return false;
     ctx.Frames(std::lround(std::ceil(seconds / ctx.session.FrameSeconds() - 1e-6)));
     return true;
@@ -60,10 +61,10 @@ bool Wait(ScriptContext& ctx)
 
 bool Frames(ScriptContext& ctx)
 {
-    double count;
-    if (!ctx.Number(ctx.args[0], count))
+    long count;
+    if (!ctx.FrameCount(ctx.args[0], count))
         return false;
-    ctx.Frames(std::lround(count));
+    ctx.Frames(count);
     return true;
 }
 
@@ -125,6 +126,10 @@ bool Key(ScriptContext& ctx)
     const auto& a = ctx.args;
     if (a[1] != "down" && a[1] != "up")
         return ctx.Fail("expects down or up, not " + a[1]);
+    // The game sees what the window would write: a key it cannot name presses nothing.
+    if (!KeyMap::IsKeyName(a[0]))
+        return ctx.Fail("no key is named \"" + a[0] +
+                        "\" (keys go by their names in lower case: w, space, up, \"left shift\")");
     Input::SetKey(a[0], a[1] == "down");
     return true;
 }

@@ -3,7 +3,12 @@
 #include "app/Session.h"
 #include "app/script/ScriptValues.h"
 #include "engine/core/ClassInfo.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/Scene.h"
+#include "engine/io/FieldJson.h"
+
+#include <cmath>
+#include <fmt/format.h>
 
 using nlohmann::json;
 
@@ -57,6 +62,37 @@ bool ScriptContext::Number(const std::string& text, double& out)
         return true;
     }
     return Fail("\"" + text + "\" is not a number");
+}
+
+bool ScriptContext::Seconds(const std::string& text, double& out)
+{
+    if (!Number(text, out))
+        return false;
+    if (out < 0 || out > kMaxSeconds)
+        return Fail(fmt::format("expects 0 to {:g} seconds, not {}", kMaxSeconds, text));
+    return true;
+}
+
+bool ScriptContext::FrameCount(const std::string& text, long& out)
+{
+    double count;
+    if (!Number(text, count))
+        return false;
+    const long most = std::lround(kMaxSeconds / session.FrameSeconds());
+    if (count < 0 || count > static_cast<double>(most))
+        return Fail(fmt::format("expects 0 to {} frames, not {}", most, text));
+    out = std::lround(count);
+    return true;
+}
+
+bool ScriptContext::Arg(const std::string& text, bool quoted, MethodArg& out)
+{
+    try {
+        out = ArgFromJson(script::ValueOf(text, quoted));
+    } catch (const EngineError& e) {
+        return Fail(e.what());
+    }
+    return true;
 }
 
 bool ScriptContext::ObjectAt(const std::string& path, GameObject*& out)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/FieldValue.h"
 #include "engine/core/GameObject.h"
 
 #include <functional>
@@ -27,6 +28,8 @@ struct ScriptLine
 class ScriptContext
 {
 public:
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+
     ScriptContext(Session& session, const std::string& script_name, const ScriptLine& line,
                   std::string& failure, size_t& log_mark, size_t& ad_mark, bool& quit);
 
@@ -52,6 +55,13 @@ public:
     nlohmann::json ExpectedValue(size_t from) const;
 
     bool Number(const std::string& text, double& out);
+    // How long a command may play on: 0 up to a day of game time (kMaxSeconds),
+    // or that day's frames at the session's rate, so none rounds to nothing or
+    // runs for ever.
+    bool Seconds(const std::string& text, double& out);
+    bool FrameCount(const std::string& text, long& out);
+    // A method's argument: a number, true, false, a string, or nothing (null).
+    bool Arg(const std::string& text, bool quoted, MethodArg& out);
     bool ObjectAt(const std::string& path, GameObject*& out);
     // A control the pointer can reach: on an active object, taking this input.
     template <class Control> bool ControlAt(const std::string& path, Control*& out);

@@ -35,8 +35,11 @@ bool UntilLog(ScriptContext& ctx)
     const auto& a = ctx.args;
     double limit = 60;
     size_t words = a.size();
-    if (a.size() >= 2 && ParseNumber(a.back()))
-        limit = *ParseNumber(a.back()), --words;
+    if (a.size() >= 2 && ParseNumber(a.back())) {
+        if (!ctx.Seconds(a.back(), limit))
+            return false;
+        --words;
+    }
     const std::string text = ctx.Joined(0, words);
     const std::vector<std::string>& log = ctx.GameLines();
     return Until(
@@ -58,7 +61,7 @@ bool UntilActive(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
     double limit;
-    if (!ctx.Number(a[2], limit))
+    if (!ctx.Seconds(a[2], limit))
         return false;
     if (a[1] != "true" && a[1] != "false")
         return ctx.Fail("expects true or false, not " + a[1]);
@@ -79,7 +82,7 @@ bool UntilField(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
     double limit;
-    if (!ctx.Number(a.back(), limit))
+    if (!ctx.Seconds(a.back(), limit))
         return false;
     const auto dot = a[0].find('.');
     const ClassInfo* type = dot == std::string::npos ? nullptr : ClassRegistry::Find(a[0].substr(0, dot));

@@ -2,8 +2,25 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+std::string KeyMap::NameOf(int32_t sdl_keycode)
+{
+    std::string name = SDL_GetKeyName(sdl_keycode);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+bool KeyMap::IsKeyName(const std::string& name)
+{
+    // SDL reads names in any case; only the lower-case one reaches the input.
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key != SDLK_UNKNOWN && NameOf(key) == name;
+}
 
 KeyMap KeyMap::Defaults()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +24,11 @@ struct KeyMap
     std::string tilt_right = "e";
     std::string screenshot = "f12";
     std::string pause_control = "Pause"; // pressed when the window loses focus
+
+    // The name the window gives a key and writes to the input: SDL's, in lower case.
+    static std::string NameOf(int32_t sdl_keycode);
+    // Whether some key has this name, as NameOf writes it.
+    static bool IsKeyName(const std::string& name);
 
     static KeyMap Defaults();
     // A file that cannot be used gives the defaults and one warning.

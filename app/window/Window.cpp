@@ -50,13 +50,6 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
     return window;
 }
 
-std::string KeyName(SDL_Keycode key)
-{
-    std::string name = SDL_GetKeyName(key);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
-
 } // namespace
 
 Window::Window(const Settings& given) : settings(given)
@@ -141,7 +134,7 @@ void Window::Poll(Engine& engine)
         case SDL_KEYUP: {
             if (e.key.repeat)
                 break;
-            const std::string key = KeyName(e.key.keysym.sym);
+            const std::string key = KeyMap::NameOf(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             Input::SetKey(key, down);
             if (auto it = settings.keys.press.find(key); it != settings.keys.press.end())

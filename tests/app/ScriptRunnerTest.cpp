@@ -200,6 +200,22 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"wait soon", "\"soon\" is not a number"},
         {"key w sideways", "expects down or up, not sideways"},
         {"ads videos sometimes", "expects ads init succeed|never, ads videos complete|at-once|never"},
+        // Counts that would round to nothing, or run for ever, are refused.
+        {"wait 1e300", "test.rcs:1: wait 1e300: expects 0 to 86400 seconds, not 1e300"},
+        {"wait -0.5", "expects 0 to 86400 seconds, not -0.5"},
+        {"frames 9.3e18", "test.rcs:1: frames 9.3e18: expects 0 to 5184000 frames, not 9.3e18"},
+        {"frames -1", "expects 0 to 5184000 frames, not -1"},
+        {"until-log never 1e300", "expects 0 to 86400 seconds, not 1e300"},
+        {"until-active /Canvas/Hidden true 1e300", "expects 0 to 86400 seconds, not 1e300"},
+        {"until-field Greeter.count 5 -1", "expects 0 to 86400 seconds, not -1"},
+        // Only a name a real key reaches the game under presses anything.
+        {"key NoSuchKey down", "test.rcs:1: key NoSuchKey down: no key is named \"NoSuchKey\""},
+        {"key W down", "no key is named \"W\""},
+        {"key \"\" down", "no key is named \"\""},
+        // An argument a method cannot take at all.
+        {"call Greeter.Greet [1]", "test.rcs:1: call Greeter.Greet [1]: expects an argument"},
+        {"call Greeter.Set [1] 2", "test.rcs:1: call Greeter.Set [1] 2: expects an argument"},
+        {"set-static Test.level {}", "test.rcs:1: set-static Test.level {}: expects an argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 40));
@@ -207,6 +223,32 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         const std::string failure = f.Run(c.script);
         EXPECT_THAT(failure, HasSubstr(c.failure));
         EXPECT_LT(failure.size(), 300u) << "a long line is shown cut";
+    }
+}
+
+TEST(ScriptRunner, KeysGoByTheNamesTheWindowGivesThem)
+{
+    for (const char* name : {"w", "space", "up", "escape", "return", "f12", "\"left shift\"", "1"}) {
+        SCOPED_TRACE(name);
+        ScriptFixture f;
+        EXPECT_EQ(f.Run(std::string("key ") + name + " down\nkey " + name + " up"), "");
+    }
+}
+
+TEST(ScriptRunner, WaitsAndFrameCountsRunToTheirEdges)
+{
+    struct Case
+    {
+        const char* script;
+        int frames; // after Begin's
+    };
+    for (const Case c : {Case{"wait 0", 0}, Case{"frames 0", 0}, Case{"frames 2.4", 2}, Case{"wait 0.05", 3},
+                         Case{"frames 60", 60}}) {
+        SCOPED_TRACE(c.script);
+        ScriptFixture f;
+        const double before = f.session->RunTime();
+        EXPECT_EQ(f.Run(c.script), "");
+        EXPECT_NEAR(f.session->RunTime() - before, c.frames / 60.0, 1e-4);
     }
 }
 
