@@ -20,6 +20,7 @@
 #include "game/world/VehicleControl.h"
 
 #include <array>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -252,7 +253,9 @@ void GameManager::GameEnd(int index)
                 }
                 panel = kAllLevelsComplete;
             } else {
-                DataStorage::Level(DataStorage::Level() + 1);
+                // A stored count already at the top stays there rather than wrapping.
+                const int highest = DataStorage::Level();
+                DataStorage::Level(highest < std::numeric_limits<int>::max() ? highest + 1 : highest);
                 panel = kLevelComplete;
             }
             if (GameObject* next = next_button.Get())

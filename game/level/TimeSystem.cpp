@@ -9,8 +9,10 @@
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 void TimeSystem::Bind(Binder<TimeSystem>& b)
 {
@@ -39,12 +41,22 @@ std::string TwoDigits(int value)
 {
     return value < 0 ? fmt::format("-{:02}", -value) : fmt::format("{:02}", value);
 }
+
+// Truncated toward zero, as a cast would, but a count no int holds stops at the
+// largest one either way (so it can be negated), and no number at all reads 0.
+int Whole(float value)
+{
+    constexpr double kMost = std::numeric_limits<int>::max();
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(value), -kMost, kMost));
+}
 } // namespace
 
 std::string TimeSystem::Format(float seconds)
 {
-    const int minutes = static_cast<int>(seconds / 60);
-    const int rest = static_cast<int>(std::fmod(seconds, 60.0f));
+    const int minutes = Whole(seconds / 60);
+    const int rest = Whole(std::fmod(seconds, 60.0f));
     return TwoDigits(minutes) + ":" + TwoDigits(rest);
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -47,7 +48,12 @@ TEST(TimeSystem, FormatsWholeMinutesAndSecondsTruncatedTowardZero)
     };
     for (const Case c :
          {Case{125.7f, "02:05"}, Case{65, "01:05"}, Case{0, "00:00"}, Case{59.99f, "00:59"},
-          Case{6000, "100:00"}, Case{-1.5f, "00:-01"}, Case{-61, "-01:-01"}, Case{134.5f, "02:14"}}) {
+          Case{6000, "100:00"}, Case{-1.5f, "00:-01"}, Case{-61, "-01:-01"}, Case{134.5f, "02:14"},
+          // Past what an int holds the minutes stop at the largest count, either way.
+          Case{1e30f, "2147483647:00"}, Case{-1e30f, "-2147483647:00"},
+          Case{std::numeric_limits<float>::infinity(), "2147483647:00"},
+          Case{-std::numeric_limits<float>::infinity(), "-2147483647:00"},
+          Case{std::numeric_limits<float>::quiet_NaN(), "00:00"}}) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(TimeSystem::Format(c.seconds), c.text);
     }
@@ -90,6 +96,19 @@ TEST(TimeSystem, RunningOutOffersTheVideoOnceAndAWatchedOneAddsTwoMinutes)
     EXPECT_FLOAT_EQ(level.Clock().TotalTime(), 300);
     level.Frame();
     EXPECT_EQ(level.Label(kTimer), "01:59");
+}
+
+TEST(TimeSystem, AHugeGrantedTimeShowsTheLargestMinutesItCan)
+{
+    for (const float granted : {1e30f, -1e30f}) {
+        SCOPED_TRACE(granted);
+        Level level(0);
+        level.Clock().ResetTime(granted);
+        level.Frame(LevelSession::kFrame);
+        EXPECT_EQ(level.Label(kTimer), granted > 0 ? "2147483647:00" : "-2147483647:00");
+        level.Manager().GameEnd(4);
+        EXPECT_EQ(level.Label("/Canvas/Dialogues/LevelComplete/Window/Time"), "00:00");
+    }
 }
 
 TEST(TimeSystem, TheEndPanelsShowTheTimeTakenAndTheCountdownStopsThere)
@@ -191,7 +210,10 @@ TEST(GameManager, CompletingALevelUnlocksTheNextOnlyFromTheHighestOne)
           Case{8, 8, 9, GameManager::kLevelComplete, true},
           Case{9, 9, 9, GameManager::kAllLevelsComplete, false},
           // A stored value from outside the levels: the last level still offers no "Next".
-          Case{9, 12, 12, GameManager::kLevelComplete, false}}) {
+          Case{9, 12, 12, GameManager::kLevelComplete, false},
+          // Already as high as the preference can count: it stays there.
+          Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+               std::numeric_limits<int>::max(), GameManager::kLevelComplete, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", highest unlocked " << c.stored);
         Level level(c.level, [&] { Preferences::SetInt("Level", c.stored); });
         level.Manager().GameEnd(4);
