@@ -2,11 +2,13 @@
 #   make run   installs what is missing, builds the release tree and starts the game
 #   make test  installs what is missing, builds the sanitizer tree and runs every test
 # `make bench` builds the release tree and runs the benchmarks.
+# `make fuzz` (FUZZ_SECONDS each, default 60) and `make fuzz-check` run the fuzz
+# targets in fuzz/; they need clang.
 
 PACKAGES := $(shell cat tools/debian-packages.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench sounds sprites level-scene format format-check deps build-release build-asan clean
+.PHONY: run test bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -50,6 +52,38 @@ format: deps
 
 format-check: deps
 	@clang-format --dry-run -Werror $(SOURCES) && echo "formatting: $(words $(SOURCES)) files as .clang-format has them"
+
+# The fuzz targets, built with clang and libFuzzer. Each runs over a copy of its
+# corpus in build/fuzz, so what it learns stays out of the tree; a crash, leak or
+# sanitizer report stops it and leaves the input in build/fuzz/findings.
+FUZZ_TARGETS := scene_reader_fuzz preferences_fuzz script_fuzz
+FUZZ_SECONDS ?= 60
+
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+define fuzz_corpus
+rm -rf build/fuzz/corpus/$(1) && mkdir -p build/fuzz/corpus/$(1) build/fuzz/findings/$(1) && \
+cp fuzz/corpus/$(1)/* build/fuzz/corpus/$(1)/
+endef
+
+fuzz: build-fuzz
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t, $(FUZZ_SECONDS) s"; \
+	  $(call fuzz_corpus,$$t); \
+	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t; \
+	done
+
+# The corpus, then 2000 new inputs each; fails on any finding.
+fuzz-check: build-fuzz
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t"; \
+	  $(call fuzz_corpus,$$t); \
+	  build/fuzz/fuzz/$$t -runs=2000 -seed=1 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t; \
+	done
 
 clean:
 	rm -rf build

@@ -3,48 +3,8 @@
 #include "app/Session.h"
 #include "app/script/ScriptCommands.h"
 #include "app/script/ScriptContext.h"
+#include "app/script/ScriptLineReader.h"
 #include "engine/core/EngineError.h"
-
-namespace {
-
-// Splits on blanks; "double quoted" words keep their blanks.
-std::vector<std::string> Words(std::string_view text)
-{
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ' || text[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (text[i] == '"') {
-            const size_t end = text.find('"', i + 1);
-            word = std::string(text.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
-            i = end == std::string_view::npos ? text.size() : end + 1;
-        } else {
-            const size_t end = text.find_first_of(" \t", i);
-            word = std::string(text.substr(i, end == std::string_view::npos ? end : end - i));
-            i = end == std::string_view::npos ? text.size() : end;
-        }
-        words.push_back(std::move(word));
-    }
-    return words;
-}
-
-std::string StripComment(const std::string& line)
-{
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == '#' && !quoted)
-            return line.substr(0, i);
-    }
-    return line;
-}
-
-} // namespace
 
 ScriptRunner::ScriptRunner(Session& session, std::string script_name)
     : session(session), name(std::move(script_name))
@@ -55,16 +15,10 @@ bool ScriptRunner::Run(std::istream& script)
 {
     std::string text;
     for (int number = 1; std::getline(script, text); ++number) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        const std::string command_text = StripComment(text);
-        std::vector<std::string> words = Words(command_text);
-        if (words.empty())
+        const std::optional<ScriptLine> line = ReadScriptLine(number, text);
+        if (!line)
             continue;
-        ScriptLine line{number, command_text, words.front(), {words.begin() + 1, words.end()}};
-        while (!line.text.empty() && (line.text.back() == ' ' || line.text.back() == '\t'))
-            line.text.pop_back();
-        if (!Execute(line))
+        if (!Execute(*line))
             return false;
         if (quit || session.QuitRequested())
             return true;
