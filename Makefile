@@ -1,11 +1,13 @@
 # Two entry points, both doing the whole set-up on a fresh Debian 12 machine:
 #   make run   installs what is missing, builds the release tree and starts the game
-#   make test  installs what is missing, builds the sanitizer tree and runs every test
+#   make test  installs what is missing, builds the sanitizer tree and runs every test,
+#              then the fuzz targets over their seeds and 2000 new inputs each
 # `make bench` builds the release tree and runs the benchmarks.
-# `make fuzz` (FUZZ_SECONDS each, default 60) and `make fuzz-check` run the fuzz
-# targets in fuzz/; they need clang.
+# `make fuzz` (FUZZ_SECONDS each, default 60) runs the fuzz targets in fuzz/ longer.
 
 PACKAGES := $(shell cat tools/debian-packages.txt)
+# Only the tests need these: the fuzz targets are built with clang and libFuzzer.
+TEST_PACKAGES := clang libclang-rt-14-dev
 JOBS ?= $(shell nproc)
 
 .PHONY: run test bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
@@ -26,6 +28,7 @@ run: build-release
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) fuzz-check
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
@@ -60,6 +63,7 @@ FUZZ_TARGETS := scene_reader_fuzz preferences_fuzz script_fuzz
 FUZZ_SECONDS ?= 60
 
 build-fuzz: deps
+	@tools/install-deps.sh $(TEST_PACKAGES)
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
