@@ -3,9 +3,7 @@
 #include "app/Session.h"
 #include "app/script/ScriptValues.h"
 #include "engine/core/ClassInfo.h"
-#include "engine/core/EngineError.h"
 #include "engine/core/Scene.h"
-#include "engine/io/FieldJson.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -82,16 +80,6 @@ bool ScriptContext::FrameCount(const std::string& text, long& out)
     if (count < 0 || count > static_cast<double>(most))
         return Fail(fmt::format("expects 0 to {} frames, not {}", most, text));
     out = std::lround(count);
-    return true;
-}
-
-bool ScriptContext::Arg(const std::string& text, bool quoted, MethodArg& out)
-{
-    try {
-        out = ArgFromJson(script::ValueOf(text, quoted));
-    } catch (const EngineError& e) {
-        return Fail(e.what());
-    }
     return true;
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/core/FieldValue.h"
 #include "engine/core/GameObject.h"
 
 #include <functional>
@@ -60,8 +59,6 @@ public:
     // runs for ever.
     bool Seconds(const std::string& text, double& out);
     bool FrameCount(const std::string& text, long& out);
-    // A method's argument: a number, true, false, a string, or nothing (null).
-    bool Arg(const std::string& text, bool quoted, MethodArg& out);
     bool ObjectAt(const std::string& path, GameObject*& out);
     // A control the pointer can reach: on an active object, taking this input.
     template <class Control> bool ControlAt(const std::string& path, Control*& out);

@@ -30,10 +30,9 @@ bool Call(ScriptContext& ctx)
         return ctx.Fail(component->Class().Name() + " has no method \"" + method_name + "\"");
     if (method->TakesSeveral() || a.size() > 2) {
         // Each argument a word of its own: a number, true or false, or a string.
-        std::vector<MethodArg> args(a.size() - 1);
+        std::vector<MethodArg> args;
         for (size_t i = 1; i < a.size(); ++i)
-            if (!ctx.Arg(a[i], false, args[i - 1]))
-                return false;
+            args.push_back(ArgFromJson(ValueOf(a[i], false)));
         if (!method->AcceptsAll(args)) {
             std::string given;
             for (const MethodArg& arg : args)
@@ -49,8 +48,8 @@ bool Call(ScriptContext& ctx)
         });
     }
     MethodArg arg;
-    if (a.size() == 2 && !ctx.Arg(a[1], ctx.Quoted(), arg))
-        return false;
+    if (a.size() == 2)
+        arg = ArgFromJson(ValueOf(a[1], ctx.Quoted()));
     if (!method->Accepts(arg))
         return ctx.Fail(method->FullName() + " takes " + std::string(ArgKindName(method->arg)) + ", not " +
                         std::string(ArgName(arg)));
@@ -77,9 +76,7 @@ bool SetPref(ScriptContext& ctx)
 bool SetStatic(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
-    MethodArg arg;
-    if (!ctx.Arg(a[1], ctx.Quoted(), arg))
-        return false;
+    const MethodArg arg = ArgFromJson(ValueOf(a[1], ctx.Quoted()));
     const FieldValue value{std::visit([](const auto& v) -> FieldValue::Variant { return v; }, arg)};
     if (!StaticState::Write(a[0], value) || FieldToJson(*StaticState::Read(a[0])) != FieldToJson(value))
         return ctx.Fail("no process-wide value named " + a[0] + " takes " + a[1]);

@@ -21,6 +21,7 @@ void CoasterTrigger::Start()
     if (GameObject* events = Find(kEventHandling)) {
         manager = events->GetComponent<GameManager>();
         camera_view = events->GetComponent<CameraControl>();
+        task_handling = events->GetComponent<TaskHandling>();
     }
 }
 
@@ -48,19 +49,19 @@ void CoasterTrigger::OnTriggerEnter(Collider& other)
 
 void CoasterTrigger::ActiveControls()
 {
+    GameManager* m = manager.Get();
     // Not behind an unanswered video offer (handed over once it is watched), never once the level is over.
-    if (const GameManager* m = manager.Get(); m && m->TaskHalted()) {
+    if (m && m->TaskHalted()) {
         if (!m->LevelOver())
             Invoke("ActiveControls", kRetrySeconds);
         return;
     }
-    if (GameObject* events = Find(kEventHandling))
-        if (TaskHandling* sequencer = events->GetComponent<TaskHandling>())
-            sequencer->TaskComplete();
-    if (GameManager* m = manager.Get())
+    if (TaskHandling* sequencer = task_handling.Get())
+        sequencer->TaskComplete();
+    if (m)
         m->SliderMaxValues(kDeliverControl, kHandedOverAngle);
     if (CameraControl* camera = camera_view.Get())
         camera->ChangePlayer();
-    if (GameManager* m = manager.Get())
+    if (m)
         m->ConstructRoadControls(kStartControl, true);
 }

@@ -3,6 +3,7 @@
 
 class CameraControl;
 class GameManager;
+class TaskHandling;
 
 // The road printing machine's hopper. The excavator's load arriving ("Bricks",
 // once per trigger) is tipped in (the load leaves the bucket), ends the
@@ -30,5 +31,6 @@ private:
 
     Handle<GameManager> manager;
     Handle<CameraControl> camera_view;
+    Handle<TaskHandling> task_handling;
     bool check = false; // the bricks have arrived
 };
