@@ -2,11 +2,14 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,43 +193,62 @@ TEST(Preferences, SeveralBadValuesKeepTheFileAsideOnce)
     Preferences::Close();
 }
 
-// A child process saves in a loop; it is killed at a random moment, many times.
-// The file must always hold one whole state: the old one or the new one.
+// A child process saves in a loop and is killed at a random moment, many times
+// (ROADCREW_KILL_RUNS, 300 by default; the long form runs 10000). Each save it
+// finished is counted in memory shared with this process, so the file must hold
+// that state or the one being written when the kill came: whole, never older,
+// never torn, never kept aside as bad.
 TEST(Preferences, AKillDuringSavesLeavesTheOldOrTheNewStateComplete)
 {
+    const char* runs_setting = std::getenv("ROADCREW_KILL_RUNS");
+    const int runs = runs_setting ? std::atoi(runs_setting) : 300;
     TempDir dir;
+    auto* finished = static_cast<std::atomic<int>*>(
+        mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(finished, MAP_FAILED);
+    new (finished) std::atomic<int>(0);
     std::mt19937 random(1234);
-    int last_seen = -1;
-    for (int run = 0; run < 40; ++run) {
+    int kills_mid_pair = 0;
+    for (int run = 0; run < runs; ++run) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             LogCapture quiet;
             Preferences::Open(dir.path);
             const std::string padding(4000, 'x');
-            for (int i = Preferences::GetInt("Counter");; ++i) {
+            finished->store(Preferences::GetInt("Counter")); // found on disk, so saved
+            for (int i = finished->load();; ++i) {
                 Preferences::SetString("Padding", padding + std::to_string(i + 1));
                 Preferences::SetInt("Counter", i + 1);
+                finished->store(i + 1);
             }
         }
-        usleep(std::uniform_int_distribution<int>(1000, 15000)(random));
+        usleep(std::uniform_int_distribution<int>(500, 8000)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
 
         std::ifstream in(dir.path / "preferences.json", std::ios::binary);
-        if (!in)
+        if (!in) {
+            ASSERT_EQ(finished->load(), 0) << "run " << run << ": a finished save is gone";
             continue; // killed before its first save
+        }
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         nlohmann::json j;
         ASSERT_NO_THROW(j = nlohmann::json::parse(text)) << "run " << run << ": " << text.substr(0, 80);
         const int counter = j.value("Counter", 0);
-        const std::string padding = j.value("Padding", std::string());
-        // Saved in pairs: the padding is one ahead of the counter or level with it.
-        const int padded = std::stoi(padding.substr(4000));
-        EXPECT_TRUE(padded == counter || padded == counter + 1) << counter << " / " << padded;
-        EXPECT_GE(counter, last_seen);
-        last_seen = counter;
+        const int padded = std::stoi(j.value("Padding", std::string(4000, 'x') + "0").substr(4000));
+        const int saved = finished->load();
+        // Saved in pairs: the padding one ahead of the counter, or level with it.
+        ASSERT_TRUE(padded == counter || padded == counter + 1)
+            << "run " << run << ": " << counter << " / " << padded;
+        ASSERT_TRUE(counter == saved || counter == saved + 1)
+            << "run " << run << ": " << counter << " after " << saved;
+        kills_mid_pair += padded != counter;
     }
-    EXPECT_GT(last_seen, 0);
+    EXPECT_GT(finished->load(), 0);
+    EXPECT_EQ(KeptFiles(dir.path), 0);
+    RecordProperty("kills", runs);
+    RecordProperty("kills_between_the_two_saves_of_a_pair", kills_mid_pair);
+    munmap(finished, sizeof(std::atomic<int>));
 }
