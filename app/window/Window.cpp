@@ -2,15 +2,11 @@
 
 #include "app/window/Renderer.h"
 #include "app/window/SdlMixer.h"
-#include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
-#include "engine/ui/UiRect.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -52,7 +48,7 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
 
 } // namespace
 
-Window::Window(const Settings& given) : settings(given)
+Window::Window(const Settings& given) : settings(given), keys(given.keys)
 {
     window = Open(settings, context);
     if (!window) {
@@ -105,9 +101,10 @@ void Window::Poll(Engine& engine)
             Device::Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                LoseFocus(engine);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Mixer::Current().PauseAll(true);
+                keys.LoseFocus(engine);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 Mixer::Current().PauseAll(false);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
@@ -136,16 +133,8 @@ void Window::Poll(Engine& engine)
                 break;
             const std::string key = KeyMap::NameOf(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
-            Input::SetKey(key, down);
-            if (auto it = settings.keys.press.find(key); it != settings.keys.press.end())
-                if (!PressControl(engine, key, it->second, down))
-                    for (const std::string& control : it->second)
-                        SteerWithoutButtons(key, control, down);
-            if (auto it = settings.keys.flip.find(key); down && it != settings.keys.flip.end())
-                FlipSlider(engine, key, it->second);
-            if (key == settings.keys.tilt_left || key == settings.keys.tilt_right)
-                tilt = Input::KeyDown(settings.keys.tilt_right) - Input::KeyDown(settings.keys.tilt_left);
-            if (down && key == settings.keys.screenshot && !settings.screenshots.empty()) {
+            keys.Key(engine, key, down);
+            if (down && key == keys.Map().screenshot && !settings.screenshots.empty()) {
                 std::filesystem::create_directories(settings.screenshots);
                 const auto name = "roadcrew-" + std::to_string(SDL_GetTicks64()) + ".png";
                 SaveScreenshot(engine, settings.screenshots / name);
@@ -172,90 +161,9 @@ void Window::Poll(Engine& engine)
     }
 }
 
-// With the tilt or the wheel scheme on there are no steer buttons to press: the
-// steer keys then turn the wheel and lean the phone, and the scheme reads its own.
-void Window::SteerWithoutButtons(const std::string& key, const std::string& control, bool down)
-{
-    const int way = control == "SteerLeft" ? -1 : control == "SteerRight" ? 1 : 0;
-    if (way == 0)
-        return;
-    if (down)
-        steering_keys[key] = way;
-    else if (!steering_keys.erase(key))
-        return;
-    key_steer = 0;
-    for (const auto& [held, held_way] : steering_keys)
-        key_steer += held_way;
-    key_steer = std::clamp(key_steer, -1, 1);
-    if (key_steer != 0)
-        Input::HoldWheel(static_cast<float>(key_steer));
-    else
-        Input::ReleaseWheel();
-}
-
-// The key presses the first of its controls that a finger could press, at its
-// centre, with a pointer of the key's own; letting go of the key lifts that
-// pointer there, which clicks the control unless something now covers it.
-int Window::KeyPointer(const std::string& key)
-{
-    return key_pointers.try_emplace(key, -1 - static_cast<int>(key_pointers.size())).first->second;
-}
-
-bool Window::PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names,
-                          bool down)
-{
-    const int pointer = KeyPointer(key);
-    if (!down) {
-        if (!keys_pressing.erase(key))
-            return false;
-        engine.PostInput([pointer] { UiPointer::Release(pointer); });
-        return true;
-    }
-    for (const std::string& name : names) {
-        if (GameObject* control = UiPointer::PressableNamed(name)) {
-            keys_pressing.insert(key);
-            Handle<GameObject> target = control;
-            engine.PostInput([target, pointer] {
-                if (GameObject* pressed = target.Get())
-                    UiPointer::Down(UiRect::Of(*pressed).Centre(), pointer);
-            });
-            return true;
-        }
-    }
-    return false;
-}
-
-// The key taps the slider near the end its knob is away from.
-void Window::FlipSlider(Engine& engine, const std::string& key, const std::string& name)
-{
-    GameObject* control = UiPointer::PressableNamed(name);
-    const Slider* slider = control ? control->GetComponent<Slider>() : nullptr;
-    if (!slider)
-        return;
-    const Rect r = UiRect::Of(*control);
-    const float inset = std::min(2.0f, r.size.x / 4);
-    const glm::vec2 at(slider->NormalizedValue() > 0.5f ? r.min.x + inset : r.Max().x - inset, r.Centre().y);
-    const int pointer = KeyPointer(key);
-    engine.PostInput([at, pointer] {
-        UiPointer::Down(at, pointer);
-        UiPointer::Up(at, pointer);
-    });
-}
-
-void Window::LoseFocus(Engine& engine)
-{
-    Mixer::Current().PauseAll(true);
-    const std::vector<std::string> pause = {settings.keys.pause_control};
-    if (PressControl(engine, "focus", pause, true))
-        PressControl(engine, "focus", pause, false);
-}
-
 void Window::Draw(Engine& engine)
 {
-    // The tilt keys lean the phone smoothly, and it rights itself when let go.
-    glm::vec3 g = Input::Acceleration();
-    g.x += (static_cast<float>(std::clamp(tilt + key_steer, -1, 1)) - g.x) * 0.15f;
-    Input::SetAcceleration(g);
+    keys.Lean();
     renderer->Draw(engine.Scene());
     SDL_GL_SwapWindow(window);
 }

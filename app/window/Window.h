@@ -1,13 +1,10 @@
 #pragma once
-#include "app/window/KeyMap.h"
+#include "app/window/KeyControls.h"
 
 #include <filesystem>
 #include <glm/vec2.hpp>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
 class Engine;
 class Renderer;
@@ -48,22 +45,13 @@ public:
     bool Offscreen() const { return offscreen; }
     glm::ivec2 Size() const;
 
-private:
-    // True when one of the named controls took the key's press (or its release).
-    bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names,
-                      bool down);
-    void FlipSlider(Engine& engine, const std::string& key, const std::string& name);
-    int KeyPointer(const std::string& key); // each key is a pointer of its own
-    void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
-    void LoseFocus(Engine& engine);
+    // The keys this window passes on; a monkey at the keyboard uses them too.
+    KeyControls& Keys() { return keys; }
 
+private:
     Settings settings;
     SDL_Window* window = nullptr;
-    std::map<std::string, int> key_pointers;
-    std::set<std::string> keys_pressing;      // keys holding a control down
-    int tilt = 0;                             // -1, 0, +1 from the tilt keys
-    std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen
-    int key_steer = 0;
+    KeyControls keys;
     void* context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;
