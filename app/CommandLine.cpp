@@ -83,6 +83,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
     bool no_host = false;
     cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");
+    auto* monkey = cli.add_option("--monkey", options.monkey,
+                                  "Play random events from seed SEED, headless, checking after each that the "
+                                  "game holds; relaunches when it quits")
+                       ->excludes("--script", "--check-scenes");
+    cli.add_option("--events", options.events, "How many events the monkey plays (default 10000)")
+        ->check(CLI::Range(1L, 1000000000L))
+        ->needs(monkey);
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 

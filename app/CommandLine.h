@@ -22,8 +22,10 @@ struct Options
     LogLevel log_level = LogLevel::Info;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string screenshot;    // saved at the end of the run
-    bool host_activity = true; // false: every call to the host activity fails, as on a desktop
+    std::string screenshot;         // saved at the end of the run
+    bool host_activity = true;      // false: every call to the host activity fails, as on a desktop
+    std::optional<uint32_t> monkey; // the seed of a monkey run, which plays headless
+    long events = 10000;            // that the monkey plays
 };
 
 // Fills `options`; returns an exit status when the program should stop here: 0

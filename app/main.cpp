@@ -1,6 +1,7 @@
 // roadcrew: the game's executable. Plays in a window, or headless for scripts,
 // tests and scene checks.
 #include "app/CommandLine.h"
+#include "app/Monkey.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/window/Window.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv)
     Log::SetLevel(options.log_level);
 
     try {
+        if (options.monkey) {
+            Monkey monkey(options, *options.monkey);
+            const bool held = monkey.Run(options.events);
+            std::cout << monkey.Summary() << "\n";
+            if (!held)
+                std::cerr << monkey.Failure() << "\n";
+            return held ? 0 : 1;
+        }
         Session session(options);
         if (options.check_scenes)
             return CheckScenes(session);

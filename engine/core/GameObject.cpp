@@ -8,11 +8,13 @@
 GameObject::GameObject(::Scene& scene, std::string name, GameObject* parent)
     : name(std::move(name)), scene(&scene), parent(parent)
 {
+    ++live_count;
 }
 
 GameObject::~GameObject()
 {
     EndLife();
+    --live_count;
 }
 
 bool GameObject::ActiveInHierarchy() const

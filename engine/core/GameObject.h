@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,10 @@ public:
     bool KeptAcrossLoads() const { return keep_across_loads; }
     bool IsDying() const { return dying; }
 
+    // Every object alive in the process, in any scene (prefabs' dormant ones too):
+    // what a check for objects outliving their scene counts against.
+    static size_t LiveCount() { return live_count; }
+
 private:
     friend class Scene;
     friend class Engine;
@@ -119,6 +124,8 @@ private:
     ::Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;
+
+    static inline std::atomic<size_t> live_count = 0;
 };
 
 template <class T> T* Component::GetComponent() const

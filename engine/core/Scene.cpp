@@ -106,6 +106,13 @@ GameObject* Scene::FindPath(std::string_view path) const
     return slash == std::string_view::npos ? it->get() : (*it)->FindChild(path.substr(slash + 1));
 }
 
+size_t Scene::ObjectCount() const
+{
+    size_t count = 0;
+    ForEachObject([&count](GameObject&) { ++count; });
+    return count;
+}
+
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const
 {
     for (const auto& root : roots)

@@ -51,6 +51,7 @@ public:
 
     // Every object in look-up order, inactive ones too. The visitor must not
     // change the hierarchy.
+    size_t ObjectCount() const; // every object, inactive ones too
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
 private:

@@ -44,6 +44,20 @@ const GameObject& Template::Root() const
     return scene->Root(0);
 }
 
+size_t Template::ObjectCount() const
+{
+    return scene->ObjectCount();
+}
+
+size_t AssetRegistry::TemplateObjectCount() const
+{
+    size_t count = 0;
+    for (const auto& [key, asset] : loaded)
+        if (const auto* prefab = dynamic_cast<const Template*>(asset.get()))
+            count += prefab->ObjectCount();
+    return count;
+}
+
 bool AssetRegistry::IsAssetName(std::string_view name)
 {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && !name.starts_with('.');

@@ -21,6 +21,7 @@ public:
     Template(std::string name, std::unique_ptr<Scene> scene);
     ~Template() override;
     const GameObject& Root() const;
+    size_t ObjectCount() const;
 
 private:
     std::unique_ptr<Scene> scene;
@@ -48,6 +49,8 @@ public:
 
     // A name that stays inside its asset folder: no separators, no leading dot.
     static bool IsAssetName(std::string_view name);
+    // The objects of every prefab loaded so far, which live outside any running scene.
+    size_t TemplateObjectCount() const;
     // assets/FOLDER/NAME.EXTENSION, or EngineError saying why there is none.
     std::filesystem::path FileOf(const std::string& asset_class, std::string_view folder,
                                  const std::string& name, std::string_view extension) const;

@@ -234,6 +234,11 @@ void SceneManager::AddContract(std::string scene_name, Contract contract)
     contracts.emplace_back(std::move(scene_name), std::move(contract));
 }
 
+bool SceneManager::LoadInProgress() const
+{
+    return background || engine.SceneLoadPending();
+}
+
 std::vector<std::string> SceneManager::CheckAll()
 {
     SceneProblems problems;

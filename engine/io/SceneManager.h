@@ -65,6 +65,8 @@ public:
     // headless runs repeatable frame for frame.
     void SetReadsOnThread(bool on) { reads_on_thread = on; }
     int IndexOf(std::string_view name) const; // -1 when there is none
+    // A load is reading or building its scene, or takes effect at the end of this frame.
+    bool LoadInProgress() const;
     AssetRegistry& Assets() { return assets; }
 
     // What a game requires of one of its scenes beyond a clean load (names, child

@@ -4,6 +4,10 @@
 #include "engine/core/StaticState.h"
 #include "engine/io/Preferences.h"
 #include "engine/reflect/Binder.h"
+#include "game/Names.h"
+
+#include <fmt/format.h>
+#include <limits>
 
 namespace {
 constexpr const char* kSound = "Sound";
@@ -80,6 +84,24 @@ void DataStorage::SteeringSelection(int value)
 int DataStorage::SteeringSelection()
 {
     return Preferences::GetInt(kSteering, 0);
+}
+
+std::vector<std::string> DataStorage::OutOfRange()
+{
+    std::vector<std::string> found;
+    const auto check = [&found](const char* name, double value, double low, double high) {
+        if (!(value >= low && value <= high))
+            found.push_back(fmt::format("{} is {}, outside {} to {}", name, value, low, high));
+    };
+    check(kSound, SoundVolume(), 0, 1);
+    check(kMusic, MusicVolume(), 0, 1);
+    check(kLevel, Level(), 0, kLastLevel);
+    check(kRateUs, Rating(), 0, 1);
+    check(kSteering, SteeringSelection(), 0, kSteeringSchemeCount - 1);
+    check("current_level", current_level, 0, kLastLevel);
+    check("current_vehicle", current_vehicle, 0, 2);
+    check("count_task", count_task, 0, std::numeric_limits<int>::max());
+    return found;
 }
 
 void DataStorage::Reset()

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+#include <string>
+#include <vector>
+
 // Everything that outlives one scene: the player's stored settings and progress
 // in the preference store, and the play state carried from level selection into
 // the level scene and between the level's components. It lives on the one
@@ -28,6 +31,10 @@ public:
     static int Rating();
     static void SteeringSelection(int value);
     static int SteeringSelection();
+
+    // What of the stored settings and progress, and of the play state, lies
+    // outside anything the game writes, one line each: for runs that play at random.
+    static std::vector<std::string> OutOfRange();
 
     // The play state as at process start; every engine run begins so.
     static void Reset();

@@ -50,6 +50,11 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--seed", "-3"}, 2},
         {{"--assets", "/no/such/folder"}, 2},
         {{"stray"}, 2},
+        {{"--monkey", "3", "--events", "500"}, std::nullopt},
+        {{"--events", "500"}, 2}, // only a monkey plays events
+        {{"--monkey", "3", "--events", "0"}, 2},
+        {{"--monkey", "3", "--script", "play.rcs"}, 2},
+        {{"--monkey", "-1"}, 2},
     };
     for (const Case& c : cases) {
         std::string line;
