@@ -1,7 +1,8 @@
 # Two entry points, both doing the whole set-up on a fresh Debian 12 machine:
 #   make run   installs what is missing, builds the release tree and starts the game
 #   make test  installs what is missing, builds the sanitizer tree and runs every test,
-#              then the fuzz targets over their seeds and 2000 new inputs each
+#              then the seeded drive's frame hashes across both builds, and the fuzz
+#              targets over their seeds and 2000 new inputs each
 # `make bench` builds the release tree and runs the benchmarks.
 # `make fuzz` (FUZZ_SECONDS each, default 60) runs the fuzz targets in fuzz/ longer.
 
@@ -10,7 +11,7 @@ PACKAGES := $(shell cat tools/debian-packages.txt)
 TEST_PACKAGES := clang libclang-rt-14-dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
+.PHONY: run test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -28,7 +29,16 @@ run: build-release
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) determinism
 	$(MAKE) fuzz-check
+
+# The seeded drive hashed frame by frame, DETERMINISM_RUNS times (default 2) with
+# each of the release and sanitizer builds: every run must play alike.
+DETERMINISM_RUNS ?= 2
+determinism: build-asan
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target roadcrew
+	tools/determinism.sh $(DETERMINISM_RUNS) build/release/app/roadcrew build/asan/app/roadcrew
 
 bench: build-release
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

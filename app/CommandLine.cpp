@@ -67,6 +67,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
     cli.add_option("--dump-state", options.dump_state,
                    "Write the state of the run as JSON to FILE at the end");
+    cli.add_option(
+        "--frame-hashes", options.frame_hashes,
+        "Write a hash of the state (placements, velocities, play state) after every frame to FILE, "
+        "a line a frame, for telling where two runs part");
     bool windowed = false;
     std::string resolution;
     cli.add_flag("--windowed", windowed, "Play in a window (the default)");

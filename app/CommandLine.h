@@ -19,6 +19,7 @@ struct Options
     std::optional<int> level;
     bool check_scenes = false;
     std::string dump_state;
+    std::string frame_hashes; // a file: the state's hash after every frame, one line each
     LogLevel log_level = LogLevel::Info;
     bool fullscreen = false;
     int width = 1280, height = 720;

@@ -1,11 +1,13 @@
 #include "app/Session.h"
 
 #include "engine/EngineRegistration.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/StateHash.h"
 #include "engine/services/HostActivity.h"
 #include "game/GameComponents.h"
 #include "game/SceneContract.h"
@@ -26,6 +28,11 @@ Session::Session(const Options& options)
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
     AddSceneContracts(*scenes);
+    if (!options.frame_hashes.empty()) {
+        frame_hashes = std::make_unique<std::ofstream>(options.frame_hashes);
+        if (!*frame_hashes)
+            throw EngineError("cannot write the frame hashes to " + options.frame_hashes);
+    }
 }
 
 Session::~Session()
@@ -52,6 +59,9 @@ void Session::Frame(float seconds)
 {
     engine.RunFrame(seconds);
     run_time += seconds;
+    if (frame_hashes)
+        *frame_hashes << engine.Clock().frame << " " << std::hex << StateHash::Take(engine) << std::dec
+                      << "\n";
     if (after_frame)
         after_frame();
 }

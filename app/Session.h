@@ -4,6 +4,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,4 +45,5 @@ private:
     double run_time = 0;
     std::optional<double> quit_after;
     std::function<void()> after_frame;
+    std::unique_ptr<std::ofstream> frame_hashes;
 };

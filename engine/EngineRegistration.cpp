@@ -7,6 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
@@ -19,6 +20,7 @@ void RegisterEngine()
         RegisterAnimComponents();
         RegisterAudioComponents();
         RegisterPhysicsComponents();
+        PhysicsWorld::Register();
         RegisterRenderComponents();
         RegisterUiComponents();
         Screen::Register();

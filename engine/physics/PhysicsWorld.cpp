@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
+#include "engine/io/StateHash.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RigidBody.h"
@@ -63,6 +64,18 @@ PhysicsWorld::~PhysicsWorld()
 PhysicsWorld* PhysicsWorld::Find()
 {
     return current;
+}
+
+void PhysicsWorld::Register()
+{
+    StateHash::AddPart("physics", [](StateHash::Hasher& h) {
+        if (!current)
+            return;
+        for (const RigidBody* body : current->impl->bodies) {
+            h.Add(body->Velocity());
+            h.Add(body->AngularVelocity());
+        }
+    });
 }
 
 size_t PhysicsWorld::ColliderCount() const

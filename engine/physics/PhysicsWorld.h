@@ -44,6 +44,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     static PhysicsWorld* Find();
+    // Its share of the state hash: every body's velocities; once a process.
+    static void Register();
 
     // One fixed step; the engine calls it.
     void Step(float seconds);

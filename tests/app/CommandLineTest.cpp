@@ -31,6 +31,7 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--level", "9", "--quit-after", "2.5", "--log-level", "warning"}, std::nullopt},
         {{"--check-scenes", "--dump-state", "out.json", "--data-dir", "/tmp/x"}, std::nullopt},
         {{"--no-host-activity"}, std::nullopt},
+        {{"--headless", "--frame-hashes", "hashes.txt"}, std::nullopt},
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--bogus"}, 2},

@@ -1,5 +1,7 @@
+#include "engine/core/StaticState.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/io/StateHash.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/reflect/Binder.h"
@@ -319,4 +321,40 @@ TEST(Physics, TwoTriggersMeetOnceOnEachSide)
     }
     EXPECT_THAT(finish_log.events, ElementsAre("enter Machine", "exit Machine"));
     EXPECT_THAT(machine_log.events, ElementsAre("enter Finish", "exit Finish"));
+}
+
+// The frame hash two runs are compared by sees the least change to what it covers.
+TEST(StateHash, SeesTheLeastChangeOfPlacementActivityVelocityOrPlayState)
+{
+    PhysicsFixture f;
+    GameObject& crate = f.Box("Crate", {0, 2, 0}, {1, 1, 1});
+    RigidBody& body = f.Body(crate, 10, false);
+    f.Steps(5);
+    static bool flag = false; // exposed for the rest of the process
+    StaticState::ExposeVariable("Test.flag", flag);
+    const uint64_t before = StateHash::Take(f.t.engine);
+    EXPECT_EQ(StateHash::Take(f.t.engine), before);
+
+    const glm::vec3 at = crate.Transform().LocalPosition();
+    const std::vector<std::pair<std::string, std::function<void(bool change)>>> changes = {
+        {"a position by one step of a float",
+         [&](bool change) {
+             crate.Transform().SetLocalPosition(change ? glm::vec3(at.x, std::nextafter(at.y, 10.0f), at.z)
+                                                       : at);
+         }},
+        {"an object switched off", [&](bool change) { crate.SetActive(!change); }},
+        {"a component switched off", [&](bool change) { body.SetEnabled(!change); }},
+        {"a velocity",
+         [&](bool change) { body.SetVelocity(change ? glm::vec3(0, 0, 1e-3f) : glm::vec3(0)); }},
+        {"the play state", [](bool change) { flag = change; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const glm::vec3 velocity = body.Velocity();
+        change(true);
+        EXPECT_NE(StateHash::Take(f.t.engine), before);
+        change(false);
+        body.SetVelocity(velocity);
+        EXPECT_EQ(StateHash::Take(f.t.engine), before);
+    }
 }

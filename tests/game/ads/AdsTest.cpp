@@ -190,8 +190,13 @@ TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
         panel.SetActive(true);
         panel.GetComponent<RewardedVideo>()->showRewardedVideo();
         std::map<std::string, size_t> asked;
-        for (const AdService::Request& r : AdService::Instance().Requests())
-            asked[r.what + (r.placement ? " " + std::to_string(*r.placement) : "")] += 1;
+        for (const AdService::Request& r : AdService::Instance().Requests()) {
+            // Appended, not "" + string: GCC 12 warns falsely (-Wrestrict) on the insert that makes.
+            std::string key = r.what;
+            if (r.placement)
+                key.append(" ").append(std::to_string(*r.placement));
+            asked[key] += 1;
+        }
         EXPECT_EQ(asked["interstitial 3"], c.requests);
         EXPECT_EQ(asked["hide banner"], c.requests);
         EXPECT_EQ(asked["load video 2"], c.requests);
