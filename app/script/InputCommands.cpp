@@ -87,23 +87,23 @@ bool Slider(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
     ValueControl* control = nullptr;
-    double value;
+    float value;
     if (!ctx.Number(a[1], value) || !ctx.ControlAt(a[0], control))
         return false;
     Handle<Component> target = dynamic_cast<Component*>(control);
     return ctx.Post([target, control, value] {
         if (target)
-            control->SetValueFromInput(static_cast<float>(value));
+            control->SetValueFromInput(value);
     });
 }
 
 bool Tilt(ScriptContext& ctx)
 {
-    double x;
+    float x;
     if (!ctx.Number(ctx.args[0], x))
         return false;
     glm::vec3 g = Input::Acceleration();
-    g.x = static_cast<float>(x);
+    g.x = x;
     Input::SetAcceleration(g);
     return true;
 }
@@ -114,10 +114,10 @@ bool Wheel(ScriptContext& ctx)
         Input::ReleaseWheel();
         return true;
     }
-    double v;
+    float v;
     if (!ctx.Number(ctx.args[0], v))
         return false;
-    Input::HoldWheel(static_cast<float>(v));
+    Input::HoldWheel(v);
     return true;
 }
 
@@ -139,19 +139,18 @@ bool Place(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
     GameObject* o = nullptr;
-    double x, y, z, yaw = 0;
+    float x, y, z, yaw = 0;
     if (!ctx.ObjectAt(a[0], o) || !ctx.Number(a[1], x) || !ctx.Number(a[2], y) || !ctx.Number(a[3], z) ||
         (a.size() == 5 && !ctx.Number(a[4], yaw)))
         return false;
     Handle<GameObject> target = o;
     const glm::vec3 at(x, y, z);
-    const auto turn = static_cast<float>(yaw);
     const bool turned = a.size() == 5;
-    return ctx.Post([target, at, turn, turned] {
+    return ctx.Post([target, at, yaw, turned] {
         if (GameObject* t = target.Get()) {
             t->Transform().SetPosition(at);
             if (turned)
-                t->Transform().SetRotation(Transform::FromEuler({0, turn, 0}));
+                t->Transform().SetRotation(Transform::FromEuler({0, yaw, 0}));
         }
     });
 }

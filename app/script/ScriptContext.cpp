@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 using nlohmann::json;
 
@@ -60,6 +61,17 @@ bool ScriptContext::Number(const std::string& text, double& out)
         return true;
     }
     return Fail("\"" + text + "\" is not a number");
+}
+
+bool ScriptContext::Number(const std::string& text, float& out)
+{
+    double value;
+    if (!Number(text, value))
+        return false;
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        return Fail("\"" + text + "\" is beyond a float's range");
+    out = static_cast<float>(value);
+    return true;
 }
 
 bool ScriptContext::Seconds(const std::string& text, double& out)

@@ -54,6 +54,8 @@ public:
     nlohmann::json ExpectedValue(size_t from) const;
 
     bool Number(const std::string& text, double& out);
+    // A number for a float: beyond a float's range is refused, never made infinite.
+    bool Number(const std::string& text, float& out);
     // How long a command may play on: 0 up to a day of game time (kMaxSeconds),
     // or that day's frames at the session's rate, so none rounds to nothing or
     // runs for ever.

@@ -6,7 +6,9 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/SceneLoader.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 using nlohmann::json;
 
@@ -22,16 +24,36 @@ std::string Describe(const json& j)
     throw EngineError(std::string("expects ") + expected + ", not " + Describe(j));
 }
 
+// A number that a float holds (rounded to the nearest), never one beyond its range.
+float FloatFrom(const json& j, const char* expected = "a number")
+{
+    if (!j.is_number())
+        Refuse(expected, j);
+    const double value = j.get<double>();
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+        Refuse("a number within a float's range", j);
+    return static_cast<float>(value);
+}
+
+// A whole number an int holds exactly: 4294967297 is not 1.
+int IntFrom(const json& j)
+{
+    if (!j.is_number_integer())
+        Refuse("a whole number", j);
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                               : j.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                     j.get<int64_t>() > std::numeric_limits<int>::max())
+        Refuse("a whole number within an int's range", j);
+    return static_cast<int>(j.get<int64_t>());
+}
+
 template <int N> glm::vec<N, float> VectorFrom(const json& j)
 {
     if (!j.is_array() || j.size() != N)
         Refuse(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
     glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number())
-            Refuse("numbers", j);
-        v[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i)
+        v[i] = FloatFrom(j[i], "numbers");
     return v;
 }
 
@@ -50,11 +72,9 @@ Color ColorFrom(const json& j)
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
         Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
-    for (const json& c : j)
-        if (!c.is_number())
-            Refuse("a colour \"#rrggbb\" or [r, g, b, a]", j);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-            j.size() == 4 ? j[3].get<float>() : 1.0f};
+    const char* expected = "a colour \"#rrggbb\" or [r, g, b, a]";
+    return {FloatFrom(j[0], expected), FloatFrom(j[1], expected), FloatFrom(j[2], expected),
+            j.size() == 4 ? FloatFrom(j[3], expected) : 1.0f};
 }
 
 GameObject* ObjectFrom(const json& j, const FieldResolver& resolve)
@@ -112,13 +132,9 @@ FieldValue ScalarFrom(const json& j, FieldKind kind, const std::string& target, 
     switch (kind) {
     case FieldKind::Int:
     case FieldKind::Enum:
-        if (!j.is_number_integer())
-            Refuse("a whole number", j);
-        return {j.get<int>()};
+        return {IntFrom(j)};
     case FieldKind::Float:
-        if (!j.is_number())
-            Refuse("a number", j);
-        return {j.get<float>()};
+        return {FloatFrom(j)};
     case FieldKind::Bool:
         if (!j.is_boolean())
             Refuse("true or false", j);
@@ -198,9 +214,9 @@ MethodArg ArgFromJson(const json& j)
     if (j.is_null())
         return {};
     if (j.is_number_integer())
-        return j.get<int>();
+        return IntFrom(j);
     if (j.is_number())
-        return j.get<float>();
+        return FloatFrom(j);
     if (j.is_boolean())
         return j.get<bool>();
     if (j.is_string())

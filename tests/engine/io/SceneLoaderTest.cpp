@@ -136,6 +136,13 @@ TEST(SceneLoader, BadFilesGetAMessageNamingFileObjectAndField)
          "/A: Truck.speed: expects a number, not \"fast\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"gears": 2.5}}]}]})",
          "/A: Truck.gears: expects a whole number, not 2.5"},
+        // Never a different number from the one written.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"gears": 4294967297}}]}]})",
+         "/A: Truck.gears: expects a whole number within an int's range, not 4294967297"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"speed": 1e300}}]}]})",
+         "/A: Truck.speed: expects a number within a float's range, not 1e+300"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+         "/A: position: expects a number within a float's range"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"driver": "/Nobody"}}]}]})",
          "/A: Truck.driver: no object at path \"/Nobody\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Truck", "fields": {"front": "."}}]}]})",
