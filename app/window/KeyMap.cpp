@@ -1,12 +1,15 @@
 #include "app/window/KeyMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/FieldJson.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 std::string KeyMap::NameOf(int32_t sdl_keycode)
 {
@@ -58,20 +61,41 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         return map;
     }
     try {
-        const json j = json::parse(in);
+        // Outside input, guarded as the preferences are: no file too big to be a key
+        // map, nothing nested deeper than one, and only names a real key has.
+        const std::string text{std::istreambuf_iterator<char>(in.rdbuf()), {}};
+        if (text.size() > kMaxFileBytes)
+            throw std::runtime_error("bigger than " + std::to_string(kMaxFileBytes) + " bytes");
+        const json j = ParseJsonText(text, 3);
+        if (!j.is_object())
+            throw std::runtime_error("expects {\"press\": {...}, ...}");
+        const auto known = [&file](const std::string& key) {
+            if (IsKeyName(key))
+                return true;
+            Log::Warning("{}: no key is named \"{}\" (keys go by their names in lower case: w, space, up, "
+                         "\"left shift\"); it is left out",
+                         file.string(), key);
+            return false;
+        };
         KeyMap loaded;
         if (j.contains("press")) {
             loaded.press.clear();
             for (const auto& [key, names] : j.at("press").items())
-                loaded.press[key] = names.is_string() ? std::vector<std::string>{names.get<std::string>()}
-                                                      : names.get<std::vector<std::string>>();
+                if (known(key))
+                    loaded.press[key] = names.is_string() ? std::vector<std::string>{names.get<std::string>()}
+                                                          : names.get<std::vector<std::string>>();
         } else {
             loaded.press = map.press;
         }
         loaded.flip = j.value("flip", map.flip);
-        loaded.tilt_left = j.value("tilt_left", map.tilt_left);
-        loaded.tilt_right = j.value("tilt_right", map.tilt_right);
-        loaded.screenshot = j.value("screenshot", map.screenshot);
+        std::erase_if(loaded.flip, [&](const auto& entry) { return !known(entry.first); });
+        const auto key_of = [&](const char* name, const std::string& fallback) {
+            const std::string key = j.value(name, fallback);
+            return known(key) ? key : fallback;
+        };
+        loaded.tilt_left = key_of("tilt_left", map.tilt_left);
+        loaded.tilt_right = key_of("tilt_right", map.tilt_right);
+        loaded.screenshot = key_of("screenshot", map.screenshot);
         loaded.pause_control = j.value("pause_control", map.pause_control);
         return loaded;
     } catch (const std::exception& e) {

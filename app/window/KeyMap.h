@@ -18,6 +18,8 @@
 // Tilt keys move the accelerometer's x smoothly for the tilt scheme.
 struct KeyMap
 {
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+
     std::map<std::string, std::vector<std::string>> press;
     std::map<std::string, std::string> flip;
     std::string tilt_left = "q";
@@ -31,6 +33,8 @@ struct KeyMap
     static bool IsKeyName(const std::string& name);
 
     static KeyMap Defaults();
-    // A file that cannot be used gives the defaults and one warning.
+    // A file that cannot be used (malformed, nested, over kMaxFileBytes) gives the
+    // defaults and one warning; a key no real key is named after is left out with a
+    // warning of its own.
     static KeyMap Load(const std::filesystem::path& folder);
 };
