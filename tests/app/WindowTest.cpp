@@ -26,11 +26,6 @@
 #include <stb_image.h>
 
 // These run offscreen, on Mesa's software renderer, with no display or sound card.
-// Mesa's own leaks at exit cannot be told apart by name: no leak check here.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
