@@ -98,10 +98,10 @@ void GameObject::SetParent(GameObject* new_parent, bool keep_world)
         return;
     if (new_parent && new_parent->IsChildOf(*this))
         throw EngineError("cannot move " + Path() + " under " + new_parent->Path() + ", which lies below it");
-    const ::Transform::WorldPlacement placement = transform.World();
+    const ::Transform::WorldPlacement placement = transform.Placement();
     Attach(Detach(), new_parent);
     if (keep_world)
-        transform.SetWorld(placement);
+        transform.SetPlacement(placement);
     Engine::Current().RefreshSubtree(*this);
 }
 
@@ -117,6 +117,7 @@ std::unique_ptr<GameObject> GameObject::Detach()
 void GameObject::Attach(std::unique_ptr<GameObject> self, GameObject* new_parent)
 {
     parent = new_parent;
+    transform.ParentChanged();
     if (new_parent) {
         if (&new_parent->Scene() != scene)
             MoveToScene(new_parent->Scene());

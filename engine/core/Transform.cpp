@@ -69,14 +69,37 @@ glm::vec3 Transform::LocalEulerAngles() const
 void Transform::SetLocalEulerAngles(glm::vec3 degrees)
 {
     local_rotation = FromEuler(degrees);
+    Changed();
 }
 
-glm::mat4 Transform::LocalToWorld() const
+void Transform::Changed()
 {
-    glm::mat4 local = glm::translate(glm::mat4(1), local_position) * glm::mat4_cast(local_rotation) *
-                      glm::scale(glm::mat4(1), local_scale);
-    const Transform* parent = ParentTransform();
-    return parent ? parent->LocalToWorld() * local : local;
+    ++version;
+    if (!world.valid)
+        return; // nothing below was worked out since it last changed
+    world.valid = false;
+    for (size_t i = 0; i < owner.ChildCount(); ++i)
+        owner.Child(i).Transform().Changed();
+}
+
+const Transform::WorldCache& Transform::World() const
+{
+    if (world.valid)
+        return world;
+    const glm::mat4 local = glm::translate(glm::mat4(1), local_position) * glm::mat4_cast(local_rotation) *
+                            glm::scale(glm::mat4(1), local_scale);
+    if (const Transform* parent = ParentTransform()) {
+        const WorldCache& above = parent->World();
+        world.matrix = above.matrix * local;
+        world.rotation = above.rotation * local_rotation;
+        world.scale = above.scale * local_scale;
+    } else {
+        world.matrix = local;
+        world.rotation = local_rotation;
+        world.scale = local_scale;
+    }
+    world.valid = true;
+    return world;
 }
 
 glm::vec3 Transform::Position() const
@@ -89,18 +112,19 @@ void Transform::SetPosition(glm::vec3 world)
 {
     const Transform* parent = ParentTransform();
     local_position = parent ? parent->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 glm::quat Transform::Rotation() const
 {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->Rotation() * local_rotation : local_rotation;
+    return World().rotation;
 }
 
 void Transform::SetRotation(glm::quat world)
 {
     const Transform* parent = ParentTransform();
     local_rotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const
@@ -115,8 +139,7 @@ void Transform::SetEulerAngles(glm::vec3 degrees)
 
 glm::vec3 Transform::LossyScale() const
 {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->LossyScale() * local_scale : local_scale;
+    return World().scale;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const
@@ -129,10 +152,11 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
 }
 
-void Transform::SetWorld(const WorldPlacement& world)
+void Transform::SetPlacement(const WorldPlacement& placement)
 {
     const Transform* parent = ParentTransform();
-    local_scale = parent ? SafeDivide(world.scale, parent->LossyScale()) : world.scale;
-    SetRotation(world.rotation);
-    SetPosition(world.position);
+    local_scale = parent ? SafeDivide(placement.scale, parent->LossyScale()) : placement.scale;
+    Changed();
+    SetRotation(placement.rotation);
+    SetPosition(placement.position);
 }

@@ -41,6 +41,7 @@ struct ColliderState
     RigidBody* body = nullptr; // the body it belongs to, as last arranged; a body's dismissal re-arranges it
     bool arranged = false;
     glm::vec3 scale{1};
+    uint64_t placed_version = 0; // of its object's transform, when its own Bullet object was last placed
     std::vector<Handle<Collider>> inside; // a trigger's overlaps, by enlist order
 };
 

@@ -119,8 +119,10 @@ void PhysicsWorld::Impl::ArrangeCollider(Collider& c, RigidBody* body, bool alon
     s.object->setUserPointer(&c);
     s.object->setUserIndex(c.Owner().Layer());
     s.object->setUserIndex2(body ? body->no_collide_group : 0);
-    s.object->setActivationState(DISABLE_DEACTIVATION);
+    // Asleep, so no step refreshes its bounds: it is placed, bounds and all, when its transform changes.
+    s.object->setActivationState(ISLAND_SLEEPING);
     s.object->setWorldTransform(ColliderPlacement(c));
+    s.placed_version = c.Owner().Transform().Version();
     world.addCollisionObject(s.object.get(), group, mask);
 }
 
@@ -200,20 +202,30 @@ void PhysicsWorld::Impl::Arrange()
         ArrangeVehicle(*v);
 }
 
+// A collider's own Bullet object, put where its transform is now, unless that
+// has not changed since it was last put there.
+void PhysicsWorld::Impl::Place(Collider& c)
+{
+    ColliderState& s = *c.state;
+    s.object->setUserIndex(c.Owner().Layer());
+    const Transform& t = c.Owner().Transform();
+    if (t.Version() == s.placed_version)
+        return;
+    s.placed_version = t.Version();
+    const glm::vec3 scale = AbsScale(c);
+    if (scale != s.scale) {
+        s.scale = scale;
+        ApplyScale(*s.shape, c, scale);
+    }
+    s.object->setWorldTransform(ColliderPlacement(c));
+    world.updateSingleAabb(s.object.get());
+}
+
 void PhysicsWorld::Impl::PlaceBeforeStep()
 {
-    for (Collider* c : colliders) {
-        ColliderState& s = *c->state;
-        if (s.body)
-            continue;
-        const glm::vec3 scale = AbsScale(*c);
-        if (scale != s.scale) {
-            s.scale = scale;
-            ApplyScale(*s.shape, *c, scale);
-        }
-        s.object->setWorldTransform(ColliderPlacement(*c));
-        s.object->setUserIndex(c->Owner().Layer());
-    }
+    for (Collider* c : colliders)
+        if (!c->state->body)
+            Place(*c);
     for (RigidBody* b : bodies) {
         BodyState& s = *b->state;
         const Transform& t = b->Owner().Transform();
@@ -251,14 +263,10 @@ void PhysicsWorld::Impl::WriteBackBodies()
 // bound as it is after the step (Bullet refreshes bodies' only before one).
 void PhysicsWorld::Impl::FollowBodies()
 {
-    for (Collider* c : colliders) {
-        ColliderState& s = *c->state;
-        if (s.body && s.object) {
-            s.object->setWorldTransform(ColliderPlacement(*c));
-            s.object->setUserIndex(c->Owner().Layer());
-        }
-    }
-    world.updateAabbs();
+    for (Collider* c : colliders)
+        if (c->state->body && c->state->object)
+            Place(*c);
+    world.updateAabbs(); // the bodies awake; the rest is asleep and placed as it moves
 }
 
 void PhysicsWorld::Enlist(Collider& c)

@@ -10,11 +10,14 @@
 
 // A fixed step, in order:
 //   1. re-arrange what changed (colliders joining or leaving bodies, new bodies)
-//   2. scenery, triggers and kinematic bodies take their objects' placement;
-//      a dynamic body whose object was moved by code is put where it was moved
+//   2. scenery, triggers and kinematic bodies take their objects' placement
+//      (colliders only when their transform changed: they sleep, so Bullet
+//      leaves their bounds alone); a dynamic body whose object was moved by code
+//      is put where it was moved
 //   3. vehicles apply their inputs; Bullet steps
 //   4. dynamic bodies write their placement back to their objects
-//   5. the colliders that ride on bodies follow, and every bound is refreshed
+//   5. the colliders that ride on bodies follow, and the bounds of what is awake
+//      are refreshed
 //   6. each trigger asks the broadphase what its box overlaps, confirms each
 //      with a contact test, compares with the last step, and the enters and
 //      exits go to both objects' components
@@ -34,6 +37,9 @@ PhysicsWorld::Impl::Impl()
 {
     world.getPairCache()->setOverlapFilterCallback(&piece_filter);
     world.setGravity(btVector3(0, -9.81f, 0));
+    // Only what is awake has its bounds refreshed in a step: colliders' own
+    // objects sleep and are refreshed when they move.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl()

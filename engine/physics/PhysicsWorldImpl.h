@@ -92,6 +92,7 @@ struct PhysicsWorld::Impl
     void ArrangeCollider(Collider& c, RigidBody* body, bool alone);
     void ArrangeBody(RigidBody& b, const std::vector<Collider*>& members);
     void Arrange();
+    void Place(Collider& c);
     void PlaceBeforeStep();
     void WriteBackBodies();
     void FollowBodies();

@@ -358,3 +358,38 @@ TEST(StateHash, SeesTheLeastChangeOfPlacementActivityVelocityOrPlayState)
         EXPECT_EQ(StateHash::Take(f.t.engine), before);
     }
 }
+
+// Box against box is decided by the separating axis test: faces, and the edges
+// crossing, where a test of the faces alone would see two boxes touch.
+TEST(Physics, BoxTriggersMeetBoxesExactlyWhenTheyTouch)
+{
+    struct Case
+    {
+        const char* what;
+        glm::vec3 trigger_turn, body_turn;
+        glm::vec3 body_at;
+        bool touches;
+    };
+    // Unit cubes turned so that, 1.66 m apart, their bounds overlap and so do
+    // their shadows on every face's axis; only an axis across two edges keeps
+    // them 0.2 m apart. A quarter closer, they overlap by 0.19 m on every axis.
+    const Case cases[] = {
+        {"faces a centimetre apart", {0, 0, 0}, {0, 0, 0}, {1.01f, 0, 0}, false},
+        {"faces a centimetre into each other", {0, 0, 0}, {0, 0, 0}, {0.99f, 0.3f, 0}, true},
+        {"one inside the other", {0, 0, 0}, {10, 20, 30}, {0.1f, 0, 0}, true},
+        {"apart across two edges only", {30, 30, 0}, {60, 30, 30}, {-1.104f, -0.49f, -1.133f}, false},
+        {"met across those edges", {30, 30, 0}, {60, 30, 30}, {-0.828f, -0.3675f, -0.85f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsFixture f;
+        GameObject& zone = f.Box("Zone", {0, 0, 0}, {1, 1, 1}, true);
+        zone.Transform().SetRotation(Transform::FromEuler(c.trigger_turn));
+        TriggerLog& log = zone.AddComponent<TriggerLog>();
+        GameObject& block = f.Box("Block", c.body_at, {1, 1, 1});
+        block.Transform().SetRotation(Transform::FromEuler(c.body_turn));
+        f.Body(block, 1, false, true);
+        f.Steps(2);
+        EXPECT_EQ(log.events.size(), c.touches ? 1u : 0u);
+    }
+}
