@@ -348,6 +348,7 @@ void Engine::DestroyTree(std::vector<Handle<GameObject>> tops)
             std::stable_partition(roots.begin(), roots.end(), [](const auto& r) { return !r->dying; });
         std::move(gone, roots.end(), std::back_inserter(freed));
         roots.erase(gone, roots.end());
+        s->TreeChanged();
     }
     freed.clear();
 }

@@ -9,6 +9,7 @@ GameObject::GameObject(::Scene& scene, std::string name, GameObject* parent)
     : name(std::move(name)), scene(&scene), parent(parent)
 {
     ++live_count;
+    scene.TreeChanged();
 }
 
 GameObject::~GameObject()
@@ -92,6 +93,12 @@ Component& GameObject::AddComponent(const ClassInfo& type)
     return added;
 }
 
+void GameObject::SetTag(std::string value)
+{
+    tag = std::move(value);
+    scene->TreeChanged();
+}
+
 void GameObject::SetParent(GameObject* new_parent, bool keep_world)
 {
     if (new_parent == parent)
@@ -111,6 +118,7 @@ std::unique_ptr<GameObject> GameObject::Detach()
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& o) { return o.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
+    scene->TreeChanged();
     return self;
 }
 
@@ -118,6 +126,7 @@ void GameObject::Attach(std::unique_ptr<GameObject> self, GameObject* new_parent
 {
     parent = new_parent;
     transform.ParentChanged();
+    scene->TreeChanged();
     if (new_parent) {
         if (&new_parent->Scene() != scene)
             MoveToScene(new_parent->Scene());
@@ -130,6 +139,7 @@ void GameObject::Attach(std::unique_ptr<GameObject> self, GameObject* new_parent
 void GameObject::MoveToScene(::Scene& target)
 {
     scene = &target;
+    target.TreeChanged();
     for (auto& child : children)
         child->MoveToScene(target);
 }

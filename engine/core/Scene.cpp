@@ -22,6 +22,8 @@ void Scene::Adopt(Scene& other)
 {
     std::vector<std::unique_ptr<GameObject>> moving = std::move(other.roots);
     other.roots.clear();
+    other.TreeChanged();
+    TreeChanged();
     Engine::HookHold hold; // the whole set is in place before any of it wakes
     for (auto& root : moving) {
         root->MoveToScene(*this);
@@ -76,21 +78,37 @@ GameObject* Scene::Find(std::string_view object_name) const
     return FindFirst([&](const GameObject& o) { return o.Name() == object_name; });
 }
 
+const std::vector<Handle<GameObject>>& Scene::Tagged(std::string_view tag) const
+{
+    auto it = tags.find(tag);
+    if (it == tags.end())
+        it = tags.emplace(std::string(tag), TagList{tree_version + 1, {}}).first;
+    TagList& list = it->second;
+    if (list.version != tree_version) {
+        list.version = tree_version;
+        list.objects.clear();
+        ForEachObject([&](GameObject& o) {
+            if (o.Tag() == tag)
+                list.objects.emplace_back(&o);
+        });
+    }
+    return list.objects;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const
 {
-    return FindFirst([&](const GameObject& o) { return o.Tag() == tag; });
+    for (const Handle<GameObject>& h : Tagged(tag))
+        if (GameObject* o = h.Get(); o && o->ActiveInHierarchy())
+            return o;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const
 {
     std::vector<GameObject*> found;
-    auto match = [&](GameObject& o) {
-        if (o.Tag() == tag)
-            found.push_back(&o);
-        return false;
-    };
-    for (const auto& root : roots)
-        WalkActive(*root, match);
+    for (const Handle<GameObject>& h : Tagged(tag))
+        if (GameObject* o = h.Get(); o && o->ActiveInHierarchy())
+            found.push_back(o);
     return found;
 }
 

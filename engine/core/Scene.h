@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@
 // Look-ups by name or tag see active objects only and walk the scene in one fixed
 // order: the root objects in the order they were made (objects kept from an
 // earlier scene first), each followed depth first by its children in order. The
-// first match in that order is the one returned.
+// first match in that order is the one returned. The objects of each tag asked
+// for are kept, in that order, until an object is made, moved, removed or
+// re-tagged, so a look-up by tag each frame costs the objects of that tag.
 class Scene
 {
 public:
@@ -49,19 +53,31 @@ public:
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation);
 
+    size_t ObjectCount() const; // every object, inactive ones too
     // Every object in look-up order, inactive ones too. The visitor must not
     // change the hierarchy.
-    size_t ObjectCount() const; // every object, inactive ones too
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // Objects were made, moved, removed or re-tagged: what was kept of the tags is out of date.
+    void TreeChanged() { ++tree_version; }
 
 private:
     friend class GameObject;
     friend class Engine;
 
     template <class Match> GameObject* FindFirst(Match&& match) const;
+    // Every object of the tag, inactive ones too, in look-up order.
+    const std::vector<Handle<GameObject>>& Tagged(std::string_view tag) const;
 
     std::string name;
     int build_index;
     bool dormant = false;
     std::vector<std::unique_ptr<GameObject>> roots;
+    uint64_t tree_version = 0;
+    struct TagList
+    {
+        uint64_t version;
+        std::vector<Handle<GameObject>> objects;
+    };
+    mutable std::map<std::string, TagList, std::less<>> tags;
 };

@@ -45,6 +45,33 @@ TEST(Scene, FindsSeeActiveObjectsOnlyInADepthFirstOrder)
     EXPECT_EQ(f.t.Scene().FindWithTag("Nobody"), nullptr);
 }
 
+// A look-up by tag keeps what it found: each kind of change to the tree must show
+// in the next one, in look-up order.
+TEST(Scene, TagLookupsFollowEveryChangeToTheTree)
+{
+    FindFixture f;
+    Scene& scene = f.t.Scene();
+    ASSERT_THAT(scene.FindAllWithTag("Player"), ElementsAre(&f.a, &f.a1, &f.a11, &f.b, &f.second_a));
+    f.a1.SetTag("Untagged");
+    EXPECT_THAT(scene.FindAllWithTag("Player"), ElementsAre(&f.a, &f.a11, &f.b, &f.second_a)) << "re-tagged";
+    f.a2.SetActive(true);
+    EXPECT_THAT(scene.FindAllWithTag("Player"), ElementsAre(&f.a, &f.a11, &f.a2, &f.a21, &f.b, &f.second_a))
+        << "shown again";
+    f.b.SetParent(&f.second_a);
+    EXPECT_THAT(scene.FindAllWithTag("Player"), ElementsAre(&f.a, &f.a11, &f.a2, &f.a21, &f.second_a, &f.b))
+        << "moved";
+    GameObject& late = f.a.CreateChild("Late");
+    late.SetTag("Player");
+    EXPECT_THAT(scene.FindAllWithTag("Player"),
+                ElementsAre(&f.a, &f.a11, &f.a2, &f.a21, &late, &f.second_a, &f.b))
+        << "made";
+    f.t.engine.Destroy(f.a2);
+    f.t.Step();
+    EXPECT_THAT(scene.FindAllWithTag("Player"), ElementsAre(&f.a, &f.a11, &late, &f.second_a, &f.b))
+        << "destroyed";
+    EXPECT_EQ(scene.FindWithTag("Player"), &f.a);
+}
+
 TEST(Scene, PathLookupsReachInactiveObjects)
 {
     FindFixture f;
