@@ -63,8 +63,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that leaves these alone is dropped from the frame's lists the first
+    // time one is called (it says so here), so an override must not call them.
+    virtual void Update() { idle_hooks |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_hooks |= kIdleLateUpdate; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnDisable() {}
@@ -91,12 +93,14 @@ private:
     bool enabled = true;
 
     // Engine bookkeeping.
-    bool awoken = false;                 // Awake has run
-    bool on = false;                     // OnEnable delivered and not yet undone by OnDisable
-    bool started = false;                // Start has run
-    bool dying = false;                  // being destroyed: no more OnEnable
-    bool held = false;                   // queued while hooks are held
-    int live_index = -1;                 // slot in the engine's update list
+    bool awoken = false;  // Awake has run
+    bool on = false;      // OnEnable delivered and not yet undone by OnDisable
+    bool started = false; // Start has run
+    bool dying = false;   // being destroyed: no more OnEnable
+    bool held = false;    // queued while hooks are held
+    static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2;
+    uint8_t idle_hooks = 0;              // the per-frame hooks its class does not override
+    int live_index[2] = {-1, -1};        // slots in the engine's Update and LateUpdate lists
     std::vector<uint32_t> invoke_slots;  // scheduler slots of this component's pending calls
     std::vector<uint32_t> routine_slots; // runner slots of this component's routines
 };

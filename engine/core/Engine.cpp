@@ -68,11 +68,11 @@ void Engine::RunFrame(float unscaled_seconds)
     RunInput();
     RunStarts();
     RunFixedSteps();
-    RunLive(&Component::Update, "Update");
+    RunLive(0, &Component::Update, "Update");
     if (clock.scale > 0)
         scheduler.Dispatch(clock.game_time);
     routines.ResumeDue(clock.game_time, clock.frame);
-    RunLive(&Component::LateUpdate, "LateUpdate");
+    RunLive(1, &Component::LateUpdate, "LateUpdate");
     RunDestroys();
     auto tasks = frame_tasks; // a task may add or remove tasks
     for (auto& [id, task] : tasks)
@@ -158,24 +158,56 @@ void Engine::RunFixedSteps()
         clock.fixed_accumulator = std::min(clock.fixed_accumulator, step);
 }
 
-void Engine::RunLive(void (Component::*hook)(), std::string_view name)
+void Engine::RunLive(int list, void (Component::*hook)(), std::string_view name)
 {
-    const size_t count = live.size();
+    const uint8_t idle = list == 0 ? Component::kIdleUpdate : Component::kIdleLateUpdate;
+    std::vector<Component*>& items = live[list].items;
+    const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->started)
-            RunGuarded(*c, name, [c, hook] { (c->*hook)(); });
+        Component* c = items[i];
+        if (!c || !c->started)
+            continue;
+        RunGuarded(*c, name, [c, hook] { (c->*hook)(); });
+        if (items[i] == c && (c->idle_hooks & idle)) { // still there, and it turned out to have no hook
+            items[i] = nullptr;
+            c->live_index[list] = -1;
+            ++live[list].holes;
+        }
+    }
+}
+
+void Engine::AddLive(Component& c)
+{
+    for (int list = 0; list < 2; ++list) {
+        if (c.idle_hooks & (list == 0 ? Component::kIdleUpdate : Component::kIdleLateUpdate))
+            continue;
+        c.live_index[list] = static_cast<int>(live[list].items.size());
+        live[list].items.push_back(&c);
+    }
+}
+
+void Engine::RemoveLive(Component& c)
+{
+    for (int list = 0; list < 2; ++list) {
+        if (c.live_index[list] < 0)
+            continue;
+        live[list].items[static_cast<size_t>(c.live_index[list])] = nullptr;
+        c.live_index[list] = -1;
+        ++live[list].holes;
     }
 }
 
 void Engine::CompactLive()
 {
-    if (live_holes == 0)
-        return;
-    std::erase(live, nullptr);
-    for (size_t i = 0; i < live.size(); ++i)
-        live[i]->live_index = static_cast<int>(i);
-    live_holes = 0;
+    for (int list = 0; list < 2; ++list) {
+        LiveList& l = live[list];
+        if (l.holes == 0)
+            continue;
+        std::erase(l.items, nullptr);
+        for (size_t i = 0; i < l.items.size(); ++i)
+            l.items[i]->live_index[list] = static_cast<int>(i);
+        l.holes = 0;
+    }
 }
 
 void Engine::Refresh(Component& c)
@@ -205,15 +237,12 @@ void Engine::Refresh(Component& c)
         return;
     c.on = want;
     if (want) {
-        c.live_index = static_cast<int>(live.size());
-        live.push_back(&c);
+        AddLive(c);
         if (!c.started)
             pending_starts.emplace_back(&c);
         RunGuarded(c, "OnEnable", [&c] { c.OnEnable(); });
     } else {
-        live[c.live_index] = nullptr;
-        c.live_index = -1;
-        ++live_holes;
+        RemoveLive(c);
         RunGuarded(c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
@@ -256,11 +285,7 @@ void Engine::Forget(Component& c)
 {
     scheduler.CancelAll(c);
     routines.StopAll(c);
-    if (c.live_index >= 0) {
-        live[c.live_index] = nullptr;
-        c.live_index = -1;
-        ++live_holes;
-    }
+    RemoveLive(c);
 }
 
 void Engine::Destroy(GameObject& object, float delay)

@@ -95,8 +95,18 @@ private:
     void RunInput();
     void RunStarts();
     void RunFixedSteps();
-    // Update or LateUpdate of every live, started component.
-    void RunLive(void (Component::*hook)(), std::string_view name);
+    // Components whose per-frame hook runs, in the order they were enabled:
+    // enabled ones on active objects, less those whose class turned out not to
+    // override the hook, so the frame visits only what acts.
+    struct LiveList
+    {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    void AddLive(Component& c);
+    void RemoveLive(Component& c);
+    // Update or LateUpdate (list 0 or 1) of every live, started component.
+    void RunLive(int list, void (Component::*hook)(), std::string_view name);
     void RunDestroys();
     void ApplySceneLoad();
     void DestroyNow(GameObject& object);
@@ -111,8 +121,7 @@ private:
     RoutineRunner routines;
     std::unique_ptr<::Scene> scene;
 
-    std::vector<Component*> live; // enabled components on active objects, in the order they were enabled
-    size_t live_holes = 0;
+    LiveList live[2]; // Update, LateUpdate
     std::vector<Handle<Component>> pending_starts;
     std::vector<std::function<void()>> input_events;
     std::vector<std::pair<int, FixedStep>> fixed_steps;

@@ -21,6 +21,41 @@ TEST(Component, HooksRunInOrderForAnActiveObject)
                                "a:LateUpdate"));
 }
 
+namespace {
+class Quiet final : public Component // no per-frame hook: the frame drops it
+{
+public:
+    static void Bind(Binder<Quiet>&) {}
+};
+} // namespace
+
+// Updates go in the order components were enabled, whether or not components
+// without a per-frame hook sit between them; those come and go safely.
+TEST(Component, PerFrameHooksKeepTheirOrderAroundComponentsThatHaveNone)
+{
+    Journal j;
+    TestScene t;
+    Recorder& a = Record(t.Object("A"), j, "a");
+    Quiet& quiet = t.Add<Quiet>("Quiet");
+    Record(t.Object("B"), j, "b");
+    t.Step();
+    t.Step();
+    j.clear();
+    a.SetEnabled(false);
+    quiet.SetEnabled(false);
+    quiet.SetEnabled(true);
+    a.SetEnabled(true);
+    t.Step();
+    EXPECT_THAT(
+        j, ElementsAre("a:OnDisable", "a:OnEnable", "b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate"));
+    j.clear();
+    t.engine.Destroy(quiet);
+    t.Step();
+    t.Step();
+    EXPECT_THAT(j, ElementsAre("b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate", "b:Update", "a:Update",
+                               "b:LateUpdate", "a:LateUpdate"));
+}
+
 TEST(Component, InactiveObjectGetsNoHooksUntilActivated)
 {
     Journal j;
