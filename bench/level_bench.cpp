@@ -1,6 +1,7 @@
-// The level scene headless, as the game plays it. Goals: a frame of the level
-// with the truck driving (game logic and physics) at most 0.3 ms at the 99th
-// percentile; loading the level scene at most 25 ms at the 99th percentile; no
+// The level scene headless, as the game plays it. Goals: headless play at
+// least 3000 times real time with the truck idle and 1500 times while it drives
+// (real_time_x); a frame of the level (game logic and physics) at most 0.1 ms at
+// the 99th percentile; loading the level scene at most 25 ms at the 99th percentile; no
 // frame of the loading screen over 25 ms while it builds the level.
 // A run reads the scene file once: the first load is measured apart.
 #include "app/Session.h"
@@ -39,12 +40,27 @@ void LevelFrameDriving(benchmark::State& state)
     Scene& scene = session.GetEngine().Scene();
     scene.FindPath("/EventHandling")->GetComponent<VehicleControl>()->VelocityInput(1);
     TimeEach(state, [&] { session.Frame(); });
+    state.counters["real_time_x"] = 1000.0 / 60 / state.counters["mean_ms"];
     // Proof that it was driving: the truck's speed at the end.
     state.counters["speed_kmh"] =
         scene.FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed();
 }
 // About 17 seconds of driving: the truck stays on the avenue, inside the town.
 BENCHMARK(LevelFrameDriving)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+void LevelFrameIdle(benchmark::State& state)
+{
+    LogCapture quiet;
+    const Options options = LevelOptions();
+    Session session(options);
+    session.Begin(options);
+    for (int i = 0; i < 60; ++i)
+        session.Frame();
+    TimeEach(state, [&] { session.Frame(); });
+    state.counters["real_time_x"] = 1000.0 / 60 / state.counters["mean_ms"];
+}
+// A minute of the level with the truck standing at its spawn point, traffic going round.
+BENCHMARK(LevelFrameIdle)->Iterations(3600)->Unit(benchmark::kMillisecond);
 
 void LevelLoad(benchmark::State& state)
 {
