@@ -29,7 +29,9 @@ inline glm::quat FromBullet(const btQuaternion& q)
     return {q.w(), q.x(), q.y(), q.z()};
 }
 
-// Bodies of one shattered object never collide with each other.
+// Bodies of one shattered object never collide with each other, and nothing
+// that code moves (a kinematic body: traffic, a work machine) is paired with
+// scenery or with another such: neither side would answer the contact.
 struct PieceFilter final : btOverlapFilterCallback
 {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
@@ -39,6 +41,8 @@ struct PieceFilter final : btOverlapFilterCallback
             return false;
         const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject())
+            return false;
         return oa->getUserIndex2() == 0 || oa->getUserIndex2() != ob->getUserIndex2();
     }
 };
