@@ -90,6 +90,9 @@ GameObject* ObjectFrom(const json& j, const FieldResolver& resolve)
     return found;
 }
 
+const json kAbsent; // null
+const json kNotDynamic = false;
+
 CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
 {
     if (!j.is_array())
@@ -106,16 +109,17 @@ CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
                 throw EngineError(where + "has an unknown key \"" + key + "\"");
         CallSpec plan;
         try {
-            plan.target.object = ObjectFrom(c.value("target", json()), resolve);
+            plan.target.object = ObjectFrom(JsonText::Member(c, "target", kAbsent), resolve);
             if (!plan.target.object)
                 throw EngineError("has no target");
-            if (!c.contains("component") || !c["component"].is_string() || !c.contains("method") ||
-                !c["method"].is_string())
+            const json& component = JsonText::Member(c, "component", kAbsent);
+            const json& method = JsonText::Member(c, "method", kAbsent);
+            if (!component.is_string() || !method.is_string())
                 throw EngineError("needs \"component\" and \"method\" names");
-            plan.component = c["component"].get<std::string>();
-            plan.method = c["method"].get<std::string>();
-            plan.arg = ArgFromJson(c.value("argument", json()));
-            const json dynamic = c.value("dynamic", json(false));
+            plan.component = component.get<std::string>();
+            plan.method = method.get<std::string>();
+            plan.arg = ArgFromJson(JsonText::Member(c, "argument", kAbsent));
+            const json& dynamic = JsonText::Member(c, "dynamic", kNotDynamic);
             if (!dynamic.is_boolean())
                 Refuse("\"dynamic\": true or false", dynamic);
             plan.dynamic = dynamic.get<bool>();

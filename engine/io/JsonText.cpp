@@ -31,6 +31,12 @@ bool NestedDeeperThan(std::string_view text, int limit)
     return false;
 }
 
+const json& Member(const json& object, const char* key, const json& otherwise)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? otherwise : *it;
+}
+
 namespace {
 
 std::string Quoted(const std::string& text, std::size_t length)

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/FieldJson.h"
+#include "engine/io/JsonText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,10 +19,12 @@ namespace fs = std::filesystem;
 namespace {
 std::string NameOf(const json& j, const std::string& otherwise)
 {
-    if (j.is_object() && j.contains("name") && j["name"].is_string())
-        return j["name"].get<std::string>();
-    return otherwise;
+    const auto name = j.find("name"); // end() when `j` is no object
+    return name != j.end() && name->is_string() ? name->get<std::string>() : otherwise;
 }
+
+const json kNoList = json::array();
+const json kNoObject = json::object();
 } // namespace
 
 std::string SceneProblems::Joined() const
@@ -82,7 +85,7 @@ std::optional<SceneSpec> SceneReader::ReadScene(const std::string& file)
             Problem(shown, "", "unknown key \"" + key + "\"");
     SceneSpec scene;
     scene.file = shown;
-    const json objects = j->value("objects", json::array());
+    const json& objects = JsonText::Member(*j, "objects", kNoList);
     if (!objects.is_array()) {
         Problem(shown, "", "\"objects\" expects a list");
         return std::nullopt;
@@ -141,10 +144,11 @@ size_t CountObjects(const ObjectSpec& o)
 void ReadObjectKeys(const json& j, ObjectSpec& o, const std::function<void(const std::string&)>& problem)
 {
     auto read = [&](const char* key, auto& out, auto&& convert) {
-        if (!j.contains(key))
+        const auto value = j.find(key);
+        if (value == j.end())
             return;
         try {
-            out = convert(j[key]);
+            out = convert(*value);
         } catch (const EngineError& e) {
             problem(std::string(key) + ": " + e.what());
         }
@@ -189,14 +193,15 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
             Problem(file, path, "unknown key \"" + key + "\"");
 
     ObjectSpec o;
-    if (j.contains("prefab")) {
-        if (!j["prefab"].is_string()) {
+    if (const auto prefab = j.find("prefab"); prefab != j.end()) {
+        if (!prefab->is_string()) {
             Problem(file, path, "prefab: expects a prefab name");
             return std::nullopt;
         }
-        std::optional<ObjectSpec> base = ReadPrefab(j["prefab"].get<std::string>());
+        const std::string& name = prefab->get_ref<const std::string&>();
+        std::optional<ObjectSpec> base = ReadPrefab(name);
         if (!base) {
-            Problem(file, path, "prefab \"" + j["prefab"].get<std::string>() + "\" could not be read");
+            Problem(file, path, "prefab \"" + name + "\" could not be read");
             return std::nullopt;
         }
         o = std::move(*base);
@@ -213,41 +218,43 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
     }
     object_count += adding;
 
-    if (j.contains("overrides") && !ApplyOverrides(o, j["overrides"], file, path))
+    if (const auto overrides = j.find("overrides");
+        overrides != j.end() && !ApplyOverrides(o, *overrides, file, path))
         return std::nullopt;
 
-    const json components = j.value("components", json::array());
+    const json& components = JsonText::Member(j, "components", kNoList);
     if (!components.is_array())
         Problem(file, path, "components: expects a list");
     else
         for (size_t i = 0; i < components.size(); ++i) {
             const json& c = components[i];
-            const std::string where = "component " + std::to_string(i);
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                Problem(file, path, where + " expects {\"type\": ..., \"fields\": {...}}");
+            const auto type = c.find("type");
+            if (type == c.end() || !type->is_string()) {
+                Problem(file, path,
+                        "component " + std::to_string(i) + " expects {\"type\": ..., \"fields\": {...}}");
                 continue;
             }
             ComponentSpec plan;
-            plan.type = c["type"].get<std::string>();
+            plan.type = type->get<std::string>();
             for (const auto& [key, value] : c.items())
                 if (key != "type" && key != "enabled" && key != "fields")
                     Problem(file, path, plan.type + ": unknown key \"" + key + "\"");
-            if (c.contains("enabled")) {
-                if (c["enabled"].is_boolean())
-                    plan.enabled = c["enabled"].get<bool>();
+            if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+                if (enabled->is_boolean())
+                    plan.enabled = enabled->get<bool>();
                 else
                     Problem(file, path, plan.type + ": enabled: expects true or false");
             }
-            if (c.contains("fields")) {
-                if (c["fields"].is_object())
-                    plan.fields = c["fields"];
+            if (const auto fields = c.find("fields"); fields != c.end()) {
+                if (fields->is_object())
+                    plan.fields = *fields;
                 else
                     Problem(file, path, plan.type + ": fields: expects {\"name\": value, ...}");
             }
             o.components.push_back(std::move(plan));
         }
 
-    const json children = j.value("children", json::array());
+    const json& children = JsonText::Member(j, "children", kNoList);
     if (!children.is_array()) {
         Problem(file, path, "children: expects a list");
     } else {
@@ -291,7 +298,7 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
                 Problem(file, where, "overrides: unknown key \"" + key + "\"");
         ReadObjectKeys(patch, *at,
                        [&](const std::string& what) { Problem(file, where, "overrides: " + what); });
-        const json components = patch.value("components", json::object());
+        const json& components = JsonText::Member(patch, "components", kNoObject);
         if (!components.is_object()) {
             Problem(file, where, "overrides: components: expects {\"Type\": {fields}}");
             continue;
