@@ -193,8 +193,14 @@ FieldValue FieldFromJson(const json& j, const FieldType& type, const FieldResolv
 
 json ParseJsonText(const std::string& text, int max_depth)
 {
-    if (JsonText::NestedDeeperThan(text, max_depth))
+    const std::optional<std::string> compact = JsonText::Compact(text, max_depth);
+    if (!compact)
         throw EngineError("nested deeper than " + std::to_string(max_depth) + " levels");
+    try {
+        return json::parse(*compact);
+    } catch (const json::exception&) {
+        // Read again as written, so the message gives the file's own lines and columns.
+    }
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {

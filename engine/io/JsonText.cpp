@@ -8,27 +8,56 @@ namespace JsonText {
 
 bool NestedDeeperThan(std::string_view text, int limit)
 {
+    return !Compact(text, limit);
+}
+
+namespace {
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// A character of a number or a literal, which a space keeps apart from the next.
+bool InWord(char c)
+{
+    return !IsSpace(c) && c != '{' && c != '}' && c != '[' && c != ']' && c != ',' && c != ':' && c != '"';
+}
+} // namespace
+
+std::optional<std::string> Compact(std::string_view text, int limit)
+{
+    std::string out;
+    out.reserve(text.size());
     int depth = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            // Never below zero: a stray closer must not hide openers after it.
-            depth = std::max(0, depth - 1);
+    bool gap = false; // whitespace left out since the last character kept
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSpace(c)) {
+            gap = true;
+            continue;
         }
+        if (c == '"') {
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '"')
+                end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text, i, end - i);
+            i = end - 1;
+        } else {
+            if (c == '[' || c == '{') {
+                if (++depth > limit)
+                    return std::nullopt;
+            } else if (c == ']' || c == '}') {
+                // Never below zero: a stray closer must not hide openers after it.
+                depth = std::max(0, depth - 1);
+            } else if (gap && InWord(c) && !out.empty() && InWord(out.back())) {
+                out += ' ';
+            }
+            out += c;
+        }
+        gap = false;
     }
-    return false;
+    return out;
 }
 
 const json& Member(const json& object, const char* key, const json& otherwise)

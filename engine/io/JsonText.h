@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ namespace JsonText {
 // True if brackets outside strings nest deeper than `limit` anywhere in `text`.
 // One linear pass; text that is malformed otherwise is left for the parser.
 bool NestedDeeperThan(std::string_view text, int limit);
+
+// `text` without the whitespace between tokens, strings kept whole, or nothing
+// if it nests deeper than `limit` (as above). The parser skips indentation a
+// character at a time, and a scene file is mostly indentation. A space stays
+// where two tokens would run together ("1 2"), so what did not parse still does not.
+std::optional<std::string> Compact(std::string_view text, int limit);
 
 // The member `key` of `object`, or `otherwise` when it has none (or is no
 // object), by reference: scene files are big, and a copy of a subtree costs as
