@@ -93,6 +93,13 @@ GameObject* ObjectFrom(const json& j, const FieldResolver& resolve)
 const json kAbsent; // null
 const json kNotDynamic = false;
 
+// The member `key`, or `otherwise` when absent, in place: never a copy.
+const json& Member(const json& object, const char* key, const json& otherwise)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? otherwise : *it;
+}
+
 CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
 {
     if (!j.is_array())
@@ -109,17 +116,17 @@ CallSpecs CallsFrom(const json& j, const FieldResolver& resolve)
                 throw EngineError(where + "has an unknown key \"" + key + "\"");
         CallSpec plan;
         try {
-            plan.target.object = ObjectFrom(JsonText::Member(c, "target", kAbsent), resolve);
+            plan.target.object = ObjectFrom(Member(c, "target", kAbsent), resolve);
             if (!plan.target.object)
                 throw EngineError("has no target");
-            const json& component = JsonText::Member(c, "component", kAbsent);
-            const json& method = JsonText::Member(c, "method", kAbsent);
+            const json& component = Member(c, "component", kAbsent);
+            const json& method = Member(c, "method", kAbsent);
             if (!component.is_string() || !method.is_string())
                 throw EngineError("needs \"component\" and \"method\" names");
             plan.component = component.get<std::string>();
             plan.method = method.get<std::string>();
-            plan.arg = ArgFromJson(JsonText::Member(c, "argument", kAbsent));
-            const json& dynamic = JsonText::Member(c, "dynamic", kNotDynamic);
+            plan.arg = ArgFromJson(Member(c, "argument", kAbsent));
+            const json& dynamic = Member(c, "dynamic", kNotDynamic);
             if (!dynamic.is_boolean())
                 Refuse("\"dynamic\": true or false", dynamic);
             plan.dynamic = dynamic.get<bool>();

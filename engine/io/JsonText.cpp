@@ -60,12 +60,6 @@ std::optional<std::string> Compact(std::string_view text, int limit)
     return out;
 }
 
-const json& Member(const json& object, const char* key, const json& otherwise)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? otherwise : *it;
-}
-
 namespace {
 
 std::string Quoted(const std::string& text, std::size_t length)

@@ -21,11 +21,6 @@ bool NestedDeeperThan(std::string_view text, int limit);
 // where two tokens would run together ("1 2"), so what did not parse still does not.
 std::optional<std::string> Compact(std::string_view text, int limit);
 
-// The member `key` of `object`, or `otherwise` when it has none (or is no
-// object), by reference: scene files are big, and a copy of a subtree costs as
-// much as reading it.
-const nlohmann::json& Member(const nlohmann::json& object, const char* key, const nlohmann::json& otherwise);
-
 // The value as JSON, cut to about `length` characters ("..." at the end when cut).
 // Stops as soon as it has enough, so a huge or deep value costs no more than a short one.
 std::string Abbreviate(const nlohmann::json& value, std::size_t length = 40);

@@ -7,7 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/io/FieldJson.h"
-#include "engine/io/JsonText.h"
 
 #include <algorithm>
 #include <fstream>
@@ -23,8 +22,15 @@ std::string NameOf(const json& j, const std::string& otherwise)
     return name != j.end() && name->is_string() ? name->get<std::string>() : otherwise;
 }
 
-const json kNoList = json::array();
-const json kNoObject = json::object();
+// The member `key`, or `otherwise` when absent, moved out of a read document:
+// it is dropped once read, and a scene file is too big to copy from.
+json Take(json& object, const char* key, json otherwise)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+        return otherwise;
+    return std::move(*it);
+}
 } // namespace
 
 std::string SceneProblems::Joined() const
@@ -85,14 +91,14 @@ std::optional<SceneSpec> SceneReader::ReadScene(const std::string& file)
             Problem(shown, "", "unknown key \"" + key + "\"");
     SceneSpec scene;
     scene.file = shown;
-    const json& objects = JsonText::Member(*j, "objects", kNoList);
+    json objects = Take(*j, "objects", json::array());
     if (!objects.is_array()) {
         Problem(shown, "", "\"objects\" expects a list");
         return std::nullopt;
     }
     object_count = 0;
     limit_reported = false;
-    for (const json& o : objects) {
+    for (json& o : objects) {
         std::string path(1, '/'); // not "/" + name: g++ 12 warns falsely about that concatenation here
         path += NameOf(o, "?");
         if (auto plan = ParseObject(o, shown, path, 1))
@@ -174,8 +180,8 @@ void ReadObjectKeys(const json& j, ObjectSpec& o, const std::function<void(const
 
 } // namespace
 
-std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::string& file,
-                                                   const std::string& path, int depth)
+std::optional<ObjectSpec> SceneReader::ParseObject(json& j, const std::string& file, const std::string& path,
+                                                   int depth)
 {
     if (depth > LoadLimits::kMaxDepth) {
         Problem(file, path,
@@ -222,12 +228,12 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
         overrides != j.end() && !ApplyOverrides(o, *overrides, file, path))
         return std::nullopt;
 
-    const json& components = JsonText::Member(j, "components", kNoList);
+    json components = Take(j, "components", json::array());
     if (!components.is_array())
         Problem(file, path, "components: expects a list");
     else
         for (size_t i = 0; i < components.size(); ++i) {
-            const json& c = components[i];
+            json& c = components[i];
             const auto type = c.find("type");
             if (type == c.end() || !type->is_string()) {
                 Problem(file, path,
@@ -247,18 +253,18 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
             }
             if (const auto fields = c.find("fields"); fields != c.end()) {
                 if (fields->is_object())
-                    plan.fields = *fields;
+                    plan.fields = std::move(*fields);
                 else
                     Problem(file, path, plan.type + ": fields: expects {\"name\": value, ...}");
             }
             o.components.push_back(std::move(plan));
         }
 
-    const json& children = JsonText::Member(j, "children", kNoList);
+    json children = Take(j, "children", json::array());
     if (!children.is_array()) {
         Problem(file, path, "children: expects a list");
     } else {
-        for (const json& c : children) {
+        for (json& c : children) {
             if (auto child = ParseObject(c, file, path + "/" + NameOf(c, "?"), depth + 1))
                 o.children.push_back(std::move(*child));
         }
@@ -266,14 +272,14 @@ std::optional<ObjectSpec> SceneReader::ParseObject(const json& j, const std::str
     return o;
 }
 
-bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const std::string& file,
+bool SceneReader::ApplyOverrides(ObjectSpec& root, json& overrides, const std::string& file,
                                  const std::string& path)
 {
     if (!overrides.is_object()) {
         Problem(file, path, "overrides: expects {\"Child/Path\": {...}}");
         return false;
     }
-    for (const auto& [relative, patch] : overrides.items()) {
+    for (auto& [relative, patch] : overrides.items()) {
         const std::string where = path + (relative.empty() ? "" : "/" + relative);
         ObjectSpec* at = &root;
         std::stringstream parts(relative);
@@ -298,14 +304,14 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
                 Problem(file, where, "overrides: unknown key \"" + key + "\"");
         ReadObjectKeys(patch, *at,
                        [&](const std::string& what) { Problem(file, where, "overrides: " + what); });
-        const json& components = JsonText::Member(patch, "components", kNoObject);
+        json components = Take(patch, "components", json::object());
         if (!components.is_object()) {
             Problem(file, where, "overrides: components: expects {\"Type\": {fields}}");
             continue;
         }
-        for (const auto& entry : components.items()) {
+        for (auto& entry : components.items()) {
             const std::string& type = entry.key(); // a name the lambda below can capture
-            const json& fields = entry.value();
+            json& fields = entry.value();
             auto c = std::find_if(at->components.begin(), at->components.end(),
                                   [&](const ComponentSpec& s) { return s.type == type; });
             if (c == at->components.end()) {
@@ -313,8 +319,8 @@ bool SceneReader::ApplyOverrides(ObjectSpec& root, const json& overrides, const 
             } else if (!fields.is_object()) {
                 Problem(file, where, "overrides: " + type + ": expects {\"field\": value}");
             } else {
-                for (const auto& [field, value] : fields.items())
-                    c->fields[field] = value;
+                for (auto& [field, value] : fields.items())
+                    c->fields[field] = std::move(value);
             }
         }
     }

@@ -93,9 +93,10 @@ public:
 
 private:
     std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path, const std::string& shown);
-    std::optional<ObjectSpec> ParseObject(const nlohmann::json& j, const std::string& file,
-                                          const std::string& path, int depth);
-    bool ApplyOverrides(ObjectSpec& root, const nlohmann::json& overrides, const std::string& file,
+    // Moves values out of `j`: a read document is dropped once parsed.
+    std::optional<ObjectSpec> ParseObject(nlohmann::json& j, const std::string& file, const std::string& path,
+                                          int depth);
+    bool ApplyOverrides(ObjectSpec& root, nlohmann::json& overrides, const std::string& file,
                         const std::string& path);
     void Problem(const std::string& file, const std::string& path, const std::string& what);
 
