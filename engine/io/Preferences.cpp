@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/JsonText.h"
 
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,8 @@ struct Store
     fs::path file;                                // empty: in memory only
     std::set<std::string, std::less<>> from_file; // read from the file, not set since
     std::string kept;                             // the bad file's new name, once kept aside
+    bool behind = false;                          // the last save failed: the file lags behind
+    int writes = 0;                               // durable writes since Open
 };
 
 Store& TheStore()
@@ -79,7 +82,7 @@ std::string Serialise(const Store& store)
 // Temporary file, flush, rename over the store, flush the folder.
 void Save()
 {
-    const Store& store = TheStore();
+    Store& store = TheStore();
     if (store.file.empty())
         return;
     const fs::path temporary = store.file.string() + ".tmp";
@@ -88,6 +91,8 @@ void Save()
     if (fd >= 0)
         ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temporary.c_str(), store.file.c_str()) == 0 && SyncFolder(store.file.parent_path());
+    store.behind = !ok;
+    store.writes += ok;
     if (!ok)
         Log::Warning("{}: the preferences could not be saved ({})", store.file.string(),
                      std::strerror(errno));
@@ -236,6 +241,11 @@ fs::path Preferences::File()
     return TheStore().file;
 }
 
+int Preferences::Writes()
+{
+    return TheStore().writes;
+}
+
 namespace {
 const char* TypeName(int)
 {
@@ -288,16 +298,31 @@ template <class T> T Get(std::string_view key, T fallback)
     return fallback;
 }
 
+// Equal as the file writes them: -0.0 is not 0.0 there.
+bool Same(const Preferences::Value& a, const Preferences::Value& b)
+{
+    const float* x = std::get_if<float>(&a);
+    const float* y = std::get_if<float>(&b);
+    if (x && y)
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(*y);
+    return a == b;
+}
+
+// A value equal to the stored one changes nothing on disk, so it is not written
+// again: components set what they read at start-up, and each durable write
+// costs a few flushes.
 void Put(std::string_view key, Preferences::Value value)
 {
     Store& store = TheStore();
     if (auto it = store.from_file.find(key); it != store.from_file.end())
         store.from_file.erase(it);
     auto& values = store.values;
-    if (auto it = values.find(key); it != values.end())
-        it->second = std::move(value);
-    else
+    if (auto it = values.find(key); it == values.end())
         values.emplace(std::string(key), std::move(value));
+    else if (Same(it->second, value) && !store.behind)
+        return;
+    else
+        it->second = std::move(value);
     Save();
 }
 } // namespace

@@ -6,8 +6,9 @@
 #include <variant>
 
 // The player's stored preferences: typed integer, float and string keys, read with
-// a default when absent. Every write is durable at once: the whole store goes to
-// a temporary file that is flushed to disk and renamed over the old one, and the
+// a default when absent. Every write that changes a value is durable at once (one
+// that changes nothing does not touch the disk): the whole store goes to a
+// temporary file that is flushed to disk and renamed over the old one, and the
 // folder is flushed, so a crash at any moment leaves the old state or the new one,
 // complete. A store file that cannot be used (empty, cut short, malformed, over
 // 1 MiB, nested deep) never stops the game: the defaults are used, one warning
@@ -30,6 +31,9 @@ public:
     static void Open(const std::filesystem::path& folder);
     static void Close(); // back to an empty store in memory
     static std::filesystem::path File();
+    // Durable writes of the file since Open. A Set of the value already stored
+    // writes nothing.
+    static int Writes();
 
     // A number reads in the other numeric type if it holds it exactly (2.0 as 2).
     static int GetInt(std::string_view key, int fallback = 0);

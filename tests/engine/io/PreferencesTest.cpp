@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,44 @@ TEST(Preferences, TypedValuesSurviveARestartAndAbsentKeysReadTheirDefault)
     EXPECT_EQ(Preferences::GetString("Name"), "Crew \"one\"");
     EXPECT_TRUE(f.log.Errors().empty());
     EXPECT_FALSE(std::filesystem::exists(f.dir.path / "preferences.json.tmp"));
+}
+
+TEST(Preferences, ASetOfTheStoredValueWritesNothingAndAChangeIsWrittenAtOnce)
+{
+    StoreFixture f;
+    Preferences::SetInt("Level", 4);
+    Preferences::SetFloat("Music", 0.0f);
+    Preferences::SetString("Name", "Crew");
+    const int written = Preferences::Writes();
+    EXPECT_EQ(written, 3);
+    struct Case
+    {
+        std::function<void()> set;
+        int writes;
+    };
+    const Case cases[] = {
+        {[] { Preferences::SetInt("Level", 4); }, 0},
+        {[] { Preferences::SetFloat("Music", 0.0f); }, 0},
+        {[] { Preferences::SetString("Name", "Crew"); }, 0},
+        {[] { Preferences::SetFloat("Music", -0.0f); }, 1}, // the file writes -0.0
+        {[] { Preferences::SetFloat("Level", 4.0f); }, 1},  // 4 becomes 4.0
+        {[] { Preferences::SetString("Name", "Crew two"); }, 1},
+        {[] { Preferences::SetInt("New", 0); }, 1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const int at = Preferences::Writes();
+        cases[i].set();
+        EXPECT_EQ(Preferences::Writes() - at, cases[i].writes);
+    }
+    f.Reopen();
+    EXPECT_EQ(Preferences::Writes(), 0);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Level"), 4.0f);
+    EXPECT_EQ(Preferences::GetInt("Level", -1), 4);
+    EXPECT_EQ(Preferences::GetString("Name"), "Crew two");
+    EXPECT_EQ(Preferences::GetInt("New", -1), 0);
+    Preferences::SetInt("New", 0);
+    EXPECT_EQ(Preferences::Writes(), 0) << "the value read from the file is the one stored";
 }
 
 TEST(Preferences, AnUnusableFileGivesDefaultsOneWarningAndIsKept)

@@ -447,3 +447,25 @@ TEST(GameManager, EveryPublicOperationIsReachableByName)
     manager.Class().Method("Report").CallWith(manager, {true, 1, 0});
     EXPECT_TRUE(level.Active("/Canvas/Dialogues/DamageReport/Major/Square"));
 }
+
+TEST(LevelLoad, WritesThePreferencesDurablyAtMostOnce)
+{
+    // A player who has played before: the settings are stored, and the level's
+    // components set what they read back at start-up.
+    int before = 0;
+    Level level(3, [&] {
+        Preferences::SetFloat("Music", 0.3f);
+        Preferences::SetFloat("Sound", 0.8f);
+        Preferences::SetInt("SteeringInput", 2);
+        before = Preferences::Writes();
+    });
+    level.Run(1);
+    EXPECT_LE(Preferences::Writes() - before, 1) << "loading and starting the level";
+
+    before = Preferences::Writes();
+    level.Enter("Level"); // as Retry loads it again
+    level.Run(1);
+    EXPECT_LE(Preferences::Writes() - before, 1) << "loading it again";
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Music"), 0.3f);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("Sound"), 0.8f);
+}
