@@ -1,6 +1,7 @@
 #include "engine/io/JsonText.h"
 
 #include <algorithm>
+#include <cstring>
 
 using nlohmann::json;
 
@@ -12,51 +13,66 @@ bool NestedDeeperThan(std::string_view text, int limit)
 }
 
 namespace {
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
 // A character of a number or a literal, which a space keeps apart from the next.
 bool InWord(char c)
 {
-    return !IsSpace(c) && c != '{' && c != '}' && c != '[' && c != ']' && c != ',' && c != ':' && c != '"';
+    return std::string_view(" \n\r\t{}[],:\"").find(c) == std::string_view::npos;
 }
 } // namespace
 
+// A scene file is most of a megabyte, and two thirds of it indentation: runs
+// of spaces and whole strings are passed over at once, into a buffer as long as
+// the text (it only shrinks).
 std::optional<std::string> Compact(std::string_view text, int limit)
 {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* to = out.data();
+    const char* at = text.data();
+    const char* const end = at + text.size();
     int depth = 0;
-    bool gap = false; // whitespace left out since the last character kept
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsSpace(c)) {
-            gap = true;
+    while (at < end) {
+        const char c = *at;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            for (++at; at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t');)
+                if (end - at >= 8 && std::memcmp(at, "        ", 8) == 0) // indentation, eight at a time
+                    at += 8;
+                else
+                    ++at;
+            if (at < end && InWord(*at) && to != out.data() && InWord(to[-1]))
+                *to++ = ' ';
             continue;
         }
         if (c == '"') {
-            size_t end = i + 1;
-            while (end < text.size() && text[end] != '"')
-                end += text[end] == '\\' ? 2 : 1;
-            end = std::min(end + 1, text.size());
-            out.append(text, i, end - i);
-            i = end - 1;
-        } else {
-            if (c == '[' || c == '{') {
-                if (++depth > limit)
-                    return std::nullopt;
-            } else if (c == ']' || c == '}') {
-                // Never below zero: a stray closer must not hide openers after it.
-                depth = std::max(0, depth - 1);
-            } else if (gap && InWord(c) && !out.empty() && InWord(out.back())) {
-                out += ' ';
+            // The closing quote is the first one after an even run of backslashes.
+            const char* close = at + 1;
+            for (;;) {
+                close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end - close)));
+                if (!close) {
+                    close = end;
+                    break;
+                }
+                const char* slashes = close;
+                while (slashes > at + 1 && slashes[-1] == '\\')
+                    --slashes;
+                const bool escaped = (close - slashes) % 2 == 1;
+                ++close;
+                if (!escaped)
+                    break;
             }
-            out += c;
+            to = std::copy(at, close, to);
+            at = close;
+            continue;
         }
-        gap = false;
+        if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return std::nullopt;
+        } else if (c == ']' || c == '}') {
+            depth = std::max(0, depth - 1); // never below zero: a stray closer must not hide openers after it
+        }
+        *to++ = c;
+        ++at;
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 

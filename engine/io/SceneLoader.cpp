@@ -192,8 +192,9 @@ std::optional<ObjectSpec> SceneReader::ParseObject(json& j, const std::string& f
         Problem(file, path, "expects an object {\"name\": ...}");
         return std::nullopt;
     }
-    static const char* const kKeys[] = {"name",  "tag",        "layer",    "active", "position",  "rotation",
-                                        "scale", "components", "children", "prefab", "overrides", "note"};
+    static constexpr std::string_view kKeys[] = {"name",     "tag",      "layer",     "active",
+                                                 "position", "rotation", "scale",     "components",
+                                                 "children", "prefab",   "overrides", "note"};
     for (const auto& [key, value] : j.items())
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
             Problem(file, path, "unknown key \"" + key + "\"");
@@ -415,24 +416,27 @@ void SceneBuild::SetFields(size_t index)
     GameObject* object = made[p.object].Get();
     if (!component || !object)
         return;
-    const std::string where = placed[p.object].plan->file + ": " + object->Path() + ": " + p.plan->type + ".";
+    // Made only for a problem: a scene has thousands of components and few problems.
+    const auto where = [&](const std::string& key) {
+        return placed[p.object].plan->file + ": " + object->Path() + ": " + p.plan->type + "." + key + ": ";
+    };
     FieldResolver resolve;
     resolve.object = [&](std::string_view path) { return ResolvePath(target, *object, path); };
     resolve.asset = [&](const std::string& type, const std::string& name) { return assets.Find(type, name); };
     for (const auto& [key, value] : p.plan->fields.items()) {
         const FieldInfo* field = component->Class().FindField(key);
         if (!field) {
-            problems.Add(where + key + ": " + p.plan->type + " has no field \"" + key + "\"");
+            problems.Add(where(key) + p.plan->type + " has no field \"" + key + "\"");
             continue;
         }
         if (field->IsState()) {
-            problems.Add(where + key + ": run-time state, which scene data cannot set");
+            problems.Add(where(key) + "run-time state, which scene data cannot set");
             continue;
         }
         try {
             field->set(*component, FieldFromJson(value, field->type, resolve));
         } catch (const EngineError& e) {
-            problems.Add(where + key + ": " + e.what());
+            problems.Add(where(key) + e.what());
         }
     }
 }
