@@ -65,11 +65,14 @@ std::optional<json> SceneReader::ReadJson(const fs::path& path, const std::strin
                     std::to_string(LoadLimits::kMaxFileBytes) + " a scene file may have");
         return std::nullopt;
     }
+    // In one piece, at its size: a growing stream and its copy fault in a scene file
+    // several times over.
     std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text(size, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
     try {
-        return ParseJsonText(text.str(), LoadLimits::kMaxJsonDepth);
+        return ParseJsonText(text, LoadLimits::kMaxJsonDepth);
     } catch (const EngineError& e) {
         Problem(shown, "", e.what());
     }
