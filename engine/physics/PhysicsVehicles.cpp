@@ -11,12 +11,15 @@ namespace {
 // The wheels' rays: the ground and other bodies, not the vehicle itself.
 struct WheelRaycaster final : btVehicleRaycaster
 {
-    WheelRaycaster(btDynamicsWorld& world, btRigidBody& chassis) : world(world), chassis(chassis) {}
+    WheelRaycaster(btBroadphaseInterface& broadphase, btRigidBody& chassis)
+        : broadphase(broadphase), chassis(chassis)
+    {
+    }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override
     {
         SolidRay ray(from, to, &chassis);
         ray.filter = physics_group::kWheelMask;
-        world.rayTest(from, to, ray);
+        RayTest(broadphase, from, to, ray);
         if (!ray.hasHit())
             return nullptr;
         result.m_hitPointInWorld = ray.m_hitPointWorld;
@@ -27,7 +30,7 @@ struct WheelRaycaster final : btVehicleRaycaster
         btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(ray.m_collisionObject));
         return body ? body : &btTypedConstraint::getFixedBody();
     }
-    btDynamicsWorld& world;
+    btBroadphaseInterface& broadphase;
     btRigidBody& chassis;
 };
 
@@ -61,7 +64,7 @@ void PhysicsWorld::Impl::ArrangeVehicle(VehicleController& v)
     s.tuning.m_maxSuspensionTravelCm = v.suspension_rest * 100;
     // Bullet caps each wheel at 6,000 N by default: too little for a truck.
     s.tuning.m_maxSuspensionForce = 10 * 9.81f / chassis->getInvMass();
-    s.raycaster = std::make_unique<WheelRaycaster>(world, *chassis);
+    s.raycaster = std::make_unique<WheelRaycaster>(broadphase, *chassis);
     s.vehicle = std::make_unique<btRaycastVehicle>(s.tuning, chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2);
     const float x = v.track_width / 2, z = v.wheel_base / 2;

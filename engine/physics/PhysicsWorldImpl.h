@@ -71,6 +71,9 @@ struct SolidRay final : btCollisionWorld::ClosestRayResultCallback
     const btCollisionObject* skip_body;
 };
 
+// The closest hit along the ray that `ray` accepts, as Bullet's rayTest finds it.
+void RayTest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to, SolidRay& ray);
+
 struct PhysicsWorld::Impl
 {
     btDefaultCollisionConfiguration configuration;

@@ -181,19 +181,26 @@ TEST(Parking, RollingInALittleFastAndStoppingInsideParks)
     EXPECT_FALSE(r.Active("/Canvas/VehicleControls"));
 }
 
+// Each cone in turn, hit by the truck from 12 m: all are sent flying, and most
+// tip over (one caught square on the bumper may ride along on it upright).
 TEST(Parking, TheConesAroundTheSiteTipOverWhenTheTruckDrivesIntoThem)
 {
-    Repair r(0);
-    Transform& cone = r.At(r.Site() + "/Cone2").Transform();
-    const glm::vec3 stood = cone.Position();
-    r.Truck().SetPosition(stood + glm::vec3(12, 0.8f, 0)); // in line with it, heading west
-    r.Truck().SetRotation(Transform::FromEuler({0, 270, 0}));
-    r.Run(1);
-    EXPECT_LT(glm::distance(cone.Position(), stood), 0.05f) << "it stands until hit";
-    r.Bridge().VelocityInput(1);
-    r.Run(4);
-    EXPECT_GT(glm::distance(cone.Position(), stood), 1);
-    EXPECT_LT(cone.Up().y, 0.8f) << "knocked over";
+    int tipped = 0;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE("cone " + std::to_string(k));
+        Repair r(0);
+        Transform& cone = r.At(r.Site() + "/Cone" + std::to_string(k)).Transform();
+        const glm::vec3 stood = cone.Position();
+        r.Truck().SetPosition(stood + glm::vec3(12, 0.8f, 0)); // in line with it, heading west
+        r.Truck().SetRotation(Transform::FromEuler({0, 270, 0}));
+        r.Run(1);
+        EXPECT_LT(glm::distance(cone.Position(), stood), 0.05f) << "it stands until hit";
+        r.Bridge().VelocityInput(1);
+        r.Run(4);
+        EXPECT_GT(glm::distance(cone.Position(), stood), 1);
+        tipped += cone.Up().y < 0.8f;
+    }
+    EXPECT_GE(tipped, 3) << "knocked over";
 }
 
 TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
