@@ -221,11 +221,16 @@ void PhysicsWorld::Impl::Place(Collider& c)
     world.updateSingleAabb(s.object.get());
 }
 
-void PhysicsWorld::Impl::PlaceBeforeStep()
+void PhysicsWorld::Impl::PlaceScenery()
 {
     for (Collider* c : colliders)
         if (!c->state->body)
             Place(*c);
+}
+
+void PhysicsWorld::Impl::PlaceBeforeStep()
+{
+    PlaceScenery();
     for (RigidBody* b : bodies) {
         BodyState& s = *b->state;
         const Transform& t = b->Owner().Transform();

@@ -131,8 +131,12 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(glm::vec3 origin, glm::vec3 d
                                                    float max_distance, bool static_only)
 {
     impl->Arrange();
-    impl->PlaceBeforeStep();
-    impl->FollowBodies();
+    if (static_only) {
+        impl->PlaceScenery(); // the bodies are not looked at
+    } else {
+        impl->PlaceBeforeStep();
+        impl->FollowBodies();
+    }
     const float length = glm::length(direction);
     if (length <= 0 || radius <= 0)
         return std::nullopt;

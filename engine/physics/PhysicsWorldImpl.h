@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl
     void ArrangeBody(RigidBody& b, const std::vector<Collider*>& members);
     void Arrange();
     void Place(Collider& c);
+    void PlaceScenery(); // colliders with no body: scenery and static triggers
     void PlaceBeforeStep();
     void WriteBackBodies();
     void FollowBodies();
