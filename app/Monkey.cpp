@@ -174,13 +174,14 @@ void Monkey::Play(Kind kind)
         const Rect r = UiRect::Of(pick_control());
         glm::vec2 at = r.Centre();
         engine.PostInput([at] { UiPointer::Down(at, kDragFinger); });
-        for (int step = Uniform(1, 4); step > 0; --step) {
+        // The frames between may end in a relaunch: the engine is asked for afresh each time.
+        for (int step = Uniform(1, 4); step > 0 && failure.empty(); --step) {
             Frames(1);
             at = r.min + glm::vec2(UniformReal(-0.5f, 1.5f), UniformReal(-0.5f, 1.5f)) * r.size;
-            engine.PostInput([at] { UiPointer::Move(at, kDragFinger); });
+            session->GetEngine().PostInput([at] { UiPointer::Move(at, kDragFinger); });
         }
         Frames(1);
-        engine.PostInput([at] { UiPointer::Up(at, kDragFinger); });
+        session->GetEngine().PostInput([at] { UiPointer::Up(at, kDragFinger); });
         break;
     }
     case Kind::Lift: {
