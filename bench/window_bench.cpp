@@ -59,6 +59,7 @@ void DrawScene(benchmark::State& state)
         window.Draw(session.GetEngine());
         glFinish(); // count the drawing, not just handing it over
     });
+    state.counters["draw_calls"] = window.DrawCalls();
 }
 BENCHMARK(DrawScene)->Arg(0)->Arg(5)->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-Renderer::Renderer(glm::ivec2 size) : size(size)
+Renderer::Renderer(glm::ivec2 size, bool plain) : size(size), plain(plain)
 {
     lit = shaders::LitProgram(false);
     lit_masked = shaders::LitProgram(true);
@@ -68,6 +68,7 @@ const Camera* ActiveCamera(Scene& scene)
 
 void Renderer::Draw(Scene& scene)
 {
+    draw_calls = 0;
     glViewport(0, 0, size.x, size.y);
     const Camera* camera = ActiveCamera(scene);
     const Color sky = camera ? camera->background : Camera::kBackground;

@@ -17,10 +17,13 @@ struct Color;
 // Draws what the engine describes: the scene's mesh renderers from its camera,
 // lit by a sun, then each canvas's UI in hierarchy order, then an ad that covers
 // the screen. Needs a current GL 3.3 core (or GLES 3) context.
+//
+// Back faces of meshes are culled; a plain renderer draws both faces of every
+// triangle, as a reference the shortcuts must look like.
 class Renderer
 {
 public:
-    explicit Renderer(glm::ivec2 size);
+    explicit Renderer(glm::ivec2 size, bool plain = false);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -30,6 +33,7 @@ public:
     // The last frame, RGBA rows from the top.
     std::vector<unsigned char> ReadPixels() const;
     glm::ivec2 Size() const { return size; }
+    int DrawCalls() const { return draw_calls; } // in the last frame
 
 private:
     struct Font;
@@ -61,6 +65,8 @@ private:
     void Flush();
 
     glm::ivec2 size;
+    bool plain;
+    int draw_calls = 0;
     gpu::Cache cache;
     LineStrips lines;
     GLuint lit = 0, lit_masked = 0, flat = 0;

@@ -105,6 +105,7 @@ void Renderer::Flush()
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    ++draw_calls;
     glBindVertexArray(0);
     batch.clear();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 namespace {
 
@@ -73,8 +74,9 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
                          glm::vec3 camera_up, glm::vec3 mask)
 {
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    if (!plain)
+        glEnable(GL_CULL_FACE);
     world_program = mask.z > 0 ? lit_masked : lit;
     glUseProgram(world_program);
     const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
@@ -113,9 +115,16 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // Meshes wind counter-clockwise round their outward normals, seen in the
+    // world's own axes. GL without a mirror (its perspective alone turns
+    // handedness round) sees those counter-clockwise on screen; each mirror on
+    // the way (the view's, an object's negative scale) turns them over.
+    const bool view_mirrors = glm::determinant(glm::mat3(clip_from_world)) > 0;
     for (const Item& item : items) {
         const MeshRenderer& r = *item.renderer;
         const gpu::MeshBuffers& b = *item.buffers;
+        const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0;
+        glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
         glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * item.world));
         glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(item.world));
         glBindVertexArray(b.vao);
@@ -131,9 +140,13 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
             glDrawElements(
                 GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
                 reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
+            ++draw_calls;
         }
     }
     glBindVertexArray(0);
+    // Strips and particles are flat, turned any way: both faces.
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     DrawStrips(scene, clip_from_world, camera_right, camera_up);
 }
 
@@ -149,6 +162,7 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8));
+    ++draw_calls;
     glBindVertexArray(0);
 }
 
@@ -200,13 +214,17 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
                     count += c.count;
                     continue;
                 }
-                if (count > 0)
+                if (count > 0) {
                     glDrawArrays(GL_TRIANGLES, first, count);
+                    ++draw_calls;
+                }
                 first = c.first;
                 count = c.count;
             }
-            if (count > 0)
+            if (count > 0) {
                 glDrawArrays(GL_TRIANGLES, first, count);
+                ++draw_calls;
+            }
             glBindVertexArray(0);
         }
         if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>();

@@ -88,6 +88,11 @@ glm::ivec2 Window::Size() const
     return renderer->Size();
 }
 
+int Window::DrawCalls() const
+{
+    return renderer->DrawCalls();
+}
+
 void Window::Poll(Engine& engine)
 {
     int window_w = 1, window_h = 1;

@@ -44,6 +44,7 @@ public:
     bool SaveScreenshot(Engine& engine, const std::filesystem::path& file);
     bool Offscreen() const { return offscreen; }
     glm::ivec2 Size() const;
+    int DrawCalls() const; // in the last frame drawn
 
     // The keys this window passes on; a monkey at the keyboard uses them too.
     KeyControls& Keys() { return keys; }

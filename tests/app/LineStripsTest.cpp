@@ -205,7 +205,8 @@ struct Shot
 };
 
 // The strip of a line, built as the window has always built it, as a mesh of
-// the same triangles in the world.
+// the same triangles in the world, wound as meshes are: counter-clockwise
+// round their normal, up (the strip's own may face either way: drawn from both).
 std::shared_ptr<Mesh> StripMesh(const LineRenderer& line)
 {
     auto mesh = std::make_shared<Mesh>("strip");
@@ -224,11 +225,11 @@ std::shared_ptr<Mesh> StripMesh(const LineRenderer& line)
             continue;
         across = glm::normalize(across) * (line.width * 0.5f);
         corner(a - across, {0, 0});
+        corner(b + across, {1, 1});
         corner(a + across, {1, 0});
-        corner(b + across, {1, 1});
         corner(a - across, {0, 0});
-        corner(b + across, {1, 1});
         corner(b - across, {0, 1});
+        corner(b + across, {1, 1});
     }
     return mesh;
 }

@@ -1,0 +1,129 @@
+#include "app/window/Renderer.h"
+#include "app/Session.h"
+#include "app/window/Window.h"
+#include "engine/io/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestScene.h"
+
+#include <gtest/gtest.h>
+
+// The renderer's shortcuts (back faces culled, scenery merged) against a plain
+// renderer that draws every triangle of every renderer alone: the frames must
+// match but for the odd pixel along an edge, where the same triangle placed in
+// another order of sums rounds the other way. Geometry gone missing shows as a
+// patch of differing pixels, which is what is counted.
+
+namespace {
+
+const bool kOffscreen =
+    (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1), true);
+
+constexpr glm::ivec2 kSize{640, 360};
+
+struct Difference
+{
+    int pixels = 0;  // differing by more than rounding
+    int patches = 0; // differing pixels whose eight neighbours all differ too
+};
+
+Difference Compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    std::vector<bool> differs(static_cast<size_t>(kSize.x * kSize.y));
+    Difference d;
+    for (size_t i = 0; i < differs.size(); ++i)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a[i * 4 + c] - b[i * 4 + c]) > 8) {
+                differs[i] = true;
+                ++d.pixels;
+                break;
+            }
+    for (int y = 1; y + 1 < kSize.y; ++y)
+        for (int x = 1; x + 1 < kSize.x; ++x) {
+            bool all = true;
+            for (int dy = -1; dy <= 1 && all; ++dy)
+                for (int dx = -1; dx <= 1 && all; ++dx)
+                    all = differs[static_cast<size_t>((y + dy) * kSize.x + x + dx)];
+            d.patches += all;
+        }
+    return d;
+}
+
+struct Shot
+{
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 degrees;
+};
+
+// Each view drawn both ways, with nothing stepped between.
+void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots)
+{
+    Renderer plain(kSize, true), quick(kSize);
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        eye.SetPosition(shot.position);
+        eye.SetEulerAngles(shot.degrees);
+        plain.Draw(scene);
+        const std::vector<unsigned char> expected = plain.ReadPixels();
+        quick.Draw(scene);
+        const Difference d = Compare(expected, quick.ReadPixels());
+        EXPECT_EQ(d.patches, 0);
+        EXPECT_LT(d.pixels, kSize.x * kSize.y / 500);
+    }
+}
+
+} // namespace
+
+TEST(Renderer, TheLevelLooksAsAPlainRendererDrawsIt)
+{
+    TempDir data;
+    Options options;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = data.path;
+    Session session(options);
+    Window window{Window::Settings(kSize)};
+    SceneManager::LoadScene(5);
+    session.Frame();
+    session.Frame();
+    Scene& scene = session.GetEngine().Scene();
+    GameObject* camera = scene.Find("Camera");
+    ASSERT_TRUE(camera && camera->GetComponent<Camera>());
+    ExpectAlike(scene, camera->Transform(),
+                {{"behind the truck", camera->Transform().Position(), camera->Transform().EulerAngles()},
+                 {"over the town", {0, 80, -170}, {30, 0, 0}},
+                 {"down Main Street, looking back", {60, 3, 0}, {5, 270, 0}},
+                 {"at a crossing, among the buildings", {-40, 12, -40}, {20, 45, 0}},
+                 {"straight down on a work site", {2.5f, 30, -100}, {90, 0, 0}}});
+}
+
+TEST(Renderer, MirroredObjectsLookAsAPlainRendererDrawsThem)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    // A box, a cylinder and a sphere, each plain, mirrored on one axis, on
+    // three, and under a mirrored parent; rotated so every side shows something.
+    const char* meshes[] = {"Box", "Cylinder", "Sphere"};
+    const glm::vec3 scales[] = {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, -1}};
+    GameObject& mirror = t.Object("Mirror");
+    mirror.Transform().SetLocalScale({1, 1, -1});
+    for (int m = 0; m < 3; ++m)
+        for (int s = 0; s < 5; ++s) {
+            GameObject& o = s < 4 ? t.Object("Shape") : mirror.CreateChild("Shape");
+            o.Transform().SetPosition({-6 + 3 * s, -3 + 3 * m, 10});
+            o.Transform().SetEulerAngles({25, 40, 10});
+            o.Transform().SetLocalScale(s < 4 ? scales[s] : glm::vec3(1));
+            MeshRenderer& r = o.AddComponent<MeshRenderer>();
+            r.mesh = Mesh::Primitive(meshes[m]);
+            r.materials = {std::make_shared<Material>("paint")};
+            r.materials[0]->color = {0.9f, 0.3f + 0.3f * m, 0.2f * s, 1};
+        }
+    t.Step();
+    ExpectAlike(t.Scene(), eye.Transform(),
+                {{"in front", {0, 0, 0}, {0, 0, 0}},
+                 {"from behind", {0, 0, 20}, {0, 180, 0}},
+                 {"from above", {0, 14, 10}, {90, 0, 0}}});
+}
