@@ -53,29 +53,25 @@ void Renderer::Resize(glm::ivec2 new_size)
     size = glm::max(new_size, glm::ivec2(1));
 }
 
-namespace {
-// The camera the frame is seen through: the first active one in look-up order.
-const Camera* ActiveCamera(Scene& scene)
-{
-    const Camera* camera = nullptr;
-    scene.ForEachObject([&](GameObject& o) {
-        if (const Camera* c = o.GetComponent<Camera>(); !camera && c && o.ActiveInHierarchy() && c->Enabled())
-            camera = c;
-    });
-    return camera;
-}
-} // namespace
-
 void Renderer::Draw(Scene& scene)
 {
     draw_calls = 0;
+    camera = nullptr;
+    minimap = nullptr;
+    still.clear();
+    moving.clear();
+    flats.clear();
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        Gather(scene.Root(i), false);
+    if (!plain)
+        scenery.Merge(still);
+    moving.insert(moving.end(), still.begin(), still.end());
     glViewport(0, 0, size.x, size.y);
-    const Camera* camera = ActiveCamera(scene);
     const Color sky = camera ? camera->background : Camera::kBackground;
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lines.DropGone();
-    DrawMeshes(scene, camera);
+    DrawMeshes(scene);
     DrawUi(scene);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/window/Gpu.h"
 #include "app/window/LineStrips.h"
+#include "app/window/Scenery.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -11,6 +12,7 @@
 class Scene;
 class Camera;
 class GameObject;
+class Minimap;
 struct Rect;
 struct Color;
 
@@ -18,8 +20,9 @@ struct Color;
 // lit by a sun, then each canvas's UI in hierarchy order, then an ad that covers
 // the screen. Needs a current GL 3.3 core (or GLES 3) context.
 //
-// Back faces of meshes are culled; a plain renderer draws both faces of every
-// triangle, as a reference the shortcuts must look like.
+// Back faces of meshes are culled and still scenery is merged (Scenery); a
+// plain renderer draws every renderer alone and both faces of every triangle,
+// as a reference the shortcuts must look like.
 class Renderer
 {
 public:
@@ -42,15 +45,17 @@ private:
         float x, y, u, v, r, g, b, a;
     };
 
-    void DrawMeshes(Scene& scene, const Camera* camera);
+    // What the frame draws, from one walk over the active objects: `moves` says
+    // whether something of the engine moves the object or one above it.
+    void Gather(GameObject& object, bool moves);
+    void DrawMeshes(Scene& scene);
     // The world through `clip_from_world`; a mask (centre x, y, radius in GL window
     // pixels; radius 0: none) keeps it inside a circle.
-    void DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
-                   glm::vec3 camera_up, glm::vec3 mask = glm::vec3(0));
+    void DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                   glm::vec3 mask = glm::vec3(0));
     void DrawMinimap(Scene& scene);
     // Lines as flat strips facing up (their chunks in view), particles as quads facing the camera.
-    void DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
-                    glm::vec3 camera_up);
+    void DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
     void DrawUi(Scene& scene);
     // Draws the objects of sorting order `pass` under `object`, which is of `order`.
@@ -73,6 +78,19 @@ private:
     GLuint world_program = 0; // the lit program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;
     GLuint world_vao = 0, world_vbo = 0;
+    // The frame gathered, kept from frame to frame for their room.
+    const Camera* camera = nullptr;
+    const Minimap* minimap = nullptr;
+    std::vector<Scenery::Placed> still, moving;
+    std::vector<const GameObject*> flats; // with a line or particles, in look-up order
+    Scenery scenery;
+    struct Item
+    {
+        float depth;
+        const Scenery::Placed* alone; // or else
+        const Scenery::Batch* batch;
+    };
+    std::vector<Item> items;
     std::vector<UiVertex> batch;
     GLuint batch_texture = 0;
     bool batch_text = false;

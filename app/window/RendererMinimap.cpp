@@ -12,11 +12,7 @@
 void Renderer::DrawMinimap(Scene& scene)
 {
     GameObject* circle = scene.Find("MiniMapCircle");
-    const Minimap* map = nullptr;
-    scene.ForEachObject([&](GameObject& o) {
-        if (const Minimap* m = o.GetComponent<Minimap>(); !map && m && o.ActiveInHierarchy() && m->Enabled())
-            map = m;
-    });
+    const Minimap* map = minimap;
     const GameObject* target = map ? map->target.Get() : nullptr;
     if (!circle || !target)
         return;
@@ -34,7 +30,7 @@ void Renderer::DrawMinimap(Scene& scene)
     glScissor(x, y, w, h);
     glClear(GL_DEPTH_BUFFER_BIT);
     const glm::vec3 mask(x + w / 2.0f, y + h / 2.0f, std::min(w, h) / 2.0f);
-    DrawWorld(scene, clip_from_world, {1, 0, 0}, {0, 0, 1}, mask);
+    DrawWorld(clip_from_world, {1, 0, 0}, {0, 0, 1}, mask);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
 }

@@ -1,16 +1,25 @@
 #include "app/window/Renderer.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/NavigationAgent.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/VehicleController.h"
+#include "engine/physics/WalkingController.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <typeinfo>
 
 namespace {
 
@@ -46,9 +55,43 @@ float Stretch(const glm::mat4& world)
                      glm::length(glm::vec3(world[2]))});
 }
 
+// Whether this component moves its object (and so all below it) by itself.
+bool Moves(const Component& c)
+{
+    const std::type_info& type = typeid(c);
+    return type == typeid(RigidBody) || type == typeid(Animation) || type == typeid(Animator) ||
+           type == typeid(NavigationAgent) || type == typeid(WalkingController) ||
+           type == typeid(VehicleController) || type == typeid(CameraRig) ||
+           type == typeid(SkinnedMeshRenderer);
+}
+
 } // namespace
 
-void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
+void Renderer::Gather(GameObject& o, bool moves)
+{
+    if (!o.ActiveSelf())
+        return;
+    for (size_t i = 0; i < o.ComponentCount() && !moves; ++i)
+        moves = Moves(o.ComponentAt(i));
+    bool flat = false;
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+        const Component& c = o.ComponentAt(i);
+        if (const auto* r = dynamic_cast<const MeshRenderer*>(&c); r && r->Enabled() && r->mesh)
+            (moves || plain ? moving : still).push_back({r, o.Transform().LocalToWorld()});
+        flat = flat || dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c);
+    }
+    if (flat)
+        flats.push_back(&o);
+    // The first active camera and minimap in look-up order.
+    if (const Camera* c = o.GetComponent<Camera>(); !camera && c && c->Enabled())
+        camera = c;
+    if (const Minimap* m = o.GetComponent<Minimap>(); !minimap && m && m->Enabled())
+        minimap = m;
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        Gather(o.Child(i), moves);
+}
+
+void Renderer::DrawMeshes(Scene& scene)
 {
     glm::mat4 view(1);
     float fov = Camera::kFieldOfView, near_clip = Camera::kNearClip, far_clip = Camera::kFarClip;
@@ -66,12 +109,12 @@ void Renderer::DrawMeshes(Scene& scene, const Camera* camera)
     const glm::mat4 clip_from_world =
         glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
         glm::scale(glm::mat4(1), {1, 1, -1}) * view;
-    DrawWorld(scene, clip_from_world, camera_right, camera_up);
+    DrawWorld(clip_from_world, camera_right, camera_up);
     DrawMinimap(scene);
 }
 
-void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
-                         glm::vec3 camera_up, glm::vec3 mask)
+void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                         glm::vec3 mask)
 {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -91,63 +134,64 @@ void Renderer::DrawWorld(Scene& scene, const glm::mat4& clip_from_world, glm::ve
     const GLint uv_at = glGetUniformLocation(world_program, "uv_transform");
     // Most of a town lies behind the camera or off the minimap.
     const ViewPlanes view(clip_from_world);
-    struct Item
-    {
-        float depth;
-        const MeshRenderer* renderer;
-        const gpu::MeshBuffers* buffers;
-        glm::mat4 world;
-    };
-    std::vector<Item> items;
-    scene.ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy())
-            return;
-        for (MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
-            if (!r->Enabled() || !r->mesh)
-                continue;
-            const gpu::MeshBuffers& b = cache.Buffers(*r->mesh);
-            const glm::mat4 world = o.Transform().LocalToWorld();
-            const glm::vec3 centre(world * glm::vec4(b.centre, 1));
-            if (view.Sees(centre, b.radius * Stretch(world)))
-                items.push_back({(clip_from_world * glm::vec4(centre, 1)).w, r, &b, world});
-        }
-    });
+    auto depth = [&](glm::vec3 centre) { return (clip_from_world * glm::vec4(centre, 1)).w; };
+    items.clear();
+    for (const Scenery::Placed& p : moving) {
+        const gpu::MeshBuffers& b = cache.Buffers(*p.renderer->mesh);
+        const glm::vec3 centre(p.world * glm::vec4(b.centre, 1));
+        if (view.Sees(centre, b.radius * Stretch(p.world)))
+            items.push_back({depth(centre), &p, nullptr});
+    }
+    if (!plain)
+        for (const Scenery::Batch& b : scenery.Batches())
+            if (view.Sees(b.centre, b.radius))
+                items.push_back({depth(b.centre), nullptr, &b});
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    auto draw = [&](const Material* m, GLsizei first, GLsizei count) {
+        const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+        glUniform4f(tint_at, c.r, c.g, c.b, c.a);
+        const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
+                        scale = m ? m->main_texture_scale : glm::vec2(1);
+        glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
+        glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++draw_calls;
+    };
     // Meshes wind counter-clockwise round their outward normals, seen in the
     // world's own axes. GL without a mirror (its perspective alone turns
     // handedness round) sees those counter-clockwise on screen; each mirror on
     // the way (the view's, an object's negative scale) turns them over.
     const bool view_mirrors = glm::determinant(glm::mat3(clip_from_world)) > 0;
     for (const Item& item : items) {
-        const MeshRenderer& r = *item.renderer;
-        const gpu::MeshBuffers& b = *item.buffers;
-        const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0;
-        glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * item.world));
-        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(item.world));
-        glBindVertexArray(b.vao);
-        for (size_t i = 0; i < b.ranges.size(); ++i) {
-            const Material* m =
-                r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get();
-            const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-            glUniform4f(tint_at, c.r, c.g, c.b, c.a);
-            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
-                            scale = m ? m->main_texture_scale : glm::vec2(1);
-            glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
-            glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
-            glDrawElements(
-                GL_TRIANGLES, b.ranges[i].second, GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges[i].first) * sizeof(uint32_t)));
-            ++draw_calls;
+        if (const Scenery::Batch* b = item.batch) {
+            // Placed in the world already, mirrored ones wound back.
+            glFrontFace(view_mirrors ? GL_CW : GL_CCW);
+            glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world));
+            glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+            glBindVertexArray(scenery.Vao());
+            draw(b->material, b->first, b->count);
+            continue;
         }
+        const MeshRenderer& r = *item.alone->renderer;
+        const glm::mat4& world = item.alone->world;
+        const gpu::MeshBuffers& b = cache.Buffers(*r.mesh);
+        const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
+        glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
+        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
+        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
+        glBindVertexArray(b.vao);
+        for (size_t i = 0; i < b.ranges.size(); ++i)
+            draw(r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get(),
+                 b.ranges[i].first, b.ranges[i].second);
     }
     glBindVertexArray(0);
     // Strips and particles are flat, turned any way: both faces.
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    DrawStrips(scene, clip_from_world, camera_right, camera_up);
+    DrawStrips(clip_from_world, camera_right, camera_up);
 }
 
 void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
@@ -166,8 +210,7 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
     glBindVertexArray(0);
 }
 
-void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::vec3 camera_right,
-                          glm::vec3 camera_up)
+void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up)
 {
     const ViewPlanes view(clip_from_world);
     const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
@@ -188,9 +231,8 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
         corner(c, n, 1, 1);
         corner(d, n, 0, 1);
     };
-    scene.ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy())
-            return;
+    for (const GameObject* flat : flats) {
+        const GameObject& o = *flat;
         if (const LineRenderer* line = o.GetComponent<LineRenderer>();
             line && line->Enabled() && line->points.size() >= 2) {
             const LineStrips::Strip& strip = lines.Update(*line);
@@ -237,5 +279,5 @@ void Renderer::DrawStrips(Scene& scene, const glm::mat4& clip_from_world, glm::v
             place(glm::mat4(1));
             DrawWorldTriangles(v, ps->color, cache.White());
         }
-    });
+    }
 }

@@ -57,6 +57,16 @@ struct Shot
     glm::vec3 degrees;
 };
 
+void ExpectAlike(Scene& scene, Renderer& plain, Renderer& quick)
+{
+    plain.Draw(scene);
+    const std::vector<unsigned char> expected = plain.ReadPixels();
+    quick.Draw(scene);
+    const Difference d = Compare(expected, quick.ReadPixels());
+    EXPECT_EQ(d.patches, 0);
+    EXPECT_LT(d.pixels, kSize.x * kSize.y / 500);
+}
+
 // Each view drawn both ways, with nothing stepped between.
 void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots)
 {
@@ -65,12 +75,7 @@ void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots
         SCOPED_TRACE(shot.name);
         eye.SetPosition(shot.position);
         eye.SetEulerAngles(shot.degrees);
-        plain.Draw(scene);
-        const std::vector<unsigned char> expected = plain.ReadPixels();
-        quick.Draw(scene);
-        const Difference d = Compare(expected, quick.ReadPixels());
-        EXPECT_EQ(d.patches, 0);
-        EXPECT_LT(d.pixels, kSize.x * kSize.y / 500);
+        ExpectAlike(scene, plain, quick);
     }
 }
 
@@ -96,6 +101,54 @@ TEST(Renderer, TheLevelLooksAsAPlainRendererDrawsIt)
                  {"down Main Street, looking back", {60, 3, 0}, {5, 270, 0}},
                  {"at a crossing, among the buildings", {-40, 12, -40}, {20, 45, 0}},
                  {"straight down on a work site", {2.5f, 30, -100}, {90, 0, 0}}});
+
+    camera->Transform().SetPosition({0, 80, -170});
+    camera->Transform().SetEulerAngles({30, 0, 0});
+    Renderer plain(kSize, true), quick(kSize);
+    plain.Draw(scene);
+    quick.Draw(scene);
+    EXPECT_LT(quick.DrawCalls() * 2, plain.DrawCalls()) << "the scenery merged";
+}
+
+// Nothing of the engine moves these boxes, so they are merged; then a
+// component moves one, hides another, paints a third.
+TEST(Renderer, SceneryThatChangesIsDrawnAsItNowIs)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    eye.Transform().SetPosition({6, 4, -12});
+    eye.Transform().SetEulerAngles({15, 0, 0});
+    auto grey = std::make_shared<Material>("grey");
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = t.Object("Box");
+        o.Transform().SetPosition({1 + 2 * i, 0, 0});
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Primitive("Box");
+        r.materials = {grey};
+        boxes.push_back(&o);
+    }
+    t.Step();
+    Renderer plain(kSize, true), quick(kSize);
+    ExpectAlike(t.Scene(), plain, quick);
+    const int merged = quick.DrawCalls();
+    EXPECT_EQ(merged, 1);
+
+    boxes[1]->Transform().SetPosition({3, 2, 0});
+    SCOPED_TRACE("one moved");
+    ExpectAlike(t.Scene(), plain, quick);
+    boxes[1]->Transform().SetPosition({3, 3, 0});
+    ExpectAlike(t.Scene(), plain, quick);
+    EXPECT_EQ(quick.DrawCalls(), merged + 1) << "the moving one drawn alone from now on";
+
+    boxes[2]->SetActive(false);
+    SCOPED_TRACE("one hidden");
+    ExpectAlike(t.Scene(), plain, quick);
+    boxes[3]->GetComponent<MeshRenderer>()->OwnMaterial().color = {1, 0, 0, 1};
+    SCOPED_TRACE("one painted");
+    ExpectAlike(t.Scene(), plain, quick);
 }
 
 TEST(Renderer, MirroredObjectsLookAsAPlainRendererDrawsThem)

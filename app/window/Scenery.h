@@ -1,0 +1,76 @@
+#pragma once
+#include "app/window/Gpu.h"
+#include "engine/core/Handle.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+class Material;
+class Mesh;
+class MeshRenderer;
+
+// The town's scenery merged into one mesh per material and stretch of town, so
+// a frame is a few dozen draw calls instead of several hundred.
+//
+// Which renderers stand still cannot be known ahead: any component may move any
+// object. So the renderer offers every frame each renderer that nothing of the
+// engine moves (no rigid body, animation, walking or driving on it or above it)
+// with its world matrix, and the merged meshes are kept while the offers are
+// those they were built from, in the same order, with the same meshes, materials
+// and matrices. Any difference builds them again (a level's layout shown, a work
+// site repaired, a material swapped); a renderer whose matrix changed moves after
+// all, and is left out from then on.
+//
+// Merged vertices are placed in the world, their normals turned as the lit
+// shader turns them, and a mirrored object's triangles (a negative scale) are
+// wound back, so they are culled as the renderer culls the object drawn alone.
+class Scenery
+{
+public:
+    struct Placed
+    {
+        const MeshRenderer* renderer;
+        glm::mat4 world;
+    };
+    struct Batch
+    {
+        const Material* material; // none: the default grey
+        GLsizei first, count;     // indices
+        glm::vec3 centre;         // a sphere round its vertices, for culling
+        float radius;
+    };
+
+    Scenery() = default;
+    ~Scenery();
+    Scenery(const Scenery&) = delete;
+    Scenery& operator=(const Scenery&) = delete;
+
+    // Merges this frame's still renderers, taking them out of `still`; what is
+    // left there moves, and is drawn alone. Needs a current GL context.
+    void Merge(std::vector<Placed>& still);
+    GLuint Vao() const { return vao; }
+    const std::vector<Batch>& Batches() const { return batches; }
+
+private:
+    struct Piece // a renderer's sub-mesh
+    {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        size_t sub_mesh;
+        const Material* material;
+        glm::mat4 world;
+        bool operator==(const Piece&) const = default;
+    };
+
+    bool Moves(const MeshRenderer* renderer) const;
+    void Offer(const std::vector<Placed>& still);
+    void Build();
+
+    std::vector<Piece> offered, built;
+    std::vector<std::shared_ptr<const void>> pinned; // the built pieces' meshes and materials
+    std::vector<Handle<const MeshRenderer>> moving;
+    std::vector<Batch> batches;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+};
