@@ -61,6 +61,7 @@ void Renderer::Draw(Scene& scene)
     still.clear();
     moving.clear();
     flats.clear();
+    orders.clear();
     for (size_t i = 0; i < scene.RootCount(); ++i)
         Gather(scene.Root(i), false);
     if (!plain)

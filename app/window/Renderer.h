@@ -63,10 +63,12 @@ private:
     void DrawUiParts(GameObject& object);
     // The ad banner and the full-screen ad, over every canvas.
     void DrawOverlay();
-    void Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color,
+    void Quad(const Rect& rect, float degrees, GLuint texture, const Color& color,
               glm::vec4 uv = {0, 0, 1, 1});
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
                const Color& color);
+    // Sends the frame's UI, uploaded at once: a buffer written again while the
+    // software renderer still has draws from it queued waits for all of them.
     void Flush();
 
     glm::ivec2 size;
@@ -91,8 +93,14 @@ private:
         const Scenery::Batch* batch;
     };
     std::vector<Item> items;
-    std::vector<UiVertex> batch;
-    GLuint batch_texture = 0;
-    bool batch_text = false;
+    struct UiDraw
+    {
+        GLint first;
+        GLsizei count;
+        GLuint texture;
+    };
+    std::vector<UiVertex> batch; // the frame's UI
+    std::vector<UiDraw> ui_draws;
+    std::vector<int> orders; // the canvases' sorting orders, lowest first
     std::unique_ptr<Font> font;
 };

@@ -34,6 +34,12 @@ Renderer::Font::Font()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas / 2, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read as white with the coverage for alpha, a glyph is drawn as any sprite
+    // is, in the same batch.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     loaded = true;
 }
 
@@ -55,58 +61,64 @@ void Renderer::Label(const Rect& rect, const std::string& text, float pixels, in
     if (!font->loaded)
         return;
     const float k = pixels / kBakedPixels;
-    // Lines: split on newlines, and on blanks where a line would overflow.
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto width = [&](const std::string& s) {
+    auto width = [&](size_t from, size_t to) {
         float w = 0;
-        for (char ch : s)
-            w += font->Advance(ch) * k;
+        for (size_t i = from; i < to; ++i)
+            w += font->Advance(text[i]) * k;
         return w;
     };
-    auto push_word = [&] {
-        const std::string tried = line.empty() ? word : line + " " + word;
-        if (wrap && !line.empty() && width(tried) > rect.size.x) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = tried;
+    // Lines: split on newlines, and on blanks where a line would overflow; blanks
+    // that open a line are dropped. A line is a stretch [from, to) of the text,
+    // handed to `line` in order.
+    auto each_line = [&](auto&& line) {
+        size_t from = 0, to = 0, word = 0; // line and word starts; from == to: an empty line
+        auto push_word = [&](size_t end) {
+            if (from == to) {
+                from = word;
+                to = end;
+            } else if (wrap && width(from, end) > rect.size.x) {
+                line(from, to);
+                from = word;
+                to = end;
+            } else {
+                to = end;
+            }
+        };
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' || text[i] == ' ') {
+                push_word(i);
+                word = i + 1;
+            }
+            if (text[i] == '\n') {
+                line(from, to);
+                from = to = word;
+            }
         }
-        word.clear();
+        push_word(text.size());
+        line(from, to);
     };
-    for (char ch : text) {
-        if (ch == '\n') {
-            push_word();
-            lines.push_back(line);
-            line.clear();
-        } else if (ch == ' ') {
-            push_word();
-        } else {
-            word += ch;
-        }
-    }
-    push_word();
-    lines.push_back(line);
+    int count = 0;
+    each_line([&](size_t, size_t) { ++count; });
 
     const float line_height = pixels * 1.2f;
     const int column = alignment % 3, row = alignment / 3;
     float y = rect.min.y + (row == 0   ? 0
-                            : row == 1 ? (rect.size.y - line_height * lines.size()) / 2
-                                       : rect.size.y - line_height * lines.size());
-    for (const std::string& l : lines) {
+                            : row == 1 ? (rect.size.y - line_height * count) / 2
+                                       : rect.size.y - line_height * count);
+    each_line([&](size_t from, size_t to) {
         float x = rect.min.x + (column == 0   ? 0
-                                : column == 1 ? (rect.size.x - width(l)) / 2
-                                              : rect.size.x - width(l));
+                                : column == 1 ? (rect.size.x - width(from, to)) / 2
+                                              : rect.size.x - width(from, to));
         const float baseline = y + pixels * 0.95f;
-        for (char ch : l) {
-            const int i = static_cast<unsigned char>(ch) - 32;
+        for (size_t c = from; c < to; ++c) {
+            const int i = static_cast<unsigned char>(text[c]) - 32;
             const stbtt_bakedchar& g = font->glyphs[i >= 0 && i < 96 ? i : '?' - 32];
             const Rect glyph{{x + g.xoff * k, baseline + g.yoff * k}, {(g.x1 - g.x0) * k, (g.y1 - g.y0) * k}};
-            Quad(glyph, 0, font->texture, true, color,
+            Quad(glyph, 0, font->texture, color,
                  {g.x0 / float(kAtlas), g.y0 / float(kAtlas / 2), g.x1 / float(kAtlas),
                   g.y1 / float(kAtlas / 2)});
             x += g.xadvance * k;
         }
         y += line_height;
-    }
+    });
 }

@@ -59,11 +59,9 @@ const char* kFlatFragment = R"(#version 330 core
 in vec2 texture_uv;
 in vec4 vertex_tint;
 uniform sampler2D surface;
-uniform int text; // 1: the texture is a font atlas, its red channel the coverage
 out vec4 colour;
 void main() {
-    vec4 t = texture(surface, texture_uv);
-    colour = text == 1 ? vec4(vertex_tint.rgb, vertex_tint.a * t.r) : t * vertex_tint;
+    colour = texture(surface, texture_uv) * vertex_tint;
 })";
 
 } // namespace

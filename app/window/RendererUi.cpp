@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
-#include <set>
 
 void Renderer::DrawUi(Scene& scene)
 {
@@ -18,12 +18,10 @@ void Renderer::DrawUi(Scene& scene)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(flat);
     glUniform1i(glGetUniformLocation(flat, "surface"), 0);
-    // One pass a sorting order, lowest first; each draws the objects of its order.
-    std::set<int> orders;
-    scene.ForEachObject([&](GameObject& o) {
-        if (const Canvas* canvas = o.GetComponent<Canvas>())
-            orders.insert(canvas->sorting_order);
-    });
+    // One pass a sorting order, lowest first; each draws the objects of its order
+    // (the walk gathered the active canvases' orders).
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
     for (const int order : orders)
         for (size_t i = 0; i < scene.RootCount(); ++i)
             if (const Canvas* canvas = scene.Root(i).GetComponent<Canvas>())
@@ -50,32 +48,30 @@ void Renderer::DrawUiParts(GameObject& o)
     const float degrees = o.Transform().EulerAngles().z;
     const float scale = UiRect::ScaleOf(o);
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled())
-        Quad(rect, degrees, cache.Texture(image->sprite.get()), false, image->color);
+        Quad(rect, degrees, cache.Texture(image->sprite.get()), image->color);
     if (const Slider* slider = o.GetComponent<Slider>()) {
         if (!o.GetComponent<Image>()) { // no picture of its own: a plain track
             const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
-            Quad(track, 0, cache.White(), false, {0.2f, 0.2f, 0.24f, 1});
+            Quad(track, 0, cache.White(), {0.2f, 0.2f, 0.24f, 1});
         }
         const float knob = (slider->knob ? 1.4f * rect.size.y : 28 * scale);
         const float x = rect.min.x + rect.size.x * slider->NormalizedValue();
         const Rect at{{x - knob / 2, rect.Centre().y - knob / 2}, {knob, knob}};
         if (slider->knob)
-            Quad(at, 0, cache.Texture(slider->knob.get()), false, Color{1, 1, 1, 1});
+            Quad(at, 0, cache.Texture(slider->knob.get()), Color{1, 1, 1, 1});
         else
-            Quad(at, 0, cache.White(), false, {1, 0.75f, 0.1f, 1});
+            Quad(at, 0, cache.White(), {1, 0.75f, 0.1f, 1});
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale,
               static_cast<int>(text->alignment), text->wrap, text->color);
 }
 
-void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, bool text, const Color& color,
-                    glm::vec4 uv)
+void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, const Color& color, glm::vec4 uv)
 {
-    if (texture != batch_texture || text != batch_text)
-        Flush();
-    batch_texture = texture;
-    batch_text = text;
+    if (ui_draws.empty() || ui_draws.back().texture != texture)
+        ui_draws.push_back({static_cast<GLint>(batch.size()), 0, texture});
+    ui_draws.back().count += 6;
     const glm::vec2 c = rect.Centre(), h = rect.size * 0.5f;
     const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
     auto corner = [&](float sx, float sy, float u, float v) {
@@ -97,15 +93,17 @@ void Renderer::Flush()
 {
     if (batch.empty())
         return;
-    glUniform1i(glGetUniformLocation(flat, "text"), batch_text ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch_texture);
     glBindVertexArray(ui_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
-    ++draw_calls;
+    for (const UiDraw& d : ui_draws) {
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++draw_calls;
+    }
     glBindVertexArray(0);
     batch.clear();
+    ui_draws.clear();
 }

@@ -13,6 +13,7 @@
 #include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
 
 #include <algorithm>
 #include <array>
@@ -87,6 +88,8 @@ void Renderer::Gather(GameObject& o, bool moves)
         camera = c;
     if (const Minimap* m = o.GetComponent<Minimap>(); !minimap && m && m->Enabled())
         minimap = m;
+    if (const Canvas* c = o.GetComponent<Canvas>())
+        orders.push_back(c->sorting_order);
     for (size_t i = 0; i < o.ChildCount(); ++i)
         Gather(o.Child(i), moves);
 }
