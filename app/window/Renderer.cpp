@@ -9,11 +9,23 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 Renderer::Renderer(glm::ivec2 size, bool plain) : size(size), plain(plain)
 {
-    lit = shaders::LitProgram(false);
-    lit_masked = shaders::LitProgram(true);
+    const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
+    for (int masked = 0; masked < 2; ++masked)
+        for (int textured = 0; textured < 2; ++textured) {
+            Lit& l = lit[masked][textured];
+            l.program = shaders::LitProgram(masked, textured);
+            glUseProgram(l.program);
+            glUniform3f(glGetUniformLocation(l.program, "to_sun"), to_sun.x, to_sun.y, to_sun.z);
+            glUniform1i(glGetUniformLocation(l.program, "surface"), 0);
+            l.clip = glGetUniformLocation(l.program, "clip_from_model");
+            l.world = glGetUniformLocation(l.program, "world_from_model");
+            l.tint = glGetUniformLocation(l.program, "tint");
+            l.uv = glGetUniformLocation(l.program, "uv_transform");
+        }
     flat = shaders::FlatProgram();
     glGenVertexArrays(1, &ui_vao);
     glBindVertexArray(ui_vao);
@@ -43,8 +55,9 @@ Renderer::~Renderer()
     glDeleteVertexArrays(1, &world_vao);
     glDeleteBuffers(1, &ui_vbo);
     glDeleteVertexArrays(1, &ui_vao);
-    glDeleteProgram(lit);
-    glDeleteProgram(lit_masked);
+    for (auto& masked : lit)
+        for (Lit& l : masked)
+            glDeleteProgram(l.program);
     glDeleteProgram(flat);
 }
 

@@ -76,8 +76,14 @@ private:
     int draw_calls = 0;
     gpu::Cache cache;
     LineStrips lines;
-    GLuint lit = 0, lit_masked = 0, flat = 0;
-    GLuint world_program = 0; // the lit program of the world being drawn
+    struct Lit
+    {
+        GLuint program = 0;
+        GLint clip = -1, world = -1, tint = -1, uv = -1;
+    };
+    Lit lit[2][2]; // masked, textured
+    GLuint flat = 0;
+    GLuint world_program = 0; // the lit, textured program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;
     GLuint world_vao = 0, world_vbo = 0;
     // The frame gathered, kept from frame to frame for their room.

@@ -22,9 +22,11 @@ void main() {
     gl_Position = clip_from_model * vec4(position, 1.0);
 })";
 
-// Two builds of one shader: the minimap's cuts its circle out, the main view's
-// has no discard at all, which keeps the early depth test working for it.
-std::string LitFragment(bool masked)
+// Builds of one shader: the minimap's cuts its circle out, the main view's
+// has no discard at all, which keeps the early depth test working for it; the
+// plain colour's samples no texture (most of the town has none), a software
+// renderer's dearest step.
+std::string LitFragment(bool masked, bool textured)
 {
     return std::string(R"(#version 330 core
 in vec3 world_normal;
@@ -38,8 +40,8 @@ void main() {
 )") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") +
            R"(
     float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
-    vec4 c = texture(surface, texture_uv) * tint;
-    colour = vec4(c.rgb * light, c.a);
+)" + (textured ? "    vec4 c = texture(surface, texture_uv) * tint;\n" : "    vec4 c = tint;\n") +
+           R"(    colour = vec4(c.rgb * light, c.a);
 })";
 }
 
@@ -68,9 +70,9 @@ void main() {
 
 namespace shaders {
 
-GLuint LitProgram(bool masked)
+GLuint LitProgram(bool masked, bool textured)
 {
-    return gpu::Program(kLitVertex, LitFragment(masked).c_str());
+    return gpu::Program(kLitVertex, LitFragment(masked, textured).c_str());
 }
 
 GLuint FlatProgram()

@@ -4,8 +4,9 @@
 
 namespace shaders {
 
-// Lit by a sun; the masked build cuts a circle out, for the minimap.
-GLuint LitProgram(bool masked);
+// Lit by a sun; the masked build cuts a circle out, for the minimap; the
+// untextured one draws the tint alone.
+GLuint LitProgram(bool masked, bool textured);
 // Coloured, textured screen quads; text reads the atlas's coverage.
 GLuint FlatProgram();
 

@@ -123,18 +123,14 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     glDisable(GL_BLEND);
     if (!plain)
         glEnable(GL_CULL_FACE);
-    world_program = mask.z > 0 ? lit_masked : lit;
-    glUseProgram(world_program);
-    const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
-    glUniform3fv(glGetUniformLocation(world_program, "to_sun"), 1, glm::value_ptr(to_sun));
+    const Lit* programs = lit[mask.z > 0];
     if (mask.z > 0)
-        glUniform3f(glGetUniformLocation(world_program, "mask"), mask.x, mask.y, mask.z);
-    glUniform1i(glGetUniformLocation(world_program, "surface"), 0);
+        for (int textured = 0; textured < 2; ++textured) {
+            glUseProgram(programs[textured].program);
+            glUniform3f(glGetUniformLocation(programs[textured].program, "mask"), mask.x, mask.y, mask.z);
+        }
+    world_program = programs[1].program;
     glActiveTexture(GL_TEXTURE0);
-    const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
-    const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
-    const GLint tint_at = glGetUniformLocation(world_program, "tint");
-    const GLint uv_at = glGetUniformLocation(world_program, "uv_transform");
     // Most of a town lies behind the camera or off the minimap.
     const ViewPlanes view(clip_from_world);
     auto depth = [&](glm::vec3 centre) { return (clip_from_world * glm::vec4(centre, 1)).w; };
@@ -152,13 +148,23 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    auto draw = [&](const Material* m, GLsizei first, GLsizei count) {
+    const Lit* in_use = nullptr;
+    auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count) {
+        const bool textured = m && m->texture;
+        const Lit& l = programs[textured];
+        if (&l != in_use) {
+            glUseProgram(l.program);
+            in_use = &l;
+        }
+        glUniformMatrix4fv(l.clip, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
+        glUniformMatrix4fv(l.world, 1, GL_FALSE, glm::value_ptr(world));
         const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-        glUniform4f(tint_at, c.r, c.g, c.b, c.a);
+        glUniform4f(l.tint, c.r, c.g, c.b, c.a);
         const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
                         scale = m ? m->main_texture_scale : glm::vec2(1);
-        glUniform4f(uv_at, offset.x, offset.y, scale.x, scale.y);
-        glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+        glUniform4f(l.uv, offset.x, offset.y, scale.x, scale.y);
+        if (textured)
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(m->texture.get()));
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++draw_calls;
@@ -172,10 +178,8 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         if (const Scenery::Batch* b = item.batch) {
             // Placed in the world already, mirrored ones wound back.
             glFrontFace(view_mirrors ? GL_CW : GL_CCW);
-            glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world));
-            glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
             glBindVertexArray(scenery.Vao());
-            draw(b->material, b->first, b->count);
+            draw(b->material, glm::mat4(1), b->first, b->count);
             continue;
         }
         const MeshRenderer& r = *item.alone->renderer;
@@ -183,17 +187,16 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         const gpu::MeshBuffers& b = cache.Buffers(*r.mesh);
         const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
         glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
-        glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
         glBindVertexArray(b.vao);
         for (size_t i = 0; i < b.ranges.size(); ++i)
             draw(r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get(),
-                 b.ranges[i].first, b.ranges[i].second);
+                 world, b.ranges[i].first, b.ranges[i].second);
     }
     glBindVertexArray(0);
     // Strips and particles are flat, turned any way: both faces.
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    glUseProgram(world_program);
     DrawStrips(clip_from_world, camera_right, camera_up);
 }
 
