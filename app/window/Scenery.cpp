@@ -13,7 +13,7 @@
 namespace {
 // Scenery is merged by squares of the town this wide, so what lies out of view
 // is still left out a square at a time.
-constexpr float kSquare = 160;
+constexpr float kSquare = 80;
 } // namespace
 
 Scenery::~Scenery()
