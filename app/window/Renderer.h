@@ -99,6 +99,7 @@ private:
         const Scenery::Batch* batch;
     };
     std::vector<Item> items;
+    std::vector<float> particle_vertices;
     struct UiDraw
     {
         GLint first;

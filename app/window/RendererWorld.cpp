@@ -225,7 +225,7 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
         glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
     };
-    std::vector<float> v;
+    std::vector<float>& v = particle_vertices;
     auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) {
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t});
     };

@@ -7,7 +7,30 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
+
+// Counts what the program allocates, for the test that a frame allocates nothing.
+namespace {
+std::atomic<long> allocations = 0;
+}
+void* operator new(size_t bytes)
+{
+    ++allocations;
+    if (void* p = std::malloc(bytes ? bytes : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 // The renderer's shortcuts (back faces culled, scenery merged) against a plain
 // renderer that draws every triangle of every renderer alone: the frames must
@@ -179,4 +202,31 @@ TEST(Renderer, MirroredObjectsLookAsAPlainRendererDrawsThem)
                 {{"in front", {0, 0, 0}, {0, 0, 0}},
                  {"from behind", {0, 0, 20}, {0, 180, 0}},
                  {"from above", {0, 14, 10}, {90, 0, 0}}});
+}
+
+// The renderer keeps its buffers from frame to frame: once a scene has been
+// drawn, drawing it again as it is allocates nothing. The splash screen has
+// dust, the level the minimap and the most UI.
+TEST(Renderer, DrawingAShippedSceneAgainAllocatesNothing)
+{
+    TempDir data;
+    Options options;
+    options.assets = ROADCREW_ASSETS_DIR;
+    options.data_dir = data.path;
+    Session session(options);
+    Window window{Window::Settings(kSize)};
+    for (const int scene : {0, 5}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        for (int i = 0; i < 30; ++i) // the dust is up
+            session.Frame();
+        ASSERT_EQ(session.GetEngine().Scene().BuildIndex(), scene);
+        Renderer renderer(kSize);
+        for (int i = 0; i < 3; ++i)
+            renderer.Draw(session.GetEngine().Scene());
+        const long before = allocations;
+        for (int i = 0; i < 3; ++i)
+            renderer.Draw(session.GetEngine().Scene());
+        EXPECT_EQ(allocations - before, 0);
+    }
 }
