@@ -50,6 +50,8 @@ Renderer::Renderer(glm::ivec2 size, bool plain) : size(size), plain(plain)
 
 Renderer::~Renderer()
 {
+    if (drawn)
+        glDeleteSync(drawn);
     font.reset();
     glDeleteBuffers(1, &world_vbo);
     glDeleteVertexArrays(1, &world_vao);
@@ -68,6 +70,13 @@ void Renderer::Resize(glm::ivec2 new_size)
 
 void Renderer::Draw(Scene& scene)
 {
+    // At most one frame queued: a swap offscreen waits for nothing, and while
+    // the game runs ahead of the software renderer its queue, and the memory
+    // each queued frame holds, grows without bound.
+    if (drawn) {
+        glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(drawn);
+    }
     draw_calls = 0;
     camera = nullptr;
     minimap = nullptr;
@@ -87,6 +96,7 @@ void Renderer::Draw(Scene& scene)
     lines.DropGone();
     DrawMeshes(scene);
     DrawUi(scene);
+    drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<unsigned char> Renderer::ReadPixels() const

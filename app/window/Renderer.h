@@ -73,6 +73,7 @@ private:
 
     glm::ivec2 size;
     bool plain;
+    GLsync drawn = nullptr; // the last frame's end
     int draw_calls = 0;
     gpu::Cache cache;
     LineStrips lines;
