@@ -65,6 +65,8 @@ private:
     void DrawOverlay();
     void Quad(const Rect& rect, float degrees, GLuint texture, const Color& color,
               glm::vec4 uv = {0, 0, 1, 1});
+    // A plain rectangle, drawn from the font's atlas so it joins the text's batch.
+    void Fill(const Rect& rect, float degrees, const Color& color);
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
                const Color& color);
     // Sends the frame's UI, uploaded at once: a buffer written again while the
@@ -90,8 +92,8 @@ private:
     // The frame gathered, kept from frame to frame for their room.
     const Camera* camera = nullptr;
     const Minimap* minimap = nullptr;
-    std::vector<Scenery::Placed> still, moving;
-    std::vector<const GameObject*> flats; // with a line or particles, in look-up order
+    std::vector<Scenery::Placed> still, moving; // offered to the scenery; drawn alone
+    std::vector<const GameObject*> flats;       // with a line or particles, in look-up order
     Scenery scenery;
     struct Item
     {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kAtlas = 1024;
 constexpr float kBakedPixels = 48;
+constexpr int kSolid = 4; // texels on a side of the full block
 // No fontconfig here: the one font the game uses is at its package's known path.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontPackage = "fonts-dejavu-core";
@@ -24,10 +26,16 @@ Renderer::Font::Font()
         throw std::runtime_error(std::string("cannot read the font ") + kFontFile +
                                  ": install the Debian package " + kFontPackage);
     const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), {}};
+    // The glyphs keep clear of the last rows, where the solid block is.
     std::vector<unsigned char> bitmap(kAtlas * kAtlas / 2);
-    if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, bitmap.data(), kAtlas, kAtlas / 2,
-                                            32, 96, glyphs) <= 0)
+    if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakedPixels, bitmap.data(), kAtlas,
+                                            kAtlas / 2 - kSolid, 32, 96, glyphs) <= 0)
         return;
+    for (int y = kAtlas / 2 - kSolid; y < kAtlas / 2; ++y)
+        std::fill_n(&bitmap[static_cast<size_t>(y * kAtlas)], kSolid, 255);
+    // The middle of the block: filtering reads only full texels there.
+    const glm::vec2 middle(kSolid / 2.0f / kAtlas, 1 - kSolid / 2.0f / (kAtlas / 2));
+    solid = {middle, middle};
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -47,6 +55,14 @@ Renderer::Font::~Font()
 {
     if (texture)
         glDeleteTextures(1, &texture);
+}
+
+void Renderer::Fill(const Rect& rect, float degrees, const Color& color)
+{
+    if (font->loaded)
+        Quad(rect, degrees, font->texture, color, font->solid);
+    else
+        Quad(rect, degrees, cache.White(), color);
 }
 
 float Renderer::Font::Advance(char c) const

@@ -13,16 +13,16 @@ void Renderer::DrawOverlay()
         const float width = std::min(static_cast<float>(size.x), 640.0f), height = 56;
         const Rect banner{{(static_cast<float>(size.x) - width) / 2, static_cast<float>(size.y) - height},
                           {width, height}};
-        Quad(banner, 0, cache.White(), {0.96f, 0.96f, 0.98f, 0.95f});
+        Fill(banner, 0, {0.96f, 0.96f, 0.98f, 0.95f});
         Label(banner, "Ad: more road games from our friends", 24, 4, false, {0.2f, 0.2f, 0.25f, 1});
     }
     if (AdService::Instance().IsCovering()) {
         const Rect screen{glm::vec2(0), glm::vec2(size)};
-        Quad(screen, 0, cache.White(), {0.05f, 0.05f, 0.08f, 1}); // an ad covers all
+        Fill(screen, 0, {0.05f, 0.05f, 0.08f, 1}); // an ad covers all
         Label({glm::vec2(0, size.y * 0.4f), glm::vec2(size.x, 60)}, "Advertisement", 48, 4, false,
               {1, 1, 1, 1});
         const Rect close{glm::vec2(size.x - 110, 10), glm::vec2(100, 100)};
-        Quad(close, 0, cache.White(), {0.9f, 0.9f, 0.9f, 0.9f});
+        Fill(close, 0, {0.9f, 0.9f, 0.9f, 0.9f});
         Label(close, "X", 56, 4, false, {0.1f, 0.1f, 0.1f, 1});
     }
 }

@@ -47,12 +47,16 @@ void Renderer::DrawUiParts(GameObject& o)
     const Rect rect = UiRect::Of(o);
     const float degrees = o.Transform().EulerAngles().z;
     const float scale = UiRect::ScaleOf(o);
-    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled())
-        Quad(rect, degrees, cache.Texture(image->sprite.get()), image->color);
+    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
+        if (image->sprite)
+            Quad(rect, degrees, cache.Texture(image->sprite.get()), image->color);
+        else
+            Fill(rect, degrees, image->color);
+    }
     if (const Slider* slider = o.GetComponent<Slider>()) {
         if (!o.GetComponent<Image>()) { // no picture of its own: a plain track
             const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
-            Quad(track, 0, cache.White(), {0.2f, 0.2f, 0.24f, 1});
+            Fill(track, 0, {0.2f, 0.2f, 0.24f, 1});
         }
         const float knob = (slider->knob ? 1.4f * rect.size.y : 28 * scale);
         const float x = rect.min.x + rect.size.x * slider->NormalizedValue();
@@ -60,7 +64,7 @@ void Renderer::DrawUiParts(GameObject& o)
         if (slider->knob)
             Quad(at, 0, cache.Texture(slider->knob.get()), Color{1, 1, 1, 1});
         else
-            Quad(at, 0, cache.White(), {1, 0.75f, 0.1f, 1});
+            Fill(at, 0, {1, 0.75f, 0.1f, 1});
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale,

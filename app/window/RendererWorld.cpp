@@ -56,7 +56,8 @@ float Stretch(const glm::mat4& world)
                      glm::length(glm::vec3(world[2]))});
 }
 
-// Whether this component moves its object (and so all below it) by itself.
+// Whether this component moves its object (and so all below it) by itself, or
+// (a skinned mesh) bends it.
 bool Moves(const Component& c)
 {
     const std::type_info& type = typeid(c);
