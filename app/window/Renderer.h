@@ -2,6 +2,7 @@
 #include "app/window/Gpu.h"
 #include "app/window/LineStrips.h"
 #include "app/window/Scenery.h"
+#include "app/window/SpriteAtlas.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -15,6 +16,7 @@ class GameObject;
 class Minimap;
 struct Rect;
 struct Color;
+class Sprite;
 
 // Draws what the engine describes: the scene's mesh renderers from its camera,
 // lit by a sun, then each canvas's UI in hierarchy order, then an ad that covers
@@ -67,6 +69,8 @@ private:
               glm::vec4 uv = {0, 0, 1, 1});
     // A plain rectangle, drawn from the font's atlas so it joins the text's batch.
     void Fill(const Rect& rect, float degrees, const Color& color);
+    // A picture from the sprite atlas, or a plain rectangle when it cannot be read.
+    void Picture(const Rect& rect, float degrees, const Sprite* sprite, const Color& color);
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
                const Color& color);
     // Sends the frame's UI, uploaded at once: a buffer written again while the
@@ -78,6 +82,7 @@ private:
     GLsync drawn = nullptr; // the last frame's end
     int draw_calls = 0;
     gpu::Cache cache;
+    SpriteAtlas atlas;
     LineStrips lines;
     struct Lit
     {

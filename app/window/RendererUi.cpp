@@ -49,7 +49,7 @@ void Renderer::DrawUiParts(GameObject& o)
     const float scale = UiRect::ScaleOf(o);
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
         if (image->sprite)
-            Quad(rect, degrees, cache.Texture(image->sprite.get()), image->color);
+            Picture(rect, degrees, image->sprite.get(), image->color);
         else
             Fill(rect, degrees, image->color);
     }
@@ -62,13 +62,22 @@ void Renderer::DrawUiParts(GameObject& o)
         const float x = rect.min.x + rect.size.x * slider->NormalizedValue();
         const Rect at{{x - knob / 2, rect.Centre().y - knob / 2}, {knob, knob}};
         if (slider->knob)
-            Quad(at, 0, cache.Texture(slider->knob.get()), Color{1, 1, 1, 1});
+            Picture(at, 0, slider->knob.get(), Color{1, 1, 1, 1});
         else
             Fill(at, 0, {1, 0.75f, 0.1f, 1});
     }
     if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale,
               static_cast<int>(text->alignment), text->wrap, text->color);
+}
+
+void Renderer::Picture(const Rect& rect, float degrees, const Sprite* sprite, const Color& color)
+{
+    const SpriteAtlas::Place place = atlas.Find(sprite);
+    if (place.texture)
+        Quad(rect, degrees, place.texture, color, place.uv);
+    else
+        Fill(rect, degrees, color); // as a white texture would have drawn it
 }
 
 void Renderer::Quad(const Rect& rect, float degrees, GLuint texture, const Color& color, glm::vec4 uv)
@@ -97,6 +106,7 @@ void Renderer::Flush()
 {
     if (batch.empty())
         return;
+    atlas.Update();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(ui_vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo);
