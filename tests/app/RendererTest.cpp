@@ -7,27 +7,104 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <new>
 
-// Counts what the program allocates, for the test that a frame allocates nothing.
+// Counts what the program allocates, for the test that a frame allocates
+// nothing. Every form is replaced alike, so what one allocates another frees.
 namespace {
 std::atomic<long> allocations = 0;
-}
-void* operator new(size_t bytes)
+
+void* Allocate(size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept
 {
     ++allocations;
-    if (void* p = std::malloc(bytes ? bytes : 1))
+    bytes = std::max<size_t>(bytes, 1);
+    return alignment <= alignof(std::max_align_t)
+               ? std::malloc(bytes)
+               : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+}
+
+void* AllocateOrThrow(size_t bytes, size_t alignment = alignof(std::max_align_t))
+{
+    if (void* p = Allocate(bytes, alignment))
         return p;
     throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(size_t bytes)
+{
+    return AllocateOrThrow(bytes);
+}
+void* operator new[](size_t bytes)
+{
+    return AllocateOrThrow(bytes);
+}
+void* operator new(size_t bytes, std::align_val_t a)
+{
+    return AllocateOrThrow(bytes, static_cast<size_t>(a));
+}
+void* operator new[](size_t bytes, std::align_val_t a)
+{
+    return AllocateOrThrow(bytes, static_cast<size_t>(a));
+}
+void* operator new(size_t bytes, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes);
+}
+void* operator new[](size_t bytes, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes);
+}
+void* operator new(size_t bytes, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes, static_cast<size_t>(a));
+}
+void* operator new[](size_t bytes, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return Allocate(bytes, static_cast<size_t>(a));
 }
 void operator delete(void* p) noexcept
 {
     std::free(p);
 }
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
 void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
