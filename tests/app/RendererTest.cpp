@@ -4,6 +4,11 @@
 #include "engine/io/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
@@ -306,4 +311,38 @@ TEST(Renderer, DrawingAShippedSceneAgainAllocatesNothing)
             renderer.Draw(session.GetEngine().Scene());
         EXPECT_EQ(allocations - before, 0);
     }
+}
+
+// A menu's worth of UI: a dozen pictures, each its own file, then plain panels
+// and labels over them. The pictures share an atlas page, the panels and the
+// labels the font's atlas: two draw calls.
+TEST(Renderer, AScreenOfPicturesAndLabelsIsTwoDrawCalls)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& canvas = t.Object("Canvas");
+    canvas.AddComponent<Canvas>();
+    const char* names[] = {"pause_normal", "play_normal", "home_normal",  "next_normal",
+                           "help_normal",  "exit_normal", "music_normal", "sound_normal",
+                           "belt",         "finish_flag", "panel",        "minimap_frame"};
+    for (int i = 0; i < 12; ++i) {
+        GameObject& o = canvas.CreateChild(names[i]);
+        UiRect& rect = o.AddComponent<UiRect>();
+        rect.size = {90, 90};
+        rect.offset = {-250 + 100 * (i % 6), -60 + 120 * (i / 6)};
+        o.AddComponent<Image>().sprite = std::make_shared<Sprite>(
+            names[i],
+            std::filesystem::path(ROADCREW_ASSETS_DIR) / "sprites" / (std::string(names[i]) + ".png"),
+            glm::ivec2(0));
+    }
+    for (int i = 0; i < 6; ++i) {
+        GameObject& panel = canvas.CreateChild("Panel");
+        panel.AddComponent<UiRect>().offset = {-250 + 100 * i, 150};
+        panel.AddComponent<Image>().color = {0, 0, 0, 0.5f};
+        panel.CreateChild("Label").AddComponent<Text>().text = "Level " + std::to_string(i);
+    }
+    t.Step();
+    Renderer renderer(kSize);
+    renderer.Draw(t.Scene());
+    EXPECT_EQ(renderer.DrawCalls(), 2);
 }
