@@ -44,17 +44,22 @@ void Renderer::DrawUiObject(GameObject& o, int order, int pass)
 
 void Renderer::DrawUiParts(GameObject& o)
 {
+    const Image* image = o.GetComponent<Image>();
+    const Slider* slider = o.GetComponent<Slider>();
+    const Text* text = o.GetComponent<Text>();
+    if (!image && !slider && !text) // most of a canvas only lays out what is below it
+        return;
     const Rect rect = UiRect::Of(o);
-    const float degrees = o.Transform().EulerAngles().z;
     const float scale = UiRect::ScaleOf(o);
-    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled()) {
+    if (image && image->Enabled()) {
+        const float degrees = o.Transform().EulerAngles().z;
         if (image->sprite)
             Picture(rect, degrees, image->sprite.get(), image->color);
         else
             Fill(rect, degrees, image->color);
     }
-    if (const Slider* slider = o.GetComponent<Slider>()) {
-        if (!o.GetComponent<Image>()) { // no picture of its own: a plain track
+    if (slider) {
+        if (!image) { // no picture of its own: a plain track
             const Rect track{{rect.min.x, rect.Centre().y - 6 * scale}, {rect.size.x, 12 * scale}};
             Fill(track, 0, {0.2f, 0.2f, 0.24f, 1});
         }
@@ -66,7 +71,7 @@ void Renderer::DrawUiParts(GameObject& o)
         else
             Fill(at, 0, {1, 0.75f, 0.1f, 1});
     }
-    if (const Text* text = o.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
+    if (text && text->Enabled() && !text->text.empty())
         Label(rect, text->text, static_cast<float>(text->font_size) * scale,
               static_cast<int>(text->alignment), text->wrap, text->color);
 }
