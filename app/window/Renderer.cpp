@@ -86,8 +86,7 @@ void Renderer::Draw(Scene& scene)
     orders.clear();
     for (size_t i = 0; i < scene.RootCount(); ++i)
         Gather(scene.Root(i), false);
-    if (!plain)
-        scenery.Merge(still);
+    scenery.Merge(still); // none when plain
     moving.insert(moving.end(), still.begin(), still.end());
     glViewport(0, 0, size.x, size.y);
     const Color sky = camera ? camera->background : Camera::kBackground;

@@ -24,7 +24,7 @@ void main() {
 
 // Builds of one shader: the minimap's cuts its circle out, the main view's
 // has no discard at all, which keeps the early depth test working for it; the
-// plain colour's samples no texture (most of the town has none), a software
+// untextured one samples no texture (most of the town has none), a software
 // renderer's dearest step.
 std::string LitFragment(bool masked, bool textured)
 {

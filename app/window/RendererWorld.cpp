@@ -142,10 +142,9 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         if (view.Sees(centre, b.radius * Stretch(p.world)))
             items.push_back({depth(centre), &p, nullptr});
     }
-    if (!plain)
-        for (const Scenery::Batch& b : scenery.Batches())
-            if (view.Sees(b.centre, b.radius))
-                items.push_back({depth(b.centre), nullptr, &b});
+    for (const Scenery::Batch& b : scenery.Batches())
+        if (view.Sees(b.centre, b.radius))
+            items.push_back({depth(b.centre), nullptr, &b});
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
