@@ -73,8 +73,7 @@ private:
     void Picture(const Rect& rect, float degrees, const Sprite* sprite, const Color& color);
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
                const Color& color);
-    // Sends the frame's UI, uploaded at once: a buffer written again while the
-    // software renderer still has draws from it queued waits for all of them.
+    // Sends the frame's UI: one upload, then a draw call a run of one texture.
     void Flush();
 
     glm::ivec2 size;
@@ -103,8 +102,8 @@ private:
     struct Item
     {
         float depth;
-        const Scenery::Placed* alone; // or else
-        const Scenery::Batch* batch;
+        const Scenery::Placed* alone; // a renderer drawn alone, or else
+        const Scenery::Batch* batch;  // merged scenery
     };
     std::vector<Item> items;
     std::vector<float> particle_vertices;
