@@ -6,7 +6,7 @@
 #include <stb_image.h> // the implementation is in Debian's libstb
 
 namespace {
-constexpr int kPage = 1024; // texels on a side
+constexpr int kPage = 512; // texels on a side
 // Pictures start at multiples of this and have a border as wide: the first three
 // smaller levels then hold each of its texels within one picture.
 constexpr int kBorder = 8;
@@ -16,9 +16,14 @@ GLuint NewPage(int side)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    // Cleared, so what lies between pictures is the same every run.
-    const std::vector<unsigned char> clear(static_cast<size_t>(side * side * 4));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Cleared, so what lies between pictures is the same every run; a band at
+    // a time, to hold no page-sized copy.
+    constexpr int kBand = 32;
+    const std::vector<unsigned char> clear(static_cast<size_t>(side * kBand * 4));
+    for (int y = 0; y < side; y += kBand)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, std::min(kBand, side - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        clear.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -313,18 +313,18 @@ TEST(Renderer, DrawingAShippedSceneAgainAllocatesNothing)
     }
 }
 
-// A menu's worth of UI: a dozen pictures, each its own file, then plain panels
-// and labels over them. The pictures share an atlas page, the panels and the
-// labels the font's atlas: two draw calls.
+// A menu's worth of UI: a dozen buttons' pictures, each its own file (a page's
+// worth), then plain panels and labels over them. The pictures share an atlas
+// page, the panels and the labels the font's atlas: two draw calls.
 TEST(Renderer, AScreenOfPicturesAndLabelsIsTwoDrawCalls)
 {
     TestScene t;
     Window window{Window::Settings(kSize)};
     GameObject& canvas = t.Object("Canvas");
     canvas.AddComponent<Canvas>();
-    const char* names[] = {"pause_normal", "play_normal", "home_normal",  "next_normal",
-                           "help_normal",  "exit_normal", "music_normal", "sound_normal",
-                           "belt",         "finish_flag", "panel",        "minimap_frame"};
+    const char* names[] = {"pause_normal", "home_normal",  "next_normal",   "help_normal",
+                           "exit_normal",  "retry_normal", "music_normal",  "sound_normal",
+                           "star",         "video_badge",  "music_pressed", "sound_pressed"};
     for (int i = 0; i < 12; ++i) {
         GameObject& o = canvas.CreateChild(names[i]);
         UiRect& rect = o.AddComponent<UiRect>();
