@@ -103,11 +103,10 @@ std::vector<unsigned char> Renderer::ReadPixels() const
     std::vector<unsigned char> pixels(static_cast<size_t>(size.x * size.y * 4));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows go up from the bottom.
-    std::vector<unsigned char> flipped(pixels.size());
-    const size_t row = static_cast<size_t>(size.x * 4);
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(y) * row], row,
-                    &flipped[static_cast<size_t>(size.y - 1 - y) * row]);
-    return flipped;
+    // GL's rows go up from the bottom: turned over in place, with no second frame's worth.
+    const auto row = static_cast<std::ptrdiff_t>(size.x * 4);
+    for (int y = 0; y < size.y / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (size.y - 1 - y) * row);
+    return pixels;
 }

@@ -91,8 +91,15 @@ void Scenery::Build()
         return std::pair(built[a].material, square(built[a])) <
                std::pair(built[b].material, square(built[b]));
     });
+    size_t vertex_count = 0, index_count = 0;
+    for (const Piece& p : built) {
+        vertex_count += p.mesh->positions.size();
+        index_count += p.mesh->sub_meshes[p.sub_mesh].indices.size();
+    }
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
+    vertices.reserve(vertex_count * 8);
+    indices.reserve(index_count);
     batches.clear();
     glm::vec3 low(0), high(0);
     for (size_t k = 0; k < order.size(); ++k) {

@@ -7,22 +7,22 @@
 
 namespace {
 constexpr int kPage = 512; // texels on a side
-// Pictures start at multiples of this and have a border as wide: the first three
+// Pictures start at multiples of this and have a border as wide: the two next
 // smaller levels then hold each of its texels within one picture.
-constexpr int kBorder = 8;
+constexpr int kBorder = 4;
 
-GLuint NewPage(int side)
+GLuint NewPage(int w, int h)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Cleared, so what lies between pictures is the same every run; a band at
     // a time, to hold no page-sized copy.
     constexpr int kBand = 32;
-    const std::vector<unsigned char> clear(static_cast<size_t>(side * kBand * 4));
-    for (int y = 0; y < side; y += kBand)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, side, std::min(kBand, side - y), GL_RGBA, GL_UNSIGNED_BYTE,
+    const std::vector<unsigned char> clear(static_cast<size_t>(w * kBand * 4));
+    for (int y = 0; y < h; y += kBand)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, std::min(kBand, h - y), GL_RGBA, GL_UNSIGNED_BYTE,
                         clear.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -49,36 +49,33 @@ SpriteAtlas::Place SpriteAtlas::Find(const Sprite* sprite)
         return place;
     // The picture with its border, in whole steps of kBorder.
     const int fw = (w + 3 * kBorder - 1) / kBorder * kBorder, fh = (h + 3 * kBorder - 1) / kBorder * kBorder;
-    scratch.assign(static_cast<size_t>(fw * fh * 4), 0);
+    std::vector<unsigned char> framed(static_cast<size_t>(fw * fh * 4));
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x) {
             const int sx = ((x - kBorder) % w + w) % w, sy = ((y - kBorder) % h + h) % h;
-            std::copy_n(&pixels[(sy * w + sx) * 4], 4, &scratch[static_cast<size_t>((y * fw + x) * 4)]);
+            std::copy_n(&pixels[(sy * w + sx) * 4], 4, &framed[static_cast<size_t>((y * fw + x) * 4)]);
         }
     stbi_image_free(pixels);
     Page* page = pages.empty() ? nullptr : &pages.back();
-    if (page && page->x + fw > kPage) { // the next shelf
+    if (page && page->x + fw > page->w) { // the next shelf
         page->y += page->shelf;
         page->x = page->shelf = 0;
     }
-    if (!page || page->y + fh > kPage || fw > kPage) {
-        // A picture larger than a page gets a page of its own size, full at once.
-        const int side = std::max({kPage, fw, fh});
-        pages.push_back({NewPage(side), 0, 0, 0, false});
+    if (!page || page->y + fh > page->h || fw > page->w) {
+        // A picture larger than a page gets a page of its own size.
+        const int pw = std::max(kPage, fw), ph = std::max(kPage, fh);
+        pages.push_back({NewPage(pw, ph), pw, ph});
         page = &pages.back();
     }
     glBindTexture(GL_TEXTURE_2D, page->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, page->x, page->y, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
-    const float side = static_cast<float>(std::max({kPage, fw, fh}));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, page->x, page->y, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
     place.texture = page->texture;
-    place.uv =
-        glm::vec4(page->x + kBorder, page->y + kBorder, page->x + kBorder + w, page->y + kBorder + h) / side;
+    place.uv = glm::vec4(page->x + kBorder, page->y + kBorder, page->x + kBorder + w, page->y + kBorder + h) /
+               glm::vec4(page->w, page->h, page->w, page->h);
     page->x += fw;
     page->shelf = std::max(page->shelf, fh);
     page->changed = true;
-    if (side > kPage)
-        page->y = static_cast<int>(side); // full
     return place;
 }
 

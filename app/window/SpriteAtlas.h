@@ -11,10 +11,11 @@ class Sprite;
 // a few draw calls and not one a picture.
 //
 // A picture is drawn as it was from a texture of its own: each is placed at a
-// multiple of eight texels with a border eight wide holding what wrapping round
-// would read there, so the filtered texels at its edges, and those of the
-// three next smaller levels of the mipmaps (box filtered, as the picture's own
-// are while its sides halve evenly), are what they were. Pictures go in as
+// multiple of four texels with a border four wide holding what wrapping round
+// would read there, so the filtered texels at its edges, and those of the two
+// next smaller levels of the mipmaps (box filtered, as the picture's own are
+// while its sides halve evenly; drawn at a quarter of its size or more, a
+// picture reads no others), are what they were. Pictures go in as
 // they are first drawn; a page's mipmaps are made again before a frame draws
 // from it.
 class SpriteAtlas
@@ -40,11 +41,11 @@ private:
     struct Page
     {
         GLuint texture = 0;
+        int w = 0, h = 0;
         int x = 0, y = 0, shelf = 0; // where the next picture goes; the tallest on its shelf
         bool changed = false;
     };
 
     std::vector<Page> pages;
     std::map<const Sprite*, Place> places;
-    std::vector<unsigned char> scratch; // a picture with its border, reused
 };
