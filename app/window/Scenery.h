@@ -26,6 +26,7 @@ class MeshRenderer;
 // Merged vertices are placed in the world, their normals turned as the lit
 // shader turns them, and a mirrored object's triangles (a negative scale) are
 // wound back, so they are culled as the renderer culls the object drawn alone.
+// A mesh is taken to keep its vertices once made, as the GPU cache takes it.
 class Scenery
 {
 public:
