@@ -49,6 +49,10 @@ json ValueOf(const std::string& text, bool quoted)
             try {
                 return json::parse(text);
             } catch (const json::parse_error&) {
+                // not JSON after all: the word is text
+            } catch (const json::out_of_range&) {
+                throw EngineError("expects numbers a double can hold, not " + text.substr(0, 37) +
+                                  (text.size() > 37 ? "..." : ""));
             }
         }
     }

@@ -216,6 +216,8 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"tilt 1e39", "test.rcs:1: tilt 1e39: \"1e39\" is beyond a float's range"},
         {"wheel -1e300", "\"-1e300\" is beyond a float's range"},
         {"call Greeter.Volume 1e300", "expects a number within a float's range, not 1e+300"},
+        {"call Greeter.Greet [1e999]",
+         "test.rcs:1: call Greeter.Greet [1e999]: expects numbers a double can hold"},
         // An argument a method cannot take at all.
         {"call Greeter.Greet [1]", "test.rcs:1: call Greeter.Greet [1]: expects an argument"},
         {"call Greeter.Set [1] 2", "test.rcs:1: call Greeter.Set [1] 2: expects an argument"},
