@@ -87,7 +87,9 @@ bool Monkey::Run(long count)
 {
     for (event = 1; event <= count; ++event) {
         const bool covered = AdService::Instance().IsCovering();
-        const bool can_press = !covered && !Pressable(session->GetEngine().Scene()).empty();
+        const std::vector<GameObject*> controls =
+            covered ? std::vector<GameObject*>() : Pressable(session->GetEngine().Scene());
+        const bool can_press = !controls.empty();
         const auto weight = [&](Kind kind) {
             switch (kind) {
             case Kind::Tap:
@@ -124,7 +126,7 @@ bool Monkey::Run(long count)
         const auto kind =
             static_cast<Kind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random));
         ++played[static_cast<size_t>(kind)];
-        Play(kind);
+        Play(kind, controls);
         if (!failure.empty())
             return false;
         // Mostly quick hands; now and then a pause long enough for timers and ads to run out.
@@ -137,14 +139,13 @@ bool Monkey::Run(long count)
     return true;
 }
 
-void Monkey::Play(Kind kind)
+void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
 {
     Engine& engine = session->GetEngine();
     std::string what = NameOf(kind);
     const glm::vec2 screen = Screen::Size();
     const auto anywhere = [&] { return glm::vec2(UniformReal(0, screen.x), UniformReal(0, screen.y)); };
     const auto pick_control = [&]() -> GameObject& {
-        const std::vector<GameObject*> controls = Pressable(engine.Scene());
         GameObject& control =
             *controls[static_cast<size_t>(Uniform(0, static_cast<int>(controls.size()) - 1))];
         what.append(" ").append(control.Path());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class GameObject;
 class KeyControls;
 class Session;
 
@@ -57,7 +58,8 @@ public:
 
 private:
     void Launch();
-    void Play(Kind kind);
+    // `controls`: what a finger could press now, for the kinds that press one.
+    void Play(Kind kind, const std::vector<GameObject*>& controls);
     void Frames(long count);
     bool Check();
     bool Fail(const std::string& what);

@@ -9,30 +9,21 @@
 #include "engine/physics/VehicleController.h"
 #include "game/world/VehicleControl.h"
 
+#include "bench/LevelOptions.h"
 #include "bench/StepTimes.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 
 namespace {
 
-Options LevelOptions()
-{
-    Options options;
-    options.headless = true;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-level";
-    options.level = 0;
-    options.seed = 1;
-    return options;
-}
+constexpr const char* kFolder = "roadcrew-bench-level";
 
 void LevelFrameDriving(benchmark::State& state)
 {
     LogCapture quiet;
-    const Options options = LevelOptions();
+    const Options options = LevelOptions(kFolder);
     Session session(options);
     session.Begin(options);
     for (int i = 0; i < 60; ++i) // started and settled on its wheels
@@ -51,7 +42,7 @@ BENCHMARK(LevelFrameDriving)->Iterations(1000)->Unit(benchmark::kMillisecond);
 void LevelFrameIdle(benchmark::State& state)
 {
     LogCapture quiet;
-    const Options options = LevelOptions();
+    const Options options = LevelOptions(kFolder);
     Session session(options);
     session.Begin(options);
     for (int i = 0; i < 60; ++i)
@@ -65,7 +56,7 @@ BENCHMARK(LevelFrameIdle)->Iterations(3600)->Unit(benchmark::kMillisecond);
 void LevelLoad(benchmark::State& state)
 {
     LogCapture quiet;
-    const Options options = LevelOptions();
+    const Options options = LevelOptions(kFolder);
     Session session(options);
     session.Begin(options);
     const int level = SceneManager::Current().IndexOf("Level");
@@ -81,7 +72,7 @@ BENCHMARK(LevelLoad)->Iterations(60)->Unit(benchmark::kMillisecond);
 void LevelLoadFirst(benchmark::State& state)
 {
     LogCapture quiet;
-    Options options = LevelOptions();
+    Options options = LevelOptions(kFolder);
     options.level.reset();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -110,7 +101,7 @@ BENCHMARK(LevelLoadFirst)->Iterations(30)->Unit(benchmark::kMillisecond);
 void LoadingScreenFrames(benchmark::State& state)
 {
     LogCapture quiet;
-    Options options = LevelOptions();
+    Options options = LevelOptions(kFolder);
     options.level.reset();
     double longest = 0;
     long frames = 0;

@@ -14,12 +14,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
 
+#include "bench/LevelOptions.h"
 #include "bench/StepTimes.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -179,12 +179,7 @@ double Seconds(std::chrono::steady_clock::duration d)
 void PhysicsStepAgainstBullet(benchmark::State& state)
 {
     LogCapture quiet;
-    Options options;
-    options.headless = true;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-physics";
-    options.level = 0;
-    options.seed = 1;
+    const Options options = LevelOptions("roadcrew-bench-physics");
     Session session(options);
     session.Begin(options);
     for (int i = 0; i < 120; ++i) // started, and settled on its wheels

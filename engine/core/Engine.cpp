@@ -158,9 +158,15 @@ void Engine::RunFixedSteps()
         clock.fixed_accumulator = std::min(clock.fixed_accumulator, step);
 }
 
+// The mark a component sets when the hook of that list turns out to be its base's.
+uint8_t Engine::IdleBit(int list)
+{
+    return list == 0 ? Component::kIdleUpdate : Component::kIdleLateUpdate;
+}
+
 void Engine::RunLive(int list, void (Component::*hook)(), std::string_view name)
 {
-    const uint8_t idle = list == 0 ? Component::kIdleUpdate : Component::kIdleLateUpdate;
+    const uint8_t idle = IdleBit(list);
     std::vector<Component*>& items = live[list].items;
     const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
@@ -179,7 +185,7 @@ void Engine::RunLive(int list, void (Component::*hook)(), std::string_view name)
 void Engine::AddLive(Component& c)
 {
     for (int list = 0; list < 2; ++list) {
-        if (c.idle_hooks & (list == 0 ? Component::kIdleUpdate : Component::kIdleLateUpdate))
+        if (c.idle_hooks & IdleBit(list))
             continue;
         c.live_index[list] = static_cast<int>(live[list].items.size());
         live[list].items.push_back(&c);

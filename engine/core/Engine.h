@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,7 @@ private:
         std::vector<Component*> items;
         size_t holes = 0;
     };
+    static uint8_t IdleBit(int list);
     void AddLive(Component& c);
     void RemoveLive(Component& c);
     // Update or LateUpdate (list 0 or 1) of every live, started component.

@@ -184,16 +184,28 @@ void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots
     }
 }
 
+// The shipped scenes in a fresh data folder, with a window for their GL context.
+struct ShippedScenes
+{
+    TempDir data;
+    Session session{Assets(data)};
+    Window window{Window::Settings(kSize)};
+
+    static Options Assets(const TempDir& data)
+    {
+        Options options;
+        options.assets = ROADCREW_ASSETS_DIR;
+        options.data_dir = data.path;
+        return options;
+    }
+};
+
 } // namespace
 
 TEST(Renderer, TheLevelLooksAsAPlainRendererDrawsIt)
 {
-    TempDir data;
-    Options options;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = data.path;
-    Session session(options);
-    Window window{Window::Settings(kSize)};
+    ShippedScenes shipped;
+    Session& session = shipped.session;
     SceneManager::LoadScene(5);
     session.Frame();
     session.Frame();
@@ -291,12 +303,8 @@ TEST(Renderer, MirroredObjectsLookAsAPlainRendererDrawsThem)
 // dust, the level the minimap and the most UI.
 TEST(Renderer, DrawingAShippedSceneAgainAllocatesNothing)
 {
-    TempDir data;
-    Options options;
-    options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = data.path;
-    Session session(options);
-    Window window{Window::Settings(kSize)};
+    ShippedScenes shipped;
+    Session& session = shipped.session;
     for (const int scene : {0, 5}) {
         SCOPED_TRACE(scene);
         SceneManager::LoadScene(scene);
