@@ -61,10 +61,26 @@ Cache::~Cache()
         glDeleteTextures(1, &texture);
     if (white)
         glDeleteTextures(1, &white);
-    for (auto& [mesh, b] : meshes) {
-        glDeleteVertexArrays(1, &b.vao);
-        glDeleteBuffers(1, &b.vbo);
-        glDeleteBuffers(1, &b.ebo);
+    for (auto& [mesh, uploaded] : meshes)
+        Free(uploaded.buffers);
+}
+
+void Cache::Free(MeshBuffers& b)
+{
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ebo);
+}
+
+void Cache::ForgetDeadMeshes()
+{
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.mesh.expired()) {
+            Free(it->second.buffers);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -104,10 +120,15 @@ GLuint Cache::Texture(const Sprite* sprite)
     return textures[sprite] = texture;
 }
 
-const MeshBuffers& Cache::Buffers(const Mesh& mesh)
+const MeshBuffers& Cache::Buffers(const std::shared_ptr<Mesh>& shared)
 {
-    if (auto it = meshes.find(&mesh); it != meshes.end())
-        return it->second;
+    const Mesh& mesh = *shared;
+    if (auto it = meshes.find(&mesh); it != meshes.end()) {
+        if (!it->second.mesh.expired())
+            return it->second.buffers;
+        Free(it->second.buffers); // a mesh gone, and a new one made in its place
+        meshes.erase(it);
+    }
     MeshBuffers b;
     std::vector<float> vertices;
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -136,7 +157,7 @@ const MeshBuffers& Cache::Buffers(const Mesh& mesh)
                  indices.data(), GL_STATIC_DRAW);
     MeshVertexLayout();
     glBindVertexArray(0);
-    return meshes[&mesh] = b;
+    return (meshes[&mesh] = Uploaded{shared, b}).buffers;
 }
 
 } // namespace gpu

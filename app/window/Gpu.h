@@ -25,18 +25,29 @@ struct MeshBuffers
     float radius = 0;
 };
 
-// Uploads what the engine describes, once per asset, and keeps it for the run.
+// Uploads what the engine describes, once per asset. Textures are kept for the
+// run; a mesh's buffers go with the mesh (a cut or a shattered object leaves
+// meshes behind, and a new one may be made where an old one was).
 class Cache
 {
 public:
     ~Cache();
     GLuint Texture(const Sprite* sprite); // a white pixel for none or one that cannot be read
     GLuint White();
-    const MeshBuffers& Buffers(const Mesh& mesh);
+    const MeshBuffers& Buffers(const std::shared_ptr<Mesh>& mesh);
+    // Frees the buffers of meshes no longer alive; once a frame.
+    void ForgetDeadMeshes();
 
 private:
+    struct Uploaded
+    {
+        std::weak_ptr<const Mesh> mesh;
+        MeshBuffers buffers;
+    };
+    static void Free(MeshBuffers& b);
+
     std::map<const Sprite*, GLuint> textures;
-    std::map<const Mesh*, MeshBuffers> meshes;
+    std::map<const Mesh*, Uploaded> meshes;
     GLuint white = 0;
 };
 

@@ -93,6 +93,7 @@ void Renderer::Draw(Scene& scene)
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lines.DropGone();
+    cache.ForgetDeadMeshes();
     DrawMeshes(scene);
     DrawUi(scene);
     drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

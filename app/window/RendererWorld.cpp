@@ -137,7 +137,7 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     auto depth = [&](glm::vec3 centre) { return (clip_from_world * glm::vec4(centre, 1)).w; };
     items.clear();
     for (const Scenery::Placed& p : moving) {
-        const gpu::MeshBuffers& b = cache.Buffers(*p.renderer->mesh);
+        const gpu::MeshBuffers& b = cache.Buffers(p.renderer->mesh);
         const glm::vec3 centre(p.world * glm::vec4(b.centre, 1));
         if (view.Sees(centre, b.radius * Stretch(p.world)))
             items.push_back({depth(centre), &p, nullptr});
@@ -184,7 +184,7 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         }
         const MeshRenderer& r = *item.alone->renderer;
         const glm::mat4& world = item.alone->world;
-        const gpu::MeshBuffers& b = cache.Buffers(*r.mesh);
+        const gpu::MeshBuffers& b = cache.Buffers(r.mesh);
         const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
         glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(b.vao);

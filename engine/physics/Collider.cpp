@@ -15,6 +15,14 @@ RigidBody* Collider::AttachedBody() const
     return state->arranged ? state->body : nullptr;
 }
 
+void Collider::ShapeChanged()
+{
+    if (PhysicsWorld* world = PhysicsWorld::Find())
+        world->Reshape(*this);
+    else
+        state->shape.reset();
+}
+
 void Collider::OnEnable()
 {
     if (PhysicsWorld* world = PhysicsWorld::Find())

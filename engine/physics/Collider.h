@@ -20,6 +20,11 @@ public:
     // The rigid body this collider belongs to, if any.
     RigidBody* AttachedBody() const;
 
+    // After its shape's fields change during play (a box's size, a hull's points):
+    // the shape, and its body's, are made again before the next step or query. A
+    // reshaped trigger sees what is inside it enter again.
+    void ShapeChanged();
+
     ~Collider() override;
 
 protected:

@@ -200,6 +200,7 @@ void PhysicsWorld::Impl::Arrange()
         ArrangeBody(*b, members[b]);
     for (VehicleController* v : vehicles)
         ArrangeVehicle(*v);
+    retired_shapes.clear();
 }
 
 // A collider's own Bullet object, put where its transform is now, unless that
@@ -291,6 +292,18 @@ void PhysicsWorld::Dismiss(Collider& c)
     c.state->body = nullptr;
     std::erase(impl->colliders, &c);
     impl->dirty = true; // its body's shape changes
+}
+
+void PhysicsWorld::Reshape(Collider& c)
+{
+    ColliderState& s = *c.state;
+    if (!s.shape)
+        return; // made when it is first arranged
+    impl->RemoveObject(s);
+    if (s.body)
+        s.body->state->colliders.clear(); // made again round the new shape
+    impl->retired_shapes.push_back(std::move(s.shape));
+    impl->dirty = true;
 }
 
 void PhysicsWorld::Enlist(RigidBody& b)

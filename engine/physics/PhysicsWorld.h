@@ -65,6 +65,7 @@ private:
 
     void Enlist(Collider& collider);
     void Dismiss(Collider& collider);
+    void Reshape(Collider& collider);
     void Enlist(RigidBody& body);
     void Dismiss(RigidBody& body);
     void Enlist(VehicleController& vehicle);

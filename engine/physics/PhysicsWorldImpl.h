@@ -88,6 +88,8 @@ struct PhysicsWorld::Impl
     std::vector<VehicleController*> vehicles;
     uint64_t next_order = 1;
     bool dirty = false;
+    // Shapes replaced since the last arrangement: a body may hold one until it is made again.
+    std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
 
     Impl();
     ~Impl();
