@@ -33,11 +33,14 @@
 #include "game/world/CoasterTrigger.h"
 #include "game/world/CollisionDetection.h"
 #include "game/world/ConstructRoad.h"
+#include "game/world/DivideCube.h"
 #include "game/world/EngineSound.h"
 #include "game/world/GoalMarker.h"
 #include "game/world/LoaderBarRotation.h"
 #include "game/world/Speedometer.h"
+#include "game/world/ToolUser.h"
 #include "game/world/TrafficStop.h"
+#include "game/world/TriangleExplosion.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
@@ -59,6 +62,9 @@ void RegisterGameComponents()
     (void)ClassOf<CoasterTrigger>();
     (void)ClassOf<TrafficStop>();
     (void)ClassOf<CollisionDetection>();
+    (void)ClassOf<ToolUser>();
+    (void)ClassOf<TriangleExplosion>();
+    (void)ClassOf<DivideCube>();
     (void)ClassOf<LoaderBarRotation>();
     (void)ClassOf<ParkingBay>();
     (void)ClassOf<PluginsInitialization>();

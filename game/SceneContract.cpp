@@ -26,7 +26,9 @@
 #include "game/world/CameraControl.h"
 #include "game/world/CoasterTrigger.h"
 #include "game/world/ConstructRoad.h"
+#include "game/world/DivideCube.h"
 #include "game/world/LoaderBarRotation.h"
+#include "game/world/TriangleExplosion.h"
 #include "game/world/VehicleManager.h"
 
 #include <set>
@@ -209,6 +211,14 @@ void CheckWorkMachines(const Scene& scene, SceneProblems& problems)
     }
 }
 
+void CheckBreakables(const Scene& scene, SceneProblems& problems)
+{
+    scene.ForEachObject([&](GameObject& o) {
+        if (o.GetComponent<DivideCube>() || o.GetComponent<TriangleExplosion>())
+            TriangleExplosion::CheckScene(o, problems);
+    });
+}
+
 void CheckIcons(const Scene& scene, SceneProblems& problems)
 {
     scene.ForEachObject([&](GameObject& o) {
@@ -246,6 +256,7 @@ void AddSceneContracts(SceneManager& scenes)
         CheckTaskSystem(scene, problems);
         CheckStations(scene, problems);
         CheckWorkMachines(scene, problems);
+        CheckBreakables(scene, problems);
     });
     scenes.AddContract("Objective", [](const Scene& scene, SceneProblems& problems) {
         if (const auto* objective = Required<Objective>(scene, problems))

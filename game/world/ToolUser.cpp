@@ -1,0 +1,52 @@
+#include "game/world/ToolUser.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/reflect/Binder.h"
+#include "engine/render/MeshCutter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/Names.h"
+
+void ToolUser::Bind(Binder<ToolUser>& b)
+{
+    b.Field("capMaterial", &ToolUser::capMaterial);
+    b.Method("UpdateMesh", &ToolUser::UpdateMesh);
+}
+
+void ToolUser::Start()
+{
+    InvokeRepeating("UpdateMesh", 0, kPeriod);
+}
+
+void ToolUser::UpdateMesh()
+{
+    const Transform& tool = Owner().Transform();
+    const auto hit = Physics::Raycast(tool.Position(), -tool.Up());
+    if (!hit || !hit->collider)
+        return;
+    GameObject& victim = hit->collider->Owner();
+    const std::string& tag = victim.Tag();
+    Log::Info(victim.Name() + " Outer   " + tag + "    " + tag);
+    if (tag != kTagFinish)
+        return;
+    Log::Info(victim.Name() + "    " + tag + "    " + tag);
+    const MeshCutter::Pieces pieces = MeshCutter::Cut(victim, tool.Position(), tool.Right(), capMaterial);
+    pieces.first->SetTag(kTagFinish);
+    // A plane that missed the mesh made no second piece: nothing falls.
+    if (GameObject* second = pieces.second) {
+        second->SetTag(kTagFinish);
+        if (!second->GetComponent<RigidBody>()) {
+            second->AddComponent<RigidBody>();
+            // The cutter gave it colliders like the first's; one that had none gets a box round its mesh.
+            if (!second->GetComponent<Collider>()) {
+                BoxCollider& box = second->AddComponent<BoxCollider>();
+                if (const MeshRenderer* shown = second->GetComponent<MeshRenderer>(); shown && shown->mesh) {
+                    box.center = (shown->mesh->BoundsMin() + shown->mesh->BoundsMax()) * 0.5f;
+                    box.size = shown->mesh->BoundsMax() - shown->mesh->BoundsMin();
+                }
+            }
+        }
+    }
+}
