@@ -229,6 +229,8 @@ def site_layout(level):
         box("Plate", (0, 1.9, 0), (0.9, 0.9, 0.05), "truck_yellow"),
     ]))
     children += repair_station(level)
+    if level in SAW_LEVELS:
+        children.append(road_saw(level))
     return obj(f"Level{level}", active=False, children=children + traffic(level))
 
 
@@ -380,6 +382,66 @@ def kerb_cones(level, offsets, start, count, step=6):
     return cones
 
 
+# --- breakable props ---------------------------------------------------------------------------
+
+# Truck levels with a road saw on the pavement a little past the site: the crew's saw slices the
+# end off a slab of old road, a strip a second, and the strips drop onto a pallet. The slab and its
+# strips are tagged "Finish", which is what the saw cuts; the only thing that reacts to the tag, the
+# printing machine's hopper, is switched off on a truck's level.
+SAW_LEVELS = [0, 6]
+SAW_AHEAD = 28  # m along the road past the site
+SAW_STEPS = [1.5, 1.0, 0.5, 0.0]  # where along the slab (4 m, its middle 0) the saw stands each second
+SAW_PARKED = -2.4  # then past the slab's far end, so it cuts nothing more (not the strips below it)
+
+
+def road_saw(level):
+    (x, _, z), direction = SITES[level]
+    assert direction == "ew", "the saw stands along a street"
+    street = min(STREETS_Z, key=lambda s: abs(s - z))
+    side = 1 if z > street else -1
+    at = (x + SAW_AHEAD, 0, street + side * (ROAD_HALF + 1.6))
+    return obj("RoadSaw", at, children=[
+        obj("OldRoad", (0, 0.9, 0), scale=(4, 0.2, 1), tag="Finish", components=[
+            mesh("Box", "damaged_asphalt"), comp("BoxCollider", size=[1, 1, 1])]),
+        box("Trestle", (-1.2, 0.4, 0), (1.6, 0.8, 0.9), "steel", solid=True),
+        box("Pallet", (1.1, 0.06, 0), (2.0, 0.12, 1.2), "brick", solid=True),
+        # Its right axis runs along the slab: each cut goes across it.
+        obj("Saw", (SAW_STEPS[0], 1.7, 0), components=[
+            comp("ToolUser", capMaterial="concrete"),
+            comp("Animation", clips=["SawSteps"], default_clip="SawSteps", play_automatically=True),
+        ], children=[
+            box("Housing", (0, 0.25, 0), (0.3, 0.4, 0.6), "truck_yellow"),
+            obj("Blade", (0, -0.2, 0), (0, 0, 90), (0.7, 0.01, 0.7), [mesh("Cylinder", "steel")]),
+        ]),
+    ])
+
+
+def saw_steps_clip():
+    keys = []
+    for k, step in enumerate(SAW_STEPS):
+        if k:
+            keys.append((k - 0.1, step, 1.7, 0))  # a quick move just before each second's cut
+        keys.append((k + 0.5, step, 1.7, 0))
+    keys.insert(0, (0, SAW_STEPS[0], 1.7, 0))
+    keys.append((len(SAW_STEPS) - 0.1, SAW_PARKED, 1.7, 0))
+    return {"note": "The road saw steps along its slab, a strip a second.", "length": keys[-1][0],
+            "curves": [curve("", "position", keys)]}
+
+
+# Old concrete blocks by an excavator's bay, on the pavement at its right: they break up as the
+# level starts, making way for the work. Unscaled boxes, so their shards are the blocks' own faces.
+def old_blocks(level):
+    g = excavator_site_geometry(level)
+    (bx, bz), (ax, az), (lx, lz) = g["bay"], g["ahead"], g["left"]
+    right = -(ROAD_HALF + 1.8) + ROAD_HALF / 2  # from the bay's lane to the pavement beyond the kerb
+    blocks = []
+    for k, forward in enumerate((-3.5, -2.2, 2.5)):
+        px, pz = bx + ax * forward + lx * right, bz + az * forward + lz * right
+        blocks.append(obj(f"OldBlock{k}", (px, 0.5, pz), (0, 15 * k, 0), components=[
+            mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]), comp("DivideCube")]))
+    return blocks
+
+
 def excavator_site(level):
     """Task0, the excavator's: park in the bay, scoop the pile, swing it into the machine's hopper.
     Task1, the machine's: print up to the finish, whose gate the excavator task shows."""
@@ -400,7 +462,7 @@ def excavator_site(level):
         comp("Task", task_type=3, repair_type=-1, repair_shape=-1, next_parking=None)])
     return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
             finish_marker(level, active=False),
-            *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0])]
+            *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0]), *old_blocks(level)]
 
 
 def printing_site(level):
@@ -859,6 +921,7 @@ def clips():
                                  "belt's cover lifts.", "name": "Take 001", "length": 3.0, "curves": [
             curve("Screed", "position", [(0, 0, 0.7, -2.2), (2.5, 0, 0.35, -2.2), (3.0, 0, 0.35, -2.2)]),
             curve("Canopy", "position", [(0, 0, 2.9, -0.6), (1.5, 0, 3.2, -0.6), (3.0, 0, 3.2, -0.6)])]},
+        "SawSteps": saw_steps_clip(),
         "BoxOpen": {"note": "The task box opens.", "length": 0.3, "curves": [curve("", "scale", pop(0))]},
         "BoxClose": {"note": "The task box closes.", "length": 0.25,
                      "curves": [curve("", "scale", [(0, 1, 1, 1), (0.25, 0, 0, 1)])]},

@@ -7,6 +7,7 @@
 #include "game/world/DivideCube.h"
 #include "game/world/ToolUser.h"
 #include "game/world/TriangleExplosion.h"
+#include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -267,4 +268,57 @@ TEST(ToolUser, OverAnythingElseOnlyWritesTheFirstLineOnceASecond)
     s.ground.SetActive(false);
     s.Run(2);
     EXPECT_EQ(s.log.Lines().size(), 3u);
+}
+
+// The props of the shipped levels.
+
+TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePallet)
+{
+    LevelSession level(0);
+    level.Run(8); // the last cut at 3 s, and time to settle
+    GameObject& rig = level.At("/Levels/Level0/RoadSaw");
+    std::vector<GameObject*> strips;
+    for (size_t i = 0; i < rig.ChildCount(); ++i)
+        if (rig.Child(i).Name() == "OldRoad" && rig.Child(i).GetComponent<RigidBody>())
+            strips.push_back(&rig.Child(i));
+    ASSERT_EQ(strips.size(), 4u);
+    const float pallet_top = level.At("/Levels/Level0/RoadSaw/Pallet").Transform().Position().y + 0.06f;
+    for (GameObject* strip : strips) {
+        EXPECT_EQ(strip->Tag(), "Finish");
+        const BoxCollider& box = *strip->GetComponent<BoxCollider>();
+        EXPECT_NEAR(box.size.x * strip->Transform().LossyScale().x, 0.5f, 1e-3f) << "a strip of 0.5 m";
+        const float y = strip->Transform().TransformPoint(box.center).y;
+        EXPECT_GT(y, pallet_top + 0.05f) << "fallen onto the pallet (a strip may stand on its edge)";
+        EXPECT_LT(y, pallet_top + 0.5f);
+        EXPECT_LT(glm::length(strip->GetComponent<RigidBody>()->Velocity()), 0.1f) << "at rest";
+    }
+    // The hopper, the one thing that answers "Finish", is off on a truck's level: nothing started a station.
+    EXPECT_FALSE(level.Active("/Vehicles/RoadPrintingMachine"));
+    EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("Finish")));
+}
+
+TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpAsTheLevelStarts)
+{
+    for (int number : {3, 7}) {
+        SCOPED_TRACE(number);
+        LevelSession level(number);
+        level.Run(1.5f);
+        const std::string layout = "/Levels/Level" + std::to_string(number);
+        EXPECT_FALSE(level.Scene().FindPath(layout + "/OldBlock0")) << "gone a second after breaking up";
+        size_t shards = 0;
+        for (size_t i = 0; i < level.Scene().RootCount(); ++i)
+            shards += level.Scene().Root(i).Name().starts_with("Triangle ");
+        EXPECT_EQ(shards, 3u * 12);
+        // The shards lie on the pavement, out of the excavator's lane and clear of the machine's hopper.
+        const glm::vec3 hopper =
+            level.At("/Vehicles/RoadPrintingMachine/Hopper/Coaster").Transform().Position();
+        for (size_t i = 0; i < level.Scene().RootCount(); ++i) {
+            GameObject& shard = level.Scene().Root(i);
+            if (!shard.Name().starts_with("Triangle "))
+                continue;
+            const glm::vec3 at = shard.Transform().TransformPoint(shard.GetComponent<BoxCollider>()->center);
+            EXPECT_GT(at.y, -0.1f);
+            EXPECT_GT(glm::length(at - hopper), 6) << "well away from the hopper";
+        }
+    }
 }
