@@ -37,13 +37,19 @@ class Welder
 public:
     explicit Welder(float tolerance) : tolerance(tolerance) {}
 
+    // Cells twice the tolerance across: a point within it of p lies in p's cell
+    // or the neighbour on the side of the cell p is nearer, axis by axis.
     uint32_t Weld(glm::vec3 p)
     {
-        const glm::ivec3 cell = CellOf(p);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dz = -1; dz <= 1; ++dz)
-                    if (auto it = cells.find(Key(cell + glm::ivec3(dx, dy, dz))); it != cells.end())
+        const glm::vec3 scaled = p / (2 * tolerance);
+        const glm::vec3 floor = glm::floor(scaled);
+        const glm::ivec3 cell(floor),
+            toward(glm::mix(glm::vec3(-1), glm::vec3(1),
+                            glm::greaterThanEqual(scaled - floor, glm::vec3(0.5f))));
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dz = 0; dz < 2; ++dz)
+                    if (auto it = cells.find(Key(cell + glm::ivec3(dx, dy, dz) * toward)); it != cells.end())
                         for (uint32_t w : it->second)
                             if (glm::length(points[w] - p) <= tolerance)
                                 return w;
@@ -54,7 +60,6 @@ public:
     const std::vector<glm::vec3>& Points() const { return points; }
 
 private:
-    glm::ivec3 CellOf(glm::vec3 p) const { return glm::ivec3(glm::floor(p / tolerance)); }
     static uint64_t Key(glm::ivec3 c)
     {
         const auto part = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) & 0x1fffff); };
@@ -67,10 +72,13 @@ private:
 };
 
 // One piece being built.
+// While it is built, its indices below the source's vertex count name source
+// vertices, and those above, the vertices made for it (cut points, caps); the
+// source vertices it uses are copied in one sweep at the end.
 struct Side
 {
-    std::shared_ptr<Mesh> mesh;
-    std::vector<uint32_t> kept; // source vertex -> this piece's, kNone until used
+    std::shared_ptr<Mesh> mesh; // its own vertices only, until Finish
+    std::vector<uint8_t> used;  // by source vertex
     // Edges of its triangles that lie in the plane, as welded points, in winding order:
     // those not matched by the reverse edge are where the piece is open.
     std::vector<std::pair<uint32_t, uint32_t>> plane_edges;
@@ -85,29 +93,43 @@ public:
           has_normals(source.normals.size() == source.positions.size()),
           has_uvs(source.uvs.size() == source.positions.size())
     {
-        const glm::vec3 extent = source.BoundsMax() - source.BoundsMin();
+        glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (glm::vec3 p : source.positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const glm::vec3 extent = source.positions.empty() ? glm::vec3(0) : high - low;
         tolerance = 1e-5f * std::max({1.0f, extent.x, extent.y, extent.z});
         welder = Welder(tolerance);
         const size_t sub_meshes = std::max(source.sub_meshes.size(), cap_sub_mesh + 1);
         for (Side& s : sides) {
             s.mesh = std::make_shared<Mesh>(source.Name());
             s.mesh->sub_meshes.resize(sub_meshes);
-            s.kept.assign(source.positions.size(), kNone);
+            s.used.assign(source.positions.size(), 0);
+            // Room for all of it on either side: growing a big mesh copies it over and over.
+            for (size_t k = 0; k < source.sub_meshes.size(); ++k)
+                s.mesh->sub_meshes[k].indices.reserve(source.sub_meshes[k].indices.size());
         }
     }
 
     Halves Run()
     {
         Classify();
+        const auto count = static_cast<uint32_t>(src.positions.size());
         for (size_t s = 0; s < src.sub_meshes.size(); ++s) {
             const std::vector<uint32_t>& t = src.sub_meshes[s].indices;
-            for (size_t i = 0; i + 2 < t.size(); i += 3)
+            for (size_t i = 0; i + 2 < t.size(); i += 3) {
+                if ((t[i] >= count) | (t[i + 1] >= count) | (t[i + 2] >= count))
+                    return {}; // past the vertices: no mesh to cut
                 Triangle(s, {t[i], t[i + 1], t[i + 2]});
+            }
         }
         if (sides[kBehind].triangles == 0 || sides[kInFront].triangles == 0)
             return {};
         Cap(sides[kBehind], normal);
         Cap(sides[kInFront], -normal);
+        Finish(sides[kBehind]);
+        Finish(sides[kInFront]);
         return {sides[kBehind].mesh, sides[kInFront].mesh};
     }
 
@@ -133,16 +155,50 @@ private:
             m.normals.push_back(n);
         if (has_uvs)
             m.uvs.push_back(uv);
-        return static_cast<uint32_t>(m.positions.size() - 1);
+        return static_cast<uint32_t>(src.positions.size() + m.positions.size() - 1);
     }
 
-    uint32_t Keep(Side& s, uint32_t v)
+    static uint32_t Keep(Side& s, uint32_t v)
     {
-        uint32_t& kept = s.kept[v];
-        if (kept == kNone)
-            kept = AddVertex(s, src.positions[v], has_normals ? src.normals[v] : glm::vec3(0),
-                             has_uvs ? src.uvs[v] : glm::vec2(0));
-        return kept;
+        s.used[v] = 1;
+        return v;
+    }
+
+    // The source vertices it uses first, then its own; its indices renumbered to match.
+    void Finish(Side& s)
+    {
+        Mesh& m = *s.mesh;
+        const size_t source_count = src.positions.size();
+        std::vector<uint32_t> renumbered(source_count);
+        size_t used = 0;
+        for (uint8_t u : s.used)
+            used += u;
+        std::vector<glm::vec3> positions, normals;
+        std::vector<glm::vec2> uvs;
+        positions.reserve(used + m.positions.size());
+        normals.reserve(has_normals ? positions.capacity() : 0);
+        uvs.reserve(has_uvs ? positions.capacity() : 0);
+        uint32_t kept = 0;
+        for (size_t v = 0; v < source_count; ++v) {
+            if (!s.used[v])
+                continue;
+            renumbered[v] = kept++;
+            positions.push_back(src.positions[v]);
+            if (has_normals)
+                normals.push_back(src.normals[v]);
+            if (has_uvs)
+                uvs.push_back(src.uvs[v]);
+        }
+        positions.insert(positions.end(), m.positions.begin(), m.positions.end());
+        normals.insert(normals.end(), m.normals.begin(), m.normals.end());
+        uvs.insert(uvs.end(), m.uvs.begin(), m.uvs.end());
+        const auto made = static_cast<uint32_t>(source_count);
+        for (Mesh::SubMesh& sub : m.sub_meshes)
+            for (uint32_t& i : sub.indices)
+                i = i < made ? renumbered[i] : kept + (i - made);
+        m.positions = std::move(positions);
+        m.normals = std::move(normals);
+        m.uvs = std::move(uvs);
     }
 
     // A vertex of either piece: a source vertex or a point where an edge crosses the plane.
@@ -219,7 +275,10 @@ private:
             if (g[0] != 0 && g[1] != 0 && g[2] != 0) { // the common case, away from the plane
                 Side& s = sides[side];
                 auto& out = s.mesh->sub_meshes[sub_mesh].indices;
-                out.insert(out.end(), {Keep(s, v[0]), Keep(s, v[1]), Keep(s, v[2])});
+                for (uint32_t corner : v) {
+                    s.used[corner] = 1;
+                    out.push_back(corner);
+                }
                 ++s.triangles;
                 return;
             }
@@ -389,8 +448,14 @@ void Bridge(const std::vector<Point2>& p, std::vector<uint32_t>& outline, const 
 }
 
 // Triangulates a counter-clockwise polygon (it may touch itself where holes
-// were bridged in) by clipping ears. Only reflex corners can lie in an ear, and
-// a corner once convex stays so, so a convex outline is clipped in linear time.
+// were bridged in) by clipping ears.
+//
+// Corners in line with their neighbours (a cut across a mesh's flat side meets
+// each of its triangles' edges) are set aside first and put back at the end, on
+// the edge they lie on, by splitting its triangle into a fan: a cap must meet
+// the piece's side at every one of its points, or it leaves a crack. Then only
+// reflex corners can lie in an ear, and a corner once convex stays so: a convex
+// outline is clipped in linear time.
 void EarClip(const std::vector<Point2>& p, const std::vector<uint32_t>& polygon, double collinear,
              std::vector<std::array<uint32_t, 3>>& out)
 {
@@ -404,9 +469,34 @@ void EarClip(const std::vector<Point2>& p, const std::vector<uint32_t>& polygon,
     }
     const auto at = [&](size_t i) { return p[polygon[i]]; };
     std::vector<bool> removed(n, false), reflex(n, false);
+    const auto unlink = [&](size_t i) {
+        removed[i] = true;
+        next[prev[i]] = next[i];
+        prev[next[i]] = prev[i];
+    };
+    // In line and going straight on (not a spike back where it came from).
+    const auto in_line = [&](size_t i) {
+        const Point2 a = at(prev[i]), b = at(i), c = at(next[i]);
+        return std::abs(Cross(a, b, c)) <= collinear && glm::dot(b - a, c - b) > 0;
+    };
+    std::vector<std::vector<size_t>> on_edge(
+        n); // set-aside corners, in order, by the corner their edge starts at
+    size_t remaining = n;
+    for (size_t i = 0, seen = 0; seen < n && remaining > 3; ++seen, i = (i + 1) % n) {
+        if (removed[i] || !in_line(i))
+            continue;
+        std::vector<size_t>& carried = on_edge[prev[i]];
+        carried.push_back(i);
+        carried.insert(carried.end(), on_edge[i].begin(), on_edge[i].end());
+        on_edge[i].clear();
+        unlink(i);
+        --remaining;
+    }
+
+    std::vector<size_t> edge_to = next; // the outline's edges, as clipping leaves them
     std::vector<size_t> reflex_list;
     for (size_t i = 0; i < n; ++i)
-        if (Cross(at(prev[i]), at(i), at(next[i])) <= collinear) {
+        if (!removed[i] && Cross(at(prev[i]), at(i), at(next[i])) < -collinear) {
             reflex[i] = true;
             reflex_list.push_back(i);
         }
@@ -427,16 +517,11 @@ void EarClip(const std::vector<Point2>& p, const std::vector<uint32_t>& polygon,
         if (reflex[i] && Cross(at(prev[i]), at(i), at(next[i])) > collinear)
             reflex[i] = false;
     };
-    const auto remove = [&](size_t i) {
-        removed[i] = true;
-        next[prev[i]] = next[i];
-        prev[next[i]] = prev[i];
-        update(prev[i]);
-        update(next[i]);
-    };
-    // A corner in line with its neighbours is kept until it can be part of a
-    // triangle: cutting it off would leave a crack where the piece's side meets it.
-    size_t remaining = n, i = 0, misses = 0;
+    std::vector<std::array<size_t, 3>> triangles;
+    size_t i = 0;
+    while (removed[i])
+        ++i;
+    size_t misses = 0;
     while (remaining > 3) {
         const size_t a = prev[i], c = next[i];
         const double area = Cross(at(a), at(i), at(c));
@@ -447,15 +532,49 @@ void EarClip(const std::vector<Point2>& p, const std::vector<uint32_t>& polygon,
             continue;
         }
         if (ear) // else no ear is left (rounding, or a loop that crosses itself): cut on regardless
-            out.push_back({polygon[a], polygon[i], polygon[c]});
-        remove(i);
+            triangles.push_back({a, i, c});
+        unlink(i);
+        update(a);
+        update(c);
         --remaining;
         misses = 0;
         i = c;
     }
-    const size_t a = prev[i], c = next[i];
-    if (Cross(at(a), at(i), at(c)) > collinear)
-        out.push_back({polygon[a], polygon[i], polygon[c]});
+    if (Cross(at(prev[i]), at(i), at(next[i])) > collinear)
+        triangles.push_back({prev[i], i, next[i]});
+
+    // Each outline edge is in one triangle, the way the outline runs; the
+    // corners set aside on it go back in as a fan from the triangle's third.
+    const auto carrying = [&](const std::array<size_t, 3>& t) {
+        size_t e = 0;
+        while (e < 3 && (on_edge[t[e]].empty() || edge_to[t[e]] != t[(e + 1) % 3]))
+            ++e;
+        return e;
+    };
+    std::vector<std::array<size_t, 3>> pending;
+    for (const auto& t : triangles) {
+        pending.push_back(t);
+        while (!pending.empty()) {
+            const std::array<size_t, 3> piece = pending.back();
+            pending.pop_back();
+            const size_t e = carrying(piece);
+            if (e == 3) {
+                out.push_back({polygon[piece[0]], polygon[piece[1]], polygon[piece[2]]});
+                continue;
+            }
+            const size_t from = piece[e], to = piece[(e + 1) % 3], apex = piece[(e + 2) % 3];
+            const std::vector<size_t> points = std::move(on_edge[from]);
+            on_edge[from].clear();
+            size_t last = from;
+            for (size_t q : points) {
+                edge_to[last] = q;
+                pending.push_back({last, q, apex});
+                last = q;
+            }
+            edge_to[last] = to;
+            pending.push_back({last, to, apex});
+        }
+    }
 }
 
 void Cutter::Cap(Side& side, glm::vec3 outward)
@@ -667,7 +786,7 @@ Pieces Cut(GameObject& victim, glm::vec3 anchor, glm::vec3 normal,
 Halves CutMesh(const Mesh& mesh, glm::vec3 point, glm::vec3 normal, size_t cap_sub_mesh)
 {
     const float length = glm::length(normal);
-    if (!(length > 0) || !std::isfinite(length) || !IndicesInRange(mesh))
+    if (!(length > 0) || !std::isfinite(length))
         return {};
     return Cutter(mesh, point, normal / length, cap_sub_mesh).Run();
 }
