@@ -430,16 +430,24 @@ def saw_steps_clip():
 
 # Old concrete blocks by an excavator's bay, on the pavement at its right: they break up as the
 # level starts, making way for the work. Unscaled boxes, so their shards are the blocks' own faces.
+# They stand on an old footing, solid, where the pavement (drawn, not felt) would hide their shards.
+BLOCKS_ALONG = (-3.5, -2.2, 2.5)  # m ahead of the bay's middle
+FOOTING_TOP = 0.13
+
+
 def old_blocks(level):
     g = excavator_site_geometry(level)
     (bx, bz), (ax, az), (lx, lz) = g["bay"], g["ahead"], g["left"]
     right = -(ROAD_HALF + 1.8) + ROAD_HALF / 2  # from the bay's lane to the pavement beyond the kerb
-    blocks = []
-    for k, forward in enumerate((-3.5, -2.2, 2.5)):
-        px, pz = bx + ax * forward + lx * right, bz + az * forward + lz * right
-        blocks.append(obj(f"OldBlock{k}", (px, 0.5, pz), (0, 15 * k, 0), components=[
+    at = lambda forward, across: (bx + ax * forward + lx * across, bz + az * forward + lz * across)
+    fx, fz = at(sum(BLOCKS_ALONG) / len(BLOCKS_ALONG), right)
+    parts = [box("OldFooting", (fx, FOOTING_TOP / 2, fz), (12, FOOTING_TOP, 3) if ax else (3, FOOTING_TOP, 12),
+                 "concrete", solid=True)]
+    for k, forward in enumerate(BLOCKS_ALONG):
+        px, pz = at(forward, right)
+        parts.append(obj(f"OldBlock{k}", (px, FOOTING_TOP + 0.5, pz), (0, 15 * k, 0), components=[
             mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]), comp("DivideCube")]))
-    return blocks
+    return parts
 
 
 def excavator_site(level):

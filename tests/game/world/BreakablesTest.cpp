@@ -317,7 +317,7 @@ TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpAsTheLevelStarts)
             if (!shard.Name().starts_with("Triangle "))
                 continue;
             const glm::vec3 at = shard.Transform().TransformPoint(shard.GetComponent<BoxCollider>()->center);
-            EXPECT_GT(at.y, -0.1f);
+            EXPECT_GT(at.y, 0.12f) << "on the footing, not hidden in the pavement";
             EXPECT_GT(glm::length(at - hopper), 6) << "well away from the hopper";
         }
     }
