@@ -51,7 +51,8 @@ struct BodyState
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::vector<Collider*>
-        colliders; // its solid colliders, as last arranged; a collider's dismissal re-arranges them
+        colliders;      // its solid colliders, as last arranged; a collider's dismissal re-arranges them
+    glm::vec3 shift{0}; // where the body's middle is from its object, in the object's turned frame
     glm::vec3 written_position{0}; // what the last step wrote to the transform
     glm::quat written_rotation{1, 0, 0, 0};
 };

@@ -140,10 +140,17 @@ void PhysicsWorld::Impl::ArrangeBody(RigidBody& b, const std::vector<Collider*>&
     RemoveBody(s);
     s.colliders = members;
     const Transform& t = b.Owner().Transform();
-    const btTransform body_place = Rigid(t.Position(), t.Rotation());
+    btTransform body_place = Rigid(t.Position(), t.Rotation());
     btCollisionShape* shape;
-    if (members.size() == 1 && &members[0]->Owner() == &b.Owner() && members[0]->center == glm::vec3(0)) {
-        shape = members[0]->state->shape.get(); // one centred collider: no compound needed (shatter pieces)
+    s.shift = glm::vec3(0);
+    // One collider of its own: the body is that shape, its middle where the
+    // collider's is (shatter pieces, props). A vehicle keeps its frame, which
+    // its wheels are placed in.
+    if (members.size() == 1 && &members[0]->Owner() == &b.Owner() &&
+        !b.Owner().GetComponent<VehicleController>()) {
+        shape = members[0]->state->shape.get();
+        s.shift = glm::inverse(t.Rotation()) * (t.TransformPoint(members[0]->center) - t.Position());
+        body_place = Rigid(t.Position() + t.Rotation() * s.shift, t.Rotation());
     } else {
         s.compound = std::make_unique<btCompoundShape>();
         for (Collider* c : members)
@@ -238,10 +245,10 @@ void PhysicsWorld::Impl::PlaceBeforeStep()
         const glm::vec3 position = t.Position();
         const glm::quat rotation = t.Rotation();
         if (b->is_kinematic) {
-            s.motion->setWorldTransform(Rigid(position, rotation));
+            s.motion->setWorldTransform(Rigid(position + rotation * s.shift, rotation));
         } else if (position != s.written_position || rotation != s.written_rotation) {
             // Moved by code since the last step: put the body there.
-            s.body->setWorldTransform(Rigid(position, rotation));
+            s.body->setWorldTransform(Rigid(position + rotation * s.shift, rotation));
             s.motion->setWorldTransform(s.body->getWorldTransform());
             s.body->activate(true);
             s.written_position = position;
@@ -258,8 +265,9 @@ void PhysicsWorld::Impl::WriteBackBodies()
             continue;
         const btTransform& place = s.body->getWorldTransform();
         Transform& t = b->Owner().Transform();
-        t.SetPosition(FromBullet(place.getOrigin()));
-        t.SetRotation(FromBullet(place.getRotation()));
+        const glm::quat rotation = FromBullet(place.getRotation());
+        t.SetPosition(FromBullet(place.getOrigin()) - rotation * s.shift);
+        t.SetRotation(rotation);
         s.written_position = t.Position();
         s.written_rotation = t.Rotation();
     }
