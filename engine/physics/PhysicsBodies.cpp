@@ -203,6 +203,13 @@ void PhysicsWorld::Impl::Arrange()
     }
     for (size_t i = 0; i < colliders.size(); ++i)
         ArrangeCollider(*colliders[i], owner[i], owner[i] && members[owner[i]].size() == 1);
+    // A shattered object brings hundreds of bodies in one spot. Added one by one,
+    // each would be paired against the rest as it comes; the step pairs them all
+    // at once instead.
+    const auto arriving =
+        std::count_if(bodies.begin(), bodies.end(), [](const RigidBody* b) { return !b->state->body; });
+    if (arriving > kManyArriving)
+        broadphase.m_deferedcollide = true; // until the step is over
     for (RigidBody* b : bodies)
         ArrangeBody(*b, members[b]);
     for (VehicleController* v : vehicles)

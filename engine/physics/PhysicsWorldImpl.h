@@ -88,6 +88,7 @@ struct PhysicsWorld::Impl
     std::vector<VehicleController*> vehicles;
     uint64_t next_order = 1;
     bool dirty = false;
+    static constexpr long kManyArriving = 64; // bodies new in one arrangement
     // Shapes replaced since the last arrangement: a body may hold one until it is made again.
     std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
 
