@@ -118,10 +118,22 @@ public:
         const auto count = static_cast<uint32_t>(src.positions.size());
         for (size_t s = 0; s < src.sub_meshes.size(); ++s) {
             const std::vector<uint32_t>& t = src.sub_meshes[s].indices;
+            std::vector<uint32_t>* out[2] = {&sides[kBehind].mesh->sub_meshes[s].indices,
+                                             &sides[kInFront].mesh->sub_meshes[s].indices};
+            uint8_t* used[2] = {sides[kBehind].used.data(), sides[kInFront].used.data()};
             for (size_t i = 0; i + 2 < t.size(); i += 3) {
-                if ((t[i] >= count) | (t[i + 1] >= count) | (t[i + 2] >= count))
+                const uint32_t a = t[i], b = t[i + 1], c = t[i + 2];
+                if ((a >= count) | (b >= count) | (c >= count))
                     return {}; // past the vertices: no mesh to cut
-                Triangle(s, {t[i], t[i + 1], t[i + 2]});
+                const int8_t g = sign[a];
+                if (g != 0 && g == sign[b] && g == sign[c]) { // the common case, whole and clear of the plane
+                    const int side = g > 0 ? kInFront : kBehind;
+                    used[side][a] = used[side][b] = used[side][c] = 1;
+                    out[side]->insert(out[side]->end(), {a, b, c});
+                    ++sides[side].triangles;
+                    continue;
+                }
+                Triangle(s, {a, b, c});
             }
         }
         if (sides[kBehind].triangles == 0 || sides[kInFront].triangles == 0)
@@ -271,16 +283,6 @@ private:
                 const glm::vec3 face = glm::cross(src.positions[v[1]] - src.positions[v[0]],
                                                   src.positions[v[2]] - src.positions[v[0]]);
                 side = glm::dot(face, normal) > 0 ? kBehind : kInFront;
-            }
-            if (g[0] != 0 && g[1] != 0 && g[2] != 0) { // the common case, away from the plane
-                Side& s = sides[side];
-                auto& out = s.mesh->sub_meshes[sub_mesh].indices;
-                for (uint32_t corner : v) {
-                    s.used[corner] = 1;
-                    out.push_back(corner);
-                }
-                ++s.triangles;
-                return;
             }
             Emit(side, sub_mesh, Source(v[0], side), Source(v[1], side), Source(v[2], side));
             return;
