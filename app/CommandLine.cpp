@@ -94,6 +94,19 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_option("--events", options.events, "How many events the monkey plays (default 10000)")
         ->check(CLI::Range(1L, 1000000000L))
         ->needs(monkey);
+    auto* autoplay =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "Play the game through a player's inputs from its first screen, level after "
+                     "level, and print a report of each")
+            ->excludes("--script", "--check-scenes", monkey);
+    cli.add_option("--levels", options.autoplay_levels,
+                   "The levels autoplay plays, FIRST-LAST or one, counted from 1 (default 1-10)")
+        ->check(CLI::Range(1, 10))
+        ->expected(1, 2)
+        ->delimiter('-')
+        ->needs(autoplay);
+    cli.add_option("--report", options.autoplay_report, "Write autoplay's report as JSON to FILE")
+        ->needs(autoplay);
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 

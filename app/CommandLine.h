@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The options of `roadcrew`, as the command line sets them.
 struct Options
@@ -27,6 +28,9 @@ struct Options
     bool host_activity = true;      // false: every call to the host activity fails, as on a desktop
     std::optional<uint32_t> monkey; // the seed of a monkey run, which plays headless
     long events = 10000;            // that the monkey plays
+    bool autoplay = false;
+    std::vector<int> autoplay_levels{1, 10}; // first and last, counted from 1
+    std::string autoplay_report;             // a JSON file
 };
 
 // Fills `options`; returns an exit status when the program should stop here: 0

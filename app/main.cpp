@@ -4,6 +4,7 @@
 #include "app/Monkey.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
+#include "app/autoplay/AutoPlayer.h"
 #include "app/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/io/StateDump.h"
@@ -81,6 +82,58 @@ void Play(Session& session, bool windowed)
     }
 }
 
+// Autoplay: in the window at the pace of the clock, so a person can watch;
+// headless, as fast as the machine goes. Stops when the levels are played, when
+// it is stuck, or after a long while of game time with no level finished.
+int RunAutoplay(Session& session, const Options& options, bool windowed)
+{
+    std::signal(SIGINT, [](int) { interrupted = true; });
+    std::signal(SIGTERM, [](int) { interrupted = true; });
+    AutoPlayer::Settings settings;
+    settings.first_level = options.level ? *options.level : options.autoplay_levels.front() - 1;
+    settings.last_level = std::max(settings.first_level, options.autoplay_levels.back() - 1);
+    AutoPlayer player(session, settings);
+    constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    size_t reports = 0;
+    double since = 0;
+    while (!session.QuitRequested() && !interrupted && player.Step()) {
+        if (windowed) {
+            const auto now = Clock::now();
+            const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+            last = now;
+            session.Frame(seconds);
+        } else {
+            session.Frame();
+        }
+        if (player.Reports().size() != reports) {
+            reports = player.Reports().size();
+            since = session.RunTime();
+        } else if (session.RunTime() - since > kPatience) {
+            std::cerr << "roadcrew: autoplay gave up: nothing finished in " << kPatience << " s\n";
+            break;
+        }
+    }
+    std::cout << player.Table();
+    if (!player.Failure().empty())
+        std::cerr << "roadcrew: autoplay: " << player.Failure() << "\n";
+    if (!options.autoplay_report.empty()) {
+        std::ofstream out(options.autoplay_report);
+        out << player.Json().dump(2) << "\n";
+        if (!out) {
+            std::cerr << "roadcrew: cannot write the report " << options.autoplay_report << "\n";
+            return 1;
+        }
+    }
+    const auto& all = player.Reports();
+    const bool complete =
+        player.Failure().empty() &&
+        std::all_of(all.begin(), all.end(), [](const auto& r) { return r.result == "complete"; }) &&
+        static_cast<int>(all.size()) == settings.last_level - settings.first_level + 1;
+    return complete ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,7 +182,9 @@ int main(int argc, char** argv)
         }
         session.Begin(options);
         int status = 0;
-        if (!options.script.empty()) {
+        if (options.autoplay) {
+            status = RunAutoplay(session, options, window != nullptr);
+        } else if (!options.script.empty()) {
             status = RunScript(session, options.script);
         } else if (options.headless && options.quit_after) {
             while (!session.QuitRequested())

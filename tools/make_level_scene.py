@@ -532,7 +532,7 @@ def traffic_vehicle(name, route_path, route, start, length, width, height, colou
     here, ahead = route[start], route[(start + 1) % n]
     yaw = math.degrees(math.atan2(ahead[0] - here[0], ahead[1] - here[1]))
     waypoints = [f"{route_path}/P{(start + 1 + k) % n}" for k in range(n)]
-    return obj(name, (here[0], 0, here[1]), (0, round(yaw, 2), 0), components=[
+    return obj(name, (here[0], 0, here[1]), (0, round(yaw, 2), 0), tag="Traffic", components=[
         comp("RigidBody", mass=1500, is_kinematic=True),
         comp("BoxCollider", size=[width, height, length], center=[0, height / 2 + 0.2, 0]),
         comp("NavigationAgent", waypoints=waypoints, speed=speed, loop=True),
@@ -1457,6 +1457,15 @@ def scene():
     }
 
 
+def road_graph():
+    """The town's roads as a driver plans on them: straight two-lane roads across the town, traffic on
+    the right, crossing where they meet."""
+    return {"note": "The level scene's roads, for planning a drive (the autoplay driver). Written by "
+                    "tools/make_level_scene.py.",
+            "half_width": ROAD_HALF, "lane_offset": ROAD_HALF / 2, "length": ROAD_LENGTH,
+            "streets_z": STREETS_Z, "avenues_x": AVENUES_X}
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -1466,6 +1475,7 @@ def write(path, data):
 
 def main():
     write(os.path.join(ROOT, "scenes", "level.json"), scene())
+    write(os.path.join(ROOT, "scenes", "level_roads.json"), road_graph())
     write(os.path.join(ROOT, "scenes", "objective.json"), objective_scene())
     for name, clip in clips().items():
         write(os.path.join(ROOT, "animations", name + ".json"), clip)

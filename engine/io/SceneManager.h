@@ -68,6 +68,7 @@ public:
     // A load is reading or building its scene, or takes effect at the end of this frame.
     bool LoadInProgress() const;
     AssetRegistry& Assets() { return assets; }
+    const std::filesystem::path& AssetsRoot() const { return root; }
 
     // What a game requires of one of its scenes beyond a clean load (names, child
     // counts, array lengths, tags): it adds a problem for each thing amiss, naming

@@ -1,0 +1,522 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include "app/Session.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr const char* kDialogues = "/Canvas/Dialogues";
+constexpr const char* kDrive = "/Canvas/VehicleControls/Drive";
+constexpr const char* kTaskControls = "/Canvas/TaskControls";
+constexpr int kSteps = 5;
+
+constexpr float kCruise = 8.5f;    // m/s on a straight road
+constexpr float kCornering = 4.0f; // m/s through a turn
+constexpr float kSlowFor = 22;     // m before a turn
+constexpr float kStopping = 1.1f;  // m/s² it plans to brake at
+constexpr float kParked = 0.35f;   // m from the zone's middle: stop there
+constexpr float kOffRoute = 14;    // m off its route: plan again
+constexpr float kKnock = 3.0f;     // m/s lost in one frame: a collision
+constexpr float kWheelBase = 3.4f; // m, for the steering geometry
+constexpr float kMaxSteer = 0.6f;  // rad of wheel at full steering
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+template <class T> T* Find(const GameObject& object)
+{
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* found = dynamic_cast<T*>(&object.ComponentAt(i)); found && object.ComponentAt(i).Enabled())
+            return found;
+    return nullptr;
+}
+
+glm::vec2 Flat(glm::vec3 v)
+{
+    return {v.x, v.z};
+}
+
+// "02:58" as seconds; nothing when it is not a clock.
+std::optional<double> Clock(const std::string& text)
+{
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) != 2)
+        return std::nullopt;
+    return minutes * 60.0 + seconds;
+}
+
+} // namespace
+
+AutoPlayer::AutoPlayer(Session& session, const Settings& settings) : session(session), settings(settings)
+{
+}
+
+double AutoPlayer::Now() const
+{
+    return session.GetEngine().Clock().unscaled_time;
+}
+
+bool AutoPlayer::Shown(const std::string& path) const
+{
+    const GameObject* o = session.GetEngine().Scene().FindPath(path);
+    return o && o->ActiveInHierarchy();
+}
+
+bool AutoPlayer::Pressable(const std::string& path) const
+{
+    GameObject* o = session.GetEngine().Scene().FindPath(path);
+    if (!o || !o->ActiveInHierarchy())
+        return false;
+    const PointerControl* control = Find<PointerControl>(*o);
+    return control && control->Interactable() && UiPointer::HitTest(UiRect::Of(*o).Centre()) == o;
+}
+
+void AutoPlayer::Click(const std::string& path)
+{
+    const glm::vec2 at = UiRect::Of(*session.GetEngine().Scene().FindPath(path)).Centre();
+    session.GetEngine().PostInput([at] {
+        UiPointer::Down(at);
+        UiPointer::Up(at);
+    });
+    wait_until = Now() + 0.4; // a person looks before the next press
+}
+
+void AutoPlayer::Hold(const std::string& path, int finger)
+{
+    if (held[finger] == path)
+        return;
+    Lift(finger);
+    const glm::vec2 at = UiRect::Of(*session.GetEngine().Scene().FindPath(path)).Centre();
+    session.GetEngine().PostInput([at, finger] { UiPointer::Down(at, finger); });
+    held[finger] = path;
+}
+
+void AutoPlayer::Lift(int finger)
+{
+    if (held[finger].empty())
+        return;
+    GameObject* o = session.GetEngine().Scene().FindPath(held[finger]);
+    const glm::vec2 at = o ? UiRect::Of(*o).Centre() : glm::vec2(0);
+    session.GetEngine().PostInput([at, finger, gone = !o] {
+        if (gone)
+            UiPointer::Release(finger);
+        else
+            UiPointer::Up(at, finger);
+    });
+    held[finger].clear();
+}
+
+void AutoPlayer::LiftAll()
+{
+    for (int finger = 1; finger < 5; ++finger)
+        Lift(finger);
+    Input::ReleaseWheel();
+}
+
+void AutoPlayer::SlideTo(const std::string& path, float value)
+{
+    GameObject* o = session.GetEngine().Scene().FindPath(path);
+    ValueControl* control = o ? Find<ValueControl>(*o) : nullptr;
+    if (!control)
+        return;
+    session.GetEngine().PostInput([control, value, target = Handle<GameObject>(o)] {
+        if (target)
+            control->SetValueFromInput(value);
+    });
+    wait_until = Now() + 0.5;
+}
+
+std::string AutoPlayer::TextOf(const std::string& path) const
+{
+    const GameObject* o = session.GetEngine().Scene().FindPath(path);
+    const TextDisplay* text = o ? Find<TextDisplay>(*o) : nullptr;
+    return text ? std::string(text->DisplayedText()) : std::string();
+}
+
+bool AutoPlayer::Step()
+{
+    if (!failure.empty())
+        return false;
+    if (level_in_play > settings.last_level)
+        return false;
+    if (Now() < wait_until)
+        return true;
+    // An ad over the screen: closed, as with its close button.
+    if (AdService::Instance().IsCovering()) {
+        AdService::Instance().Close();
+        wait_until = Now() + 0.5;
+        return true;
+    }
+    const std::string& scene = session.GetEngine().Scene().Name();
+    if (scene == "Level")
+        Level();
+    else
+        FrontEnd();
+    return failure.empty() && level_in_play <= settings.last_level;
+}
+
+void AutoPlayer::FrontEnd()
+{
+    LiftAll();
+    const int level = std::max(level_in_play, settings.first_level);
+    const std::string button = fmt::format("/Canvas/Levels/Level{}", level);
+    for (const char* next : {"/Canvas/ConsentPopup/Window/Ok", "/Canvas/Play", "/Canvas/Window/Ok"})
+        if (Pressable(next)) {
+            Click(next);
+            return;
+        }
+    if (session.GetEngine().Scene().Name() != "LevelSelection")
+        return;
+    if (chosen == level && Pressable("/Canvas/Select")) {
+        Click("/Canvas/Select");
+        return;
+    }
+    if (Pressable(button)) {
+        if (Shown(button + "/Lock") || Shown(button + "/Offer")) {
+            failure = fmt::format("level {} is locked: the stored progress does not reach it", level + 1);
+            return;
+        }
+        Click(button); // chosen: the start goes next
+        chosen = level;
+        return;
+    }
+    // On another page: the pages run in order of levels.
+    for (int k = 0; k < 10; ++k)
+        if (Pressable(fmt::format("/Canvas/Levels/Level{}", k)) &&
+            Pressable(k < level ? "/Canvas/PageNext" : "/Canvas/PagePrevious")) {
+            Click(k < level ? "/Canvas/PageNext" : "/Canvas/PagePrevious");
+            return;
+        }
+}
+
+void AutoPlayer::StartLevelReport()
+{
+    LevelReport r;
+    r.level = level_in_play;
+    r.result = "unfinished";
+    reports.push_back(r);
+    level_started = Now();
+    route.clear();
+    last_place = glm::vec3(std::nanf(""));
+    stuck_since = backing_until = stopped_since = -1;
+}
+
+void AutoPlayer::EndLevelReport(const std::string& result)
+{
+    reports.back().result = result;
+    reports.back().seconds = session.GetEngine().Clock().game_time - reports.back().seconds;
+}
+
+void AutoPlayer::Level()
+{
+    if (level_in_play < settings.first_level)
+        level_in_play = settings.first_level; // started in the level (--level)
+    if (reports.empty() || reports.back().level != level_in_play) {
+        StartLevelReport();
+        reports.back().seconds = session.GetEngine().Clock().game_time; // until the end is known
+    }
+    // What the countdown gave: its first reading, and the time since the start.
+    if (reports.back().allowed == 0)
+        if (const auto left = Clock(TextOf("/Canvas/TimerBox/Timer")); left && *left > 0)
+            reports.back().allowed =
+                std::ceil(*left + session.GetEngine().Clock().game_time - reports.back().seconds);
+    const std::string dialogues = kDialogues;
+    // Asked for a rating: not now.
+    if (Pressable(dialogues + "/RatingPopup/Window/Dismiss")) {
+        Click(dialogues + "/RatingPopup/Window/Dismiss");
+        return;
+    }
+    if (Shown(dialogues + "/LevelComplete") || Shown(dialogues + "/AllLevelsComplete")) {
+        if (reports.back().result == "unfinished")
+            EndLevelReport("complete");
+        LiftAll();
+        if (level_in_play == settings.last_level || Shown(dialogues + "/AllLevelsComplete")) {
+            ++level_in_play;
+            return;
+        }
+        if (Pressable(dialogues + "/LevelComplete/Window/Next")) {
+            Click(dialogues + "/LevelComplete/Window/Next");
+            ++level_in_play;
+            chosen = level_in_play;
+        }
+        return;
+    }
+    if (Shown(dialogues + "/LevelFailed")) {
+        EndLevelReport("failed");
+        LiftAll();
+        failure = fmt::format("level {} failed: {}", level_in_play + 1,
+                              TextOf(dialogues + "/LevelFailed/Window/Reason"));
+        return;
+    }
+    if (Pressable(dialogues + "/DamageReport/ReportCheck")) {
+        Click(dialogues + "/DamageReport/ReportCheck");
+        return;
+    }
+    const std::string task = kTaskControls;
+    if (Shown(task)) {
+        LiftAll();
+        // The step the prompt asks for, by the word on its button.
+        const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
+        for (int k = 0; k < kSteps; ++k) {
+            const std::string step = fmt::format("{}/TaskBox/Step{}", task, k);
+            const std::string label = Lower(TextOf(step + "/Label"));
+            if (!label.empty() && prompt.find(label) != std::string::npos && Pressable(step)) {
+                Click(step);
+                return;
+            }
+        }
+        if (Pressable(task + "/Select"))
+            Click(task + "/Select");
+        return;
+    }
+    // Driving while the pedals are up: to the nearest zone shown.
+    GameObject* vehicle = session.GetEngine().Scene().FindWithTag("Player");
+    if (vehicle && Pressable(std::string(kDrive) + "/Accelerator")) {
+        Lift(kPrint);
+        const GameObject* goal = nullptr;
+        float nearest = std::numeric_limits<float>::max();
+        for (const GameObject* g : session.GetEngine().Scene().FindAllWithTag("Goal")) {
+            const float d = glm::length(g->Transform().Position() - vehicle->Transform().Position());
+            if (d < nearest) {
+                nearest = d;
+                goal = g;
+            }
+        }
+        if (goal)
+            Drive(*vehicle, *goal);
+        return;
+    }
+    Lift(kAccelerator);
+    Lift(kBrake);
+    Lift(kSteering);
+    Input::ReleaseWheel();
+    if (Pressable("/Canvas/ExcavatorControls/LoadArm/Slider")) {
+        LiftAll();
+        SlideTo("/Canvas/ExcavatorControls/LoadArm/Slider", 80); // the bucket down onto the pile
+        wait_until = Now() + 1.5;
+        return;
+    }
+    if (Pressable("/Canvas/ExcavatorControls/DeliverArm/Slider")) {
+        LiftAll();
+        SlideTo("/Canvas/ExcavatorControls/DeliverArm/Slider", 350); // swung over the hopper
+        wait_until = Now() + 1.5;
+        return;
+    }
+    if (Pressable("/Canvas/ConstructRoadControls/StartControl/Start")) {
+        LiftAll();
+        Click("/Canvas/ConstructRoadControls/StartControl/Start");
+        return;
+    }
+    if (Pressable("/Canvas/ConstructRoadControls/MoveControl/Print")) {
+        Hold("/Canvas/ConstructRoadControls/MoveControl/Print", kPrint); // held down to the finish
+        return;
+    }
+    Lift(kPrint);
+}
+
+void AutoPlayer::Pedals(float throttle)
+{
+    if (throttle > 0)
+        Hold(std::string(kDrive) + "/Accelerator", kAccelerator);
+    else
+        Lift(kAccelerator);
+    if (throttle < 0)
+        Hold(std::string(kDrive) + "/Brake", kBrake);
+    else
+        Lift(kBrake);
+}
+
+void AutoPlayer::Steer(float steer)
+{
+    if (Shown("/Canvas/VehicleControls/SteeringWheel")) {
+        Input::HoldWheel(steer);
+    } else if (Shown("/Canvas/VehicleControls/TiltHint")) {
+        glm::vec3 g = Input::Acceleration();
+        g.x = steer;
+        Input::SetAcceleration(g);
+    } else {
+        // Buttons: held while the steering asked for is more than a touch.
+        constexpr float kTouch = 0.12f;
+        if (steer > kTouch)
+            Hold("/Canvas/VehicleControls/SteerRight", kSteering);
+        else if (steer < -kTouch)
+            Hold("/Canvas/VehicleControls/SteerLeft", kSteering);
+        else
+            Lift(kSteering);
+    }
+}
+
+void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
+{
+    const Transform& t = vehicle.Transform();
+    const glm::vec3 place = t.Position();
+    const float dt = session.FrameSeconds();
+    const glm::vec2 at = Flat(place), forward = glm::normalize(Flat(t.Forward())),
+                    right = glm::normalize(Flat(t.Right()));
+    float speed = 0;
+    if (!std::isnan(last_place.x)) {
+        const glm::vec3 moved = place - last_place;
+        if (glm::length(moved) < 5) { // not set down somewhere else
+            speed = glm::dot(Flat(moved), forward) / dt;
+            reports.back().distance += glm::length(moved);
+            if (std::abs(last_speed) - std::abs(speed) > kKnock)
+                ++reports.back().collisions;
+        }
+    }
+    last_place = place;
+    last_speed = speed;
+
+    if (route.empty()) {
+        if (!roads)
+            roads = RoadGraph::Load(session.Scenes().AssetsRoot() / "scenes" / "level_roads.json");
+        route =
+            roads->Route(at, forward, Flat(goal.Transform().Position()), Flat(goal.Transform().Forward()));
+        along = 0;
+        if (route.empty()) {
+            failure =
+                fmt::format("level {}: no way on the roads to the zone at {:.1f}, {:.1f}", level_in_play + 1,
+                            goal.Transform().Position().x, goal.Transform().Position().z);
+            return;
+        }
+    }
+    // Where on the route it is: the nearest point of the next few segments.
+    const size_t last_segment = route.size() - 2;
+    float off = std::numeric_limits<float>::max();
+    glm::vec2 on{};
+    for (size_t k = along; k <= std::min(last_segment, along + 3); ++k) {
+        const glm::vec2 a = route[k], b = route[k + 1];
+        const float f =
+            std::clamp(glm::dot(at - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
+        const glm::vec2 p = a + (b - a) * f;
+        if (glm::length(at - p) < off) {
+            off = glm::length(at - p);
+            on = p;
+            along = k;
+        }
+    }
+    if (off > kOffRoute) {
+        route.clear(); // knocked off its way: plan again from here
+        return;
+    }
+    // The goal is the route's last point but one; past it, the distance is negative.
+    const size_t goal_index = route.size() - 2;
+    float to_goal = 0;
+    if (along < goal_index) {
+        to_goal = glm::length(route[along + 1] - on);
+        for (size_t k = along + 1; k < goal_index; ++k)
+            to_goal += glm::length(route[k + 1] - route[k]);
+    } else {
+        to_goal = -glm::length(on - route[goal_index]);
+    }
+    // Steering: toward a point a little way along the route (pure pursuit).
+    const float reach = 4.5f + 0.5f * std::abs(speed);
+    glm::vec2 aim = on;
+    float left = reach;
+    for (size_t k = along; k + 1 < route.size() && left > 0; ++k) {
+        const glm::vec2 from = k == along ? on : route[k];
+        const float length = glm::length(route[k + 1] - from);
+        aim = length > left ? from + (route[k + 1] - from) * (left / length) : route[k + 1];
+        left -= length;
+    }
+    const glm::vec2 to_aim = aim - at;
+    const float lateral = glm::dot(to_aim, right), ahead = glm::dot(to_aim, forward);
+    const float bend = std::atan2(2 * kWheelBase * lateral, std::max(glm::dot(to_aim, to_aim), 1.0f));
+    float steer = std::clamp(bend / kMaxSteer, -1.0f, 1.0f);
+    if (ahead < 0)
+        steer = lateral >= 0 ? 1 : -1;
+
+    // Speed: cruise, slow for the turns ahead, and come to a stop at the goal.
+    float wanted = kCruise;
+    float ahead_on_route = glm::length(route[along + 1] - on);
+    for (size_t k = along + 1; k + 1 < route.size() && ahead_on_route < kSlowFor; ++k) {
+        const glm::vec2 in = glm::normalize(route[k] - route[k - 1]),
+                        out = glm::normalize(route[k + 1] - route[k]);
+        if (glm::dot(in, out) < 0.8f)
+            wanted = std::min(wanted, kCornering);
+        ahead_on_route += glm::length(route[k + 1] - route[k]);
+    }
+    wanted = std::min(wanted, std::sqrt(2 * kStopping * std::max(to_goal - kParked, 0.0f)) + 0.4f);
+    // Traffic ahead in its lane: wait behind it.
+    for (const GameObject* other : session.GetEngine().Scene().FindAllWithTag("Traffic")) {
+        const glm::vec2 rel = Flat(other->Transform().Position()) - at;
+        const float d = glm::dot(rel, forward), side = glm::dot(rel, right);
+        if (d > 0 && d < 7 + 1.5f * std::abs(speed) && std::abs(side) < 2.4f)
+            wanted = 0;
+    }
+
+    const double now = Now();
+    // Stuck against something: back off a few metres and try again.
+    if (backing_until > now) {
+        SlideTo(std::string(kDrive) + "/Gear", -1);
+        wait_until = 0;
+        Steer(-steer);
+        Pedals(1);
+        return;
+    }
+    if (backing_until > 0) {
+        SlideTo(std::string(kDrive) + "/Gear", 1);
+        wait_until = 0;
+        backing_until = -1;
+        stuck_since = -1;
+    }
+    if (std::abs(speed) < 0.2f && wanted > 1 && held[kAccelerator].size()) {
+        if (stuck_since < 0)
+            stuck_since = now;
+        else if (now - stuck_since > 2.5) {
+            backing_until = now + 2;
+            return;
+        }
+    } else {
+        stuck_since = -1;
+    }
+    // Overshot the zone: back up to it.
+    if (to_goal < -kParked && std::abs(speed) < 0.3f) {
+        backing_until = now + 1.0;
+        return;
+    }
+    Steer(steer);
+    if (to_goal < kParked && to_goal > -kParked)
+        Pedals(-1); // there: stand still, and the game takes over
+    else if (speed < wanted - 0.3f)
+        Pedals(1);
+    else if (speed > wanted + 0.6f)
+        Pedals(-1);
+    else
+        Pedals(0);
+}
+
+std::string AutoPlayer::Table() const
+{
+    std::string out = "level  result      time (s)  allowed (s)  distance (m)  collisions\n";
+    for (const LevelReport& r : reports)
+        out += fmt::format("{:>5}  {:<10}  {:>8.1f}  {:>11.0f}  {:>12.0f}  {:>10}\n", r.level + 1, r.result,
+                           r.seconds, r.allowed, r.distance, r.collisions);
+    return out;
+}
+
+nlohmann::json AutoPlayer::Json() const
+{
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelReport& r : reports)
+        levels.push_back({{"level", r.level + 1},
+                          {"result", r.result},
+                          {"seconds", r.seconds},
+                          {"allowed", r.allowed},
+                          {"distance", r.distance},
+                          {"collisions", r.collisions}});
+    return {{"levels", levels}, {"failure", failure}};
+}

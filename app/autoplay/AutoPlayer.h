@@ -1,0 +1,92 @@
+#pragma once
+#include "app/autoplay/RoadGraph.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameObject;
+class Session;
+
+// Plays the game as a person would, through a player's inputs only: the
+// pointer on the controls shown (the same press a click makes), the tilt, the
+// steering wheel. It reads the screen the way a player does, from the scene:
+// which panels and controls are up, what the prompts say, where the vehicle and
+// the shown parking zone are. From the first screen it takes the consent, the
+// menu, level selection, the objective and loading; in a level it drives to the
+// zone on the town's roads, parks, and does the level's work: the repair steps
+// the prompts ask for, the excavator's scoop and swing, the printing machine's
+// run to the finish. It then goes on to the next level.
+class AutoPlayer
+{
+public:
+    struct Settings
+    {
+        int first_level = 0; // played in order from here, as far as the stored progress lets it
+        int last_level = 9;
+    };
+
+    struct LevelReport
+    {
+        int level = 0;
+        std::string result;  // "complete", "failed", or "unfinished" when the run stopped in it
+        double seconds = 0;  // game time from the level's start to its end
+        double allowed = 0;  // what the countdown gave
+        double distance = 0; // m driven
+        int collisions = 0;  // hard knocks: the speed falling sharply in a frame
+    };
+
+    AutoPlayer(Session& session, const Settings& settings);
+
+    // Looks at the screen and acts, before a frame. False once every level asked
+    // for is played, or when it is stuck and says why (Failure).
+    bool Step();
+
+    const std::vector<LevelReport>& Reports() const { return reports; }
+    const std::string& Failure() const { return failure; }
+    std::string Table() const;
+    nlohmann::json Json() const;
+
+private:
+    void FrontEnd();
+    void Level();
+    void Drive(GameObject& vehicle, const GameObject& goal);
+    void Pedals(float throttle); // +1 accelerator, -1 brake, 0 neither
+    void Steer(float steer);     // -1 left to +1 right, by the scheme the controls show
+    void LiftAll();
+    void StartLevelReport();
+    void EndLevelReport(const std::string& result);
+
+    bool Shown(const std::string& path) const;
+    bool Pressable(const std::string& path) const;
+    void Click(const std::string& path);
+    void Hold(const std::string& path, int finger);
+    void Lift(int finger);
+    void SlideTo(const std::string& path, float value);
+    std::string TextOf(const std::string& path) const;
+    double Now() const;
+
+    Session& session;
+    Settings settings;
+    std::optional<RoadGraph> roads;
+    std::vector<LevelReport> reports;
+    std::string failure;
+
+    // What is held down, by finger: the control's path.
+    static constexpr int kAccelerator = 1, kBrake = 2, kSteering = 3, kPrint = 4;
+    std::string held[5];
+    double wait_until = 0; // a pause after a press, as a person's
+
+    // The drive under way.
+    std::vector<glm::vec2> route;
+    size_t along = 0; // the route segment the vehicle is on
+    glm::vec3 last_place{0};
+    float last_speed = 0;
+    double stuck_since = -1, backing_until = -1, stopped_since = -1;
+    int level_in_play = -1; // the level this run is at (its button chosen, or being played)
+    int chosen = -1;        // the level whose button was pressed in level selection
+    double level_started = 0;
+};
