@@ -107,6 +107,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         ->needs(autoplay);
     cli.add_option("--report", options.autoplay_report, "Write autoplay's report as JSON to FILE")
         ->needs(autoplay);
+    cli.add_option("--steering", options.autoplay_steering, "The steering autoplay chooses in the menu first")
+        ->check(CLI::IsMember({"buttons", "tilt", "wheel"}))
+        ->needs(autoplay);
+    cli.add_option(
+           "--mistake", options.autoplay_mistake,
+           "A mistake autoplay makes on purpose in its first level, then plays on (a failed level again)")
+        ->check(CLI::IsMember({"wrong-step", "time-out-watch", "time-out-decline"}))
+        ->needs(autoplay);
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 

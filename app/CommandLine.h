@@ -31,6 +31,8 @@ struct Options
     bool autoplay = false;
     std::vector<int> autoplay_levels{1, 10}; // first and last, counted from 1
     std::string autoplay_report;             // a JSON file
+    std::string autoplay_steering;           // buttons, tilt or wheel: chosen in the menu first
+    std::string autoplay_mistake;            // wrong-step, time-out-watch or time-out-decline
 };
 
 // Fills `options`; returns an exit status when the program should stop here: 0

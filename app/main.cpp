@@ -92,6 +92,16 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
     AutoPlayer::Settings settings;
     settings.first_level = options.level ? *options.level : options.autoplay_levels.front() - 1;
     settings.last_level = std::max(settings.first_level, options.autoplay_levels.back() - 1);
+    const std::vector<std::string> schemes = {"buttons", "tilt", "wheel"};
+    if (const auto s = std::find(schemes.begin(), schemes.end(), options.autoplay_steering);
+        s != schemes.end())
+        settings.steering = static_cast<int>(s - schemes.begin());
+    if (options.autoplay_mistake == "wrong-step")
+        settings.mistake = AutoPlayer::Mistake::WrongStep;
+    else if (options.autoplay_mistake == "time-out-watch")
+        settings.mistake = AutoPlayer::Mistake::TimeOutWatch;
+    else if (options.autoplay_mistake == "time-out-decline")
+        settings.mistake = AutoPlayer::Mistake::TimeOutDecline;
     AutoPlayer player(session, settings);
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
     using Clock = std::chrono::steady_clock;
@@ -126,12 +136,11 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
             return 1;
         }
     }
+    // Every level asked for ends complete (an attempt failed on purpose before it aside).
     const auto& all = player.Reports();
-    const bool complete =
-        player.Failure().empty() &&
-        std::all_of(all.begin(), all.end(), [](const auto& r) { return r.result == "complete"; }) &&
-        static_cast<int>(all.size()) == settings.last_level - settings.first_level + 1;
-    return complete ? 0 : 1;
+    const auto completed =
+        std::count_if(all.begin(), all.end(), [](const auto& r) { return r.result == "complete"; });
+    return player.Failure().empty() && completed == settings.last_level - settings.first_level + 1 ? 0 : 1;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Preferences.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
@@ -30,6 +31,7 @@ constexpr float kOffRoute = 14;    // m off its route: plan again
 constexpr float kKnock = 3.0f;     // m/s lost in one frame: a collision
 constexpr float kWheelBase = 3.4f; // m, for the steering geometry
 constexpr float kMaxSteer = 0.6f;  // rad of wheel at full steering
+constexpr double kAdPatience = 8;  // s an ad is watched before its close control is tapped
 
 std::string Lower(std::string text)
 {
@@ -155,17 +157,32 @@ bool AutoPlayer::Step()
         return false;
     if (Now() < wait_until)
         return true;
-    // An ad over the screen: closed, as with its close button.
+    // An ad over the screen: watched to its end, or closed with its close
+    // control after a while, as a player would.
     if (AdService::Instance().IsCovering()) {
-        AdService::Instance().Close();
-        wait_until = Now() + 0.5;
+        LiftAll();
+        if (ad_since < 0)
+            ad_since = Now();
+        if (Now() - ad_since > kAdPatience) {
+            AdService::Instance().Close();
+            wait_until = Now() + 0.5;
+        }
         return true;
     }
+    ad_since = -1;
     const std::string& scene = session.GetEngine().Scene().Name();
-    if (scene == "Level")
+    if (scene == "Level") {
+        if (!in_level) {
+            in_level = true;
+            if (level_in_play < settings.first_level)
+                level_in_play = settings.first_level; // started in the level (--level)
+            StartLevelReport();
+        }
         Level();
-    else
+    } else {
+        in_level = false;
         FrontEnd();
+    }
     return failure.empty() && level_in_play <= settings.last_level;
 }
 
@@ -174,7 +191,24 @@ void AutoPlayer::FrontEnd()
     LiftAll();
     const int level = std::max(level_in_play, settings.first_level);
     const std::string button = fmt::format("/Canvas/Levels/Level{}", level);
-    for (const char* next : {"/Canvas/ConsentPopup/Window/Ok", "/Canvas/Play", "/Canvas/Window/Ok"})
+    if (Pressable("/Canvas/ConsentPopup/Window/Ok")) {
+        Click("/Canvas/ConsentPopup/Window/Ok");
+        return;
+    }
+    // The steering asked for, in the menu's settings, before playing.
+    const std::string settings_window = "/Canvas/Dialogues/SettingsPopup/Window";
+    if (settings.steering && !steering_chosen && session.GetEngine().Scene().Name() == "Sample") {
+        const std::string scheme = fmt::format("{}/{}", settings_window, *settings.steering);
+        if (Pressable(scheme)) {
+            Click(scheme);
+            steering_chosen = true;
+        } else if (Pressable("/Canvas/Setting")) {
+            Click("/Canvas/Setting");
+        }
+        return;
+    }
+    for (const std::string next :
+         {settings_window + "/Cancel", std::string("/Canvas/Play"), std::string("/Canvas/Window/Ok")})
         if (Pressable(next)) {
             Click(next);
             return;
@@ -208,8 +242,8 @@ void AutoPlayer::StartLevelReport()
     LevelReport r;
     r.level = level_in_play;
     r.result = "unfinished";
+    r.seconds = session.GetEngine().Clock().game_time; // the start, until the end is known
     reports.push_back(r);
-    level_started = Now();
     route.clear();
     last_place = glm::vec3(std::nanf(""));
     stuck_since = backing_until = stopped_since = -1;
@@ -217,18 +251,18 @@ void AutoPlayer::StartLevelReport()
 
 void AutoPlayer::EndLevelReport(const std::string& result)
 {
-    reports.back().result = result;
-    reports.back().seconds = session.GetEngine().Clock().game_time - reports.back().seconds;
+    LevelReport& r = reports.back();
+    r.result = result;
+    r.seconds = session.GetEngine().Clock().game_time - r.seconds;
+    r.stored_level = Preferences::GetInt("Level");
+    // Done in the time the countdown gave, unless more was won by a video on purpose.
+    if (result == "complete" && r.allowed > 0 && r.seconds > r.allowed &&
+        !(settings.mistake == Mistake::TimeOutWatch && r.level == settings.first_level))
+        failure = fmt::format("level {} took {:.1f} s of its {:.0f}", r.level + 1, r.seconds, r.allowed);
 }
 
 void AutoPlayer::Level()
 {
-    if (level_in_play < settings.first_level)
-        level_in_play = settings.first_level; // started in the level (--level)
-    if (reports.empty() || reports.back().level != level_in_play) {
-        StartLevelReport();
-        reports.back().seconds = session.GetEngine().Clock().game_time; // until the end is known
-    }
     // What the countdown gave: its first reading, and the time since the start.
     if (reports.back().allowed == 0)
         if (const auto left = Clock(TextOf("/Canvas/TimerBox/Timer")); left && *left > 0)
@@ -256,12 +290,23 @@ void AutoPlayer::Level()
         return;
     }
     if (Shown(dialogues + "/LevelFailed")) {
-        EndLevelReport("failed");
+        if (reports.back().result == "unfinished")
+            EndLevelReport("failed");
         LiftAll();
-        failure = fmt::format("level {} failed: {}", level_in_play + 1,
-                              TextOf(dialogues + "/LevelFailed/Window/Reason"));
+        // A failure made on purpose is played again; any other is a finding.
+        if (!failing_on_purpose) {
+            failure = fmt::format("level {} failed: {}", level_in_play + 1,
+                                  TextOf(dialogues + "/LevelFailed/Window/Reason"));
+            return;
+        }
+        if (Pressable(dialogues + "/LevelFailed/Window/Retry")) {
+            Click(dialogues + "/LevelFailed/Window/Retry");
+            failing_on_purpose = false;
+        }
         return;
     }
+    if (MakeMistake())
+        return;
     if (Pressable(dialogues + "/DamageReport/ReportCheck")) {
         Click(dialogues + "/DamageReport/ReportCheck");
         return;
@@ -326,6 +371,43 @@ void AutoPlayer::Level()
         return;
     }
     Lift(kPrint);
+}
+
+bool AutoPlayer::MakeMistake()
+{
+    if (settings.mistake == Mistake::None || mistake_made || level_in_play != settings.first_level)
+        return false;
+    const std::string offer = std::string(kDialogues) + "/RewardedPanel/Window";
+    if (settings.mistake == Mistake::WrongStep) {
+        // At the task box's first prompt: a step its words do not name.
+        const std::string task = kTaskControls;
+        if (!Shown(task))
+            return false;
+        LiftAll();
+        const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
+        for (int k = 0; k < kSteps; ++k) {
+            const std::string step = fmt::format("{}/TaskBox/Step{}", task, k);
+            const std::string label = Lower(TextOf(step + "/Label"));
+            if (!label.empty() && prompt.find(label) == std::string::npos && Pressable(step)) {
+                Click(step);
+                mistake_made = failing_on_purpose = true;
+                return true;
+            }
+        }
+        if (Pressable(task + "/Select"))
+            Click(task + "/Select");
+        return true;
+    }
+    // Hands off until the time is up and more is offered for a video.
+    const bool watch = settings.mistake == Mistake::TimeOutWatch;
+    const std::string answer = offer + (watch ? "/Watch" : "/VideoCancel");
+    LiftAll();
+    if (Pressable(answer)) {
+        Click(answer);
+        mistake_made = true;
+        failing_on_purpose = !watch;
+    }
+    return true;
 }
 
 void AutoPlayer::Pedals(float throttle)
@@ -501,10 +583,10 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
 
 std::string AutoPlayer::Table() const
 {
-    std::string out = "level  result      time (s)  allowed (s)  distance (m)  collisions\n";
+    std::string out = "level  result      time (s)  allowed (s)  distance (m)  collisions  stored Level\n";
     for (const LevelReport& r : reports)
-        out += fmt::format("{:>5}  {:<10}  {:>8.1f}  {:>11.0f}  {:>12.0f}  {:>10}\n", r.level + 1, r.result,
-                           r.seconds, r.allowed, r.distance, r.collisions);
+        out += fmt::format("{:>5}  {:<10}  {:>8.1f}  {:>11.0f}  {:>12.0f}  {:>10}  {:>12}\n", r.level + 1,
+                           r.result, r.seconds, r.allowed, r.distance, r.collisions, r.stored_level);
     return out;
 }
 
@@ -517,6 +599,7 @@ nlohmann::json AutoPlayer::Json() const
                           {"seconds", r.seconds},
                           {"allowed", r.allowed},
                           {"distance", r.distance},
-                          {"collisions", r.collisions}});
+                          {"collisions", r.collisions},
+                          {"stored_level", r.stored_level}});
     return {{"levels", levels}, {"failure", failure}};
 }

@@ -23,20 +23,33 @@ class Session;
 class AutoPlayer
 {
 public:
+    enum class Mistake
+    {
+        None,
+        WrongStep,      // a wrong repair step first: the level fails and is played again
+        TimeOutWatch,   // waits out the countdown, watches the video for more time, then plays on
+        TimeOutDecline, // waits out the countdown, declines the video: the level fails and is played again
+    };
+
     struct Settings
     {
         int first_level = 0; // played in order from here, as far as the stored progress lets it
         int last_level = 9;
+        std::optional<int>
+            steering; // the scheme to choose in the menu's settings: 0 buttons, 1 tilt, 2 wheel
+        Mistake mistake = Mistake::None; // made once, in the first level played
     };
 
+    // One attempt at a level.
     struct LevelReport
     {
         int level = 0;
-        std::string result;  // "complete", "failed", or "unfinished" when the run stopped in it
-        double seconds = 0;  // game time from the level's start to its end
-        double allowed = 0;  // what the countdown gave
-        double distance = 0; // m driven
-        int collisions = 0;  // hard knocks: the speed falling sharply in a frame
+        std::string result;   // "complete", "failed", or "unfinished" when the run stopped in it
+        double seconds = 0;   // game time from the level's start to its end
+        double allowed = 0;   // what the countdown gave
+        double distance = 0;  // m driven
+        int collisions = 0;   // hard knocks: the speed falling sharply in a frame
+        int stored_level = 0; // the stored progress ("Level") once it ended
     };
 
     AutoPlayer(Session& session, const Settings& settings);
@@ -58,6 +71,7 @@ private:
     void Steer(float steer);     // -1 left to +1 right, by the scheme the controls show
     void LiftAll();
     void StartLevelReport();
+    bool MakeMistake(); // true while the mistake keeps it from playing on
     void EndLevelReport(const std::string& result);
 
     bool Shown(const std::string& path) const;
@@ -88,5 +102,9 @@ private:
     double stuck_since = -1, backing_until = -1, stopped_since = -1;
     int level_in_play = -1; // the level this run is at (its button chosen, or being played)
     int chosen = -1;        // the level whose button was pressed in level selection
-    double level_started = 0;
+    bool in_level = false;  // in the level scene since it was last entered
+    bool steering_chosen = false;
+    bool mistake_made = false;
+    bool failing_on_purpose = false; // the mistake made is to fail the level
+    double ad_since = -1;            // when the ad now on screen came
 };

@@ -97,13 +97,21 @@ void GameManager::SetChild(GameObject* holder, int index, bool value)
 void GameManager::OnEnable()
 {
     if (PluginsInitialization::isPluginInitialized)
-        AdService::Instance().OnRewardedVideoCompleted(*this, [this] { VideoComplete(); });
+        SubscribeVideoComplete();
 }
 
 void GameManager::OnDisable()
 {
-    if (PluginsInitialization::isPluginInitialized)
+    if (video_subscribed)
         AdService::Instance().CancelRewardedVideoCompleted(*this);
+    video_subscribed = false;
+}
+
+void GameManager::SubscribeVideoComplete()
+{
+    if (!video_subscribed)
+        AdService::Instance().OnRewardedVideoCompleted(*this, [this] { VideoComplete(); });
+    video_subscribed = true;
 }
 
 void GameManager::Start()
@@ -189,6 +197,9 @@ void GameManager::ControlsHandling(const std::string& name)
         GameEnd(kLevelFailed);
     } else if (name == "Watch") {
         Log::Info("Watch");
+        // The host's video plays whether or not the ad service has come up; the
+        // level must hear of its end either way, or the offer never closes.
+        SubscribeVideoComplete();
         AdvertisingSystem::ADShowAward("Watch");
     }
 

@@ -53,6 +53,7 @@ public:
     void GameEnd(int index);
     void RewardedPanel();
     void VideoComplete();
+    void SubscribeVideoComplete();
     void VehicleControl(bool value);
     void TaskControls(bool value);
     void ExcavatorControls(int index, bool value);
@@ -83,8 +84,9 @@ private:
     void ControlSwitching(int input_choice);
     static void SetChild(GameObject* holder, int index, bool value);
 
-    bool over = false;       // GameEnd has run as failed or complete
-    bool offer_open = false; // the rewarded-video offer is up, unanswered
+    bool over = false;             // GameEnd has run as failed or complete
+    bool offer_open = false;       // the rewarded-video offer is up, unanswered
+    bool video_subscribed = false; // VideoComplete hears the rewarded-video-completed event
 
     // Scene data.
     Handle<RandomIconsHandling> random_icon;
