@@ -207,7 +207,7 @@ void AutoPlayer::FrontEnd()
         }
         return;
     }
-    for (const std::string next :
+    for (const std::string& next :
          {settings_window + "/Cancel", std::string("/Canvas/Play"), std::string("/Canvas/Window/Ok")})
         if (Pressable(next)) {
             Click(next);

@@ -199,7 +199,8 @@ void GameManager::ControlsHandling(const std::string& name)
         Log::Info("Watch");
         // The host's video plays whether or not the ad service has come up; the
         // level must hear of its end either way, or the offer never closes.
-        SubscribeVideoComplete();
+        if (IsActiveAndEnabled())
+            SubscribeVideoComplete();
         AdvertisingSystem::ADShowAward("Watch");
     }
 

@@ -32,9 +32,10 @@ void ExpectLaneDrive(const std::vector<glm::vec2>& route)
         const bool straight = std::abs(a.x - b.x) < 1e-3f || std::abs(a.y - b.y) < 1e-3f;
         const bool corner = glm::length(a - b) < 14;
         EXPECT_TRUE(straight || corner);
-        if (straight && !corner)
-            EXPECT_TRUE(std::abs(a.x - b.x) < 1e-3f ? on_lane(a.x, {-100, 0, 100})
-                                                    : on_lane(a.y, {-80, 0, 80}));
+        if (straight && !corner) {
+            const bool along_z = std::abs(a.x - b.x) < 1e-3f;
+            EXPECT_TRUE(along_z ? on_lane(a.x, {-100, 0, 100}) : on_lane(a.y, {-80, 0, 80}));
+        }
         if (k > 1) {
             const glm::vec2 in = route[k] - route[k - 1], out = route[k + 1] - route[k];
             EXPECT_GT(glm::dot(glm::normalize(in), glm::normalize(out)), -0.1f) << "no turning back";

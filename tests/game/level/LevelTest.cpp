@@ -332,6 +332,9 @@ TEST(GameManager, UnlistedNamesDoNothing)
     EXPECT_EQ(Preferences::GetInt("SteeringInput", -1), -1);
 }
 
+// The host plays the video whether or not the ad service came up (a player who
+// left the menu before it did): the level hears of it either way, or the offer
+// would stay up with the clock stopped for good.
 TEST(GameManager, AWatchedVideoReachesTheLevelOnlyWhileItIsSubscribed)
 {
     struct Case
@@ -340,7 +343,7 @@ TEST(GameManager, AWatchedVideoReachesTheLevelOnlyWhileItIsSubscribed)
         bool disabled;
         bool paid;
     };
-    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    for (const Case c : {Case{true, false, true}, Case{false, false, true}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message()
                      << "service ready " << c.service_ready << ", controller off " << c.disabled);
         Level level(0, [&] { PluginsInitialization::isPluginInitialized = c.service_ready; });
