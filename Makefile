@@ -24,8 +24,15 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# With no display and no options, the game plays itself (autoplay) offscreen
+# and keeps a picture of each screen it reaches in the data folder.
 run: build-release
-	./build/release/app/roadcrew $(ARGS)
+	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		echo "No display: the game plays itself (roadcrew --autoplay)."; \
+		./build/release/app/roadcrew --autoplay; \
+	else \
+		./build/release/app/roadcrew $(ARGS); \
+	fi
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)

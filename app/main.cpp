@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -175,7 +176,7 @@ int main(int argc, char** argv)
             if (window->Offscreen())
                 std::cerr << "roadcrew: no display, drawing offscreen; a picture of each screen goes to "
                           << shots.string() << "\n";
-            session.SetAfterFrame([&, shots, last_scene = -2]() mutable {
+            session.SetAfterFrame([&, shots, last_scene = -2, screens = 0]() mutable {
                 Engine& engine = session.GetEngine();
                 window->Draw(engine);
                 window->Poll(engine); // reaches the game in the next frame's input phase
@@ -184,8 +185,10 @@ int main(int argc, char** argv)
                     engine.Clock().frame > 1) {
                     last_scene = engine.Scene().BuildIndex();
                     std::filesystem::create_directories(shots);
+                    // Numbered in the order reached: a screen seen again (the level after "Next") is kept
+                    // again.
                     window->SaveScreenshot(
-                        engine, shots / (std::to_string(last_scene) + "-" + engine.Scene().Name() + ".png"));
+                        engine, shots / fmt::format("{:02}-{}.png", ++screens, engine.Scene().Name()));
                 }
             });
         }

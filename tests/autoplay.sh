@@ -4,6 +4,7 @@
 # level is not completed in its allowed time.
 #   autoplay.sh ROADCREW through       all ten levels, stopped after the fourth and started again
 #   autoplay.sh ROADCREW determinism   the same seed twice: the same report and the same end state
+#   autoplay.sh ROADCREW unlock        level 2 first, opened with the video level selection offers
 #   autoplay.sh ROADCREW OPTION VALUE  one level with --steering or --mistake VALUE
 set -e
 roadcrew=$1 mode=$2
@@ -43,6 +44,10 @@ determinism)
   cmp "$work/a.json" "$work/b.json"
   cmp "$work/a.state" "$work/b.state"
   echo "two runs alike"
+  ;;
+unlock)
+  play --data-dir "$work/data" --levels 2
+  expect_level "$work/data" 2
   ;;
 --steering | --mistake)
   play --data-dir "$work/data" --levels 1 "$mode" "$3"

@@ -189,6 +189,13 @@ bool AutoPlayer::Step()
 void AutoPlayer::FrontEnd()
 {
     LiftAll();
+    if (going_home) {
+        if (session.GetEngine().Scene().Name() == "Sample") {
+            going_home = false;
+            level_in_play = settings.last_level + 1; // played through
+        }
+        return;
+    }
     const int level = std::max(level_in_play, settings.first_level);
     const std::string button = fmt::format("/Canvas/Levels/Level{}", level);
     if (Pressable("/Canvas/ConsentPopup/Window/Ok")) {
@@ -220,8 +227,14 @@ void AutoPlayer::FrontEnd()
         return;
     }
     if (Pressable(button)) {
-        if (Shown(button + "/Lock") || Shown(button + "/Offer")) {
+        if (Shown(button + "/Lock")) {
             failure = fmt::format("level {} is locked: the stored progress does not reach it", level + 1);
+            return;
+        }
+        // Next after the progress: offered for a video, which the press plays; watched, it is open.
+        if (Shown(button + "/Offer")) {
+            Click(button);
+            wait_until = Now() + 1;
             return;
         }
         Click(button); // chosen: the start goes next
@@ -246,7 +259,7 @@ void AutoPlayer::StartLevelReport()
     reports.push_back(r);
     route.clear();
     last_place = glm::vec3(std::nanf(""));
-    stuck_since = backing_until = stopped_since = -1;
+    stuck_since = backing_until = -1;
 }
 
 void AutoPlayer::EndLevelReport(const std::string& result)
@@ -278,8 +291,13 @@ void AutoPlayer::Level()
         if (reports.back().result == "unfinished")
             EndLevelReport("complete");
         LiftAll();
+        // The last asked for: home to the menu, where the run ends.
         if (level_in_play == settings.last_level || Shown(dialogues + "/AllLevelsComplete")) {
-            ++level_in_play;
+            for (const char* panel : {"/LevelComplete", "/AllLevelsComplete"})
+                if (Pressable(dialogues + panel + "/Window/Home")) {
+                    Click(dialogues + panel + "/Window/Home");
+                    going_home = true;
+                }
             return;
         }
         if (Pressable(dialogues + "/LevelComplete/Window/Next")) {

@@ -99,11 +99,12 @@ private:
     size_t along = 0; // the route segment the vehicle is on
     glm::vec3 last_place{0};
     float last_speed = 0;
-    double stuck_since = -1, backing_until = -1, stopped_since = -1;
+    double stuck_since = -1, backing_until = -1; // when it stopped against something; backing off until
     int level_in_play = -1; // the level this run is at (its button chosen, or being played)
     int chosen = -1;        // the level whose button was pressed in level selection
     bool in_level = false;  // in the level scene since it was last entered
     bool steering_chosen = false;
+    bool going_home = false; // the last level done, back to the menu
     bool mistake_made = false;
     bool failing_on_purpose = false; // the mistake made is to fail the level
     double ad_since = -1;            // when the ad now on screen came
