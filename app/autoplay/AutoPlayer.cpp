@@ -464,13 +464,13 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
 {
     const Transform& t = vehicle.Transform();
     const glm::vec3 place = t.Position();
-    const float dt = session.FrameSeconds();
+    const float dt = session.GetEngine().Clock().delta; // of the frame that moved it there
     const glm::vec2 at = Flat(place), forward = glm::normalize(Flat(t.Forward())),
                     right = glm::normalize(Flat(t.Right()));
     float speed = 0;
     if (!std::isnan(last_place.x)) {
         const glm::vec3 moved = place - last_place;
-        if (glm::length(moved) < 5) { // not set down somewhere else
+        if (glm::length(moved) < 5 && dt > 0) { // not set down somewhere else, nor paused
             speed = glm::dot(Flat(moved), forward) / dt;
             reports.back().distance += glm::length(moved);
             if (std::abs(last_speed) - std::abs(speed) > kKnock)
