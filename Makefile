@@ -11,7 +11,7 @@ PACKAGES := $(shell cat tools/debian-packages.txt)
 TEST_PACKAGES := clang libclang-rt-14-dev
 JOBS ?= $(shell nproc)
 
-.PHONY: run test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
+.PHONY: run install test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -33,6 +33,12 @@ run: build-release
 	else \
 		./build/release/app/roadcrew $(ARGS); \
 	fi
+
+# Installs the game under PREFIX (default /usr/local): bin/roadcrew, share/roadcrew
+# (its assets), the launcher entry, the icons and the AppStream metainfo.
+PREFIX ?= /usr/local
+install: build-release
+	cmake --install build/release --prefix $(PREFIX)
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)
@@ -56,7 +62,7 @@ sounds: build-release
 
 # Redraws the UI sprites in assets/sprites/.
 sprites: build-release
-	./build/release/tools/make_sprites assets/sprites
+	./build/release/tools/make_sprites assets/sprites packaging/icons
 
 # Rewrites the scenes, the vehicle prefabs and the level's clips from their description.
 level-scene:

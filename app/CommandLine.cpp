@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -18,6 +19,20 @@
 #endif
 
 namespace {
+
+// The assets beside an installed game (bin/roadcrew and share/roadcrew/), else
+// those of the source tree it was built from.
+std::string DefaultAssets()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "roadcrew";
+        if (std::filesystem::exists(installed / "scenes" / "build.json", error))
+            return installed.string();
+    }
+    return ROADCREW_ASSETS_DIR;
+}
 
 // After the options in --help, read off the runner's own table so it cannot drift.
 std::string ScriptCommandsHelp()
@@ -36,7 +51,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
     cli.footer(ScriptCommandsHelp());
     std::string log_level = "info";
-    std::string data_dir, assets = ROADCREW_ASSETS_DIR;
+    std::string data_dir, assets = DefaultAssets();
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)")
         ->check([](const std::string& file) {

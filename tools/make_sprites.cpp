@@ -303,12 +303,51 @@ void IconButton(const std::filesystem::path& folder, const std::string& name, Rg
     }
 }
 
+// The game's own icon, for the desktop's launcher: a yellow tile with a road
+// running into the distance and a cone on it. Drawn in a square of side `size`.
+Picture AppIcon(int size)
+{
+    const float s = static_cast<float>(size), m = s / 2;
+    Picture p(size, size);
+    const float soften = std::max(1.0f, s / 128);
+    p.Fill(RoundBox({m, m + s * 0.02f}, {s * 0.45f, s * 0.45f}, s * 0.2f), kShadow, 2 * soften);
+    p.Fill(RoundBox({m, m}, {s * 0.45f, s * 0.45f}, s * 0.2f), Shade(kYellow, 1.12f), Shade(kYellow, 0.85f),
+           soften);
+    const Shape road = Polygon({{m - s * 0.07f, s * 0.2f},
+                                {m + s * 0.07f, s * 0.2f},
+                                {m + s * 0.36f, s * 0.86f},
+                                {m - s * 0.36f, s * 0.86f}});
+    p.Fill(
+        [&](V2 q) {
+            return std::max(road(q), RoundBox({m, m}, {s * 0.45f, s * 0.45f}, s * 0.2f)(q));
+        },
+        kDark, soften);
+    for (int k = 0; k < 3; ++k) { // the centre line's dashes, longer as they come nearer
+        const float y = s * (0.27f + 0.19f * k), len = s * (0.035f + 0.025f * k),
+                    w = s * (0.008f + 0.006f * k);
+        p.Fill(RoundBox({m, y}, {w, len}, w), kWhite, soften);
+    }
+    const V2 cone{m + s * 0.2f, s * 0.62f};
+    p.Fill(RoundBox(cone + V2{0, s * 0.16f}, {s * 0.1f, s * 0.025f}, s * 0.01f), Shade(kOrange, 0.7f),
+           soften);
+    p.Fill(Polygon({cone + V2{-s * 0.025f, -s * 0.14f}, cone + V2{s * 0.025f, -s * 0.14f},
+                    cone + V2{s * 0.08f, s * 0.15f}, cone + V2{-s * 0.08f, s * 0.15f}}),
+           kOrange, soften);
+    p.Fill(RoundBox(cone + V2{0, s * 0.01f}, {s * 0.055f, s * 0.018f}, s * 0.005f), kWhite, soften);
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
+    const std::filesystem::path icons = argc > 2 ? argv[2] : "packaging/icons";
     std::filesystem::create_directories(folder);
+    for (int size : {64, 128, 256}) {
+        std::filesystem::create_directories(icons / std::to_string(size));
+        AppIcon(size).Save(icons / std::to_string(size) / "roadcrew.png");
+    }
 
     for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"button_yellow", kYellow},
                                                                               {"button_green", kGreen},
