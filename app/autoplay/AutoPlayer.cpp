@@ -22,16 +22,18 @@ constexpr const char* kDrive = "/Canvas/VehicleControls/Drive";
 constexpr const char* kTaskControls = "/Canvas/TaskControls";
 constexpr int kSteps = 5;
 
-constexpr float kCruise = 8.5f;    // m/s on a straight road
-constexpr float kCornering = 4.0f; // m/s through a turn
-constexpr float kSlowFor = 22;     // m before a turn
-constexpr float kStopping = 1.1f;  // m/s² it plans to brake at
-constexpr float kParked = 0.35f;   // m from the zone's middle: stop there
-constexpr float kOffRoute = 14;    // m off its route: plan again
-constexpr float kKnock = 3.0f;     // m/s lost in one frame: a collision
-constexpr float kWheelBase = 3.4f; // m, for the steering geometry
-constexpr float kMaxSteer = 0.6f;  // rad of wheel at full steering
-constexpr double kAdPatience = 8;  // s an ad is watched before its close control is tapped
+constexpr float kCruise = 8.5f;       // m/s on a straight road
+constexpr float kCornering = 4.0f;    // m/s through a turn
+constexpr float kSlowFor = 22;        // m before a turn
+constexpr float kStopping = 1.1f;     // m/s² it plans to brake at
+constexpr float kParked = 0.35f;      // m from the zone's middle: stop there
+constexpr float kOffRoute = 14;       // m off its route: plan again
+constexpr float kKnock = 3.0f;        // m/s lost in one frame: a collision
+constexpr float kWheelBase = 3.4f;    // m, for the steering geometry
+constexpr float kMaxSteer = 0.6f;     // rad of wheel at full steering
+constexpr double kParkPatience = 2.5; // s standing in the zone before trying it again
+constexpr double kBackOut = 3;        // s of reversing out of it
+constexpr double kAdPatience = 8;     // s an ad is watched before its close control is tapped
 
 std::string Lower(std::string text)
 {
@@ -259,7 +261,7 @@ void AutoPlayer::StartLevelReport()
     reports.push_back(r);
     route.clear();
     last_place = glm::vec3(std::nanf(""));
-    stuck_since = backing_until = -1;
+    stuck_since = backing_until = parked_since = -1;
 }
 
 void AutoPlayer::EndLevelReport(const std::string& result)
@@ -325,6 +327,13 @@ void AutoPlayer::Level()
     }
     if (MakeMistake())
         return;
+    // Out of time by no plan of its own: a video for more, as a player would (the
+    // level then ends over its time, and the run says so).
+    if (Pressable(dialogues + "/RewardedPanel/Window/Watch")) {
+        LiftAll();
+        Click(dialogues + "/RewardedPanel/Window/Watch");
+        return;
+    }
     if (Pressable(dialogues + "/DamageReport/ReportCheck")) {
         Click(dialogues + "/DamageReport/ReportCheck");
         return;
@@ -449,14 +458,16 @@ void AutoPlayer::Steer(float steer)
         g.x = steer;
         Input::SetAcceleration(g);
     } else {
-        // Buttons: held while the steering asked for is more than a touch.
-        constexpr float kTouch = 0.12f;
-        if (steer > kTouch)
-            Hold("/Canvas/VehicleControls/SteerRight", kSteering);
-        else if (steer < -kTouch)
-            Hold("/Canvas/VehicleControls/SteerLeft", kSteering);
-        else
+        // Buttons are all or nothing: held in that share of the frames, as a
+        // person taps them for a gentle turn.
+        steer_duty += std::abs(steer);
+        if (steer_duty >= 1) {
+            steer_duty -= 1;
+            Hold(steer > 0 ? "/Canvas/VehicleControls/SteerRight" : "/Canvas/VehicleControls/SteerLeft",
+                 kSteering);
+        } else {
             Lift(kSteering);
+        }
     }
 }
 
@@ -523,7 +534,8 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
         to_goal = -glm::length(on - route[goal_index]);
     }
     // Steering: toward a point a little way along the route (pure pursuit).
-    const float reach = 4.5f + 0.5f * std::abs(speed);
+    // The longer the frames, the later the steering answers: it looks further ahead.
+    const float reach = 4.5f + (0.5f + 8 * dt) * std::abs(speed);
     glm::vec2 aim = on;
     float left = reach;
     for (size_t k = along; k + 1 < route.size() && left > 0; ++k) {
@@ -559,19 +571,27 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
     }
 
     const double now = Now();
-    // Stuck against something: back off a few metres and try again.
+    // Stuck against something, or in the zone askew: back off a few metres and try again.
+    // The lever takes the next press of the pedal: off it first, then the lever, then on.
     if (backing_until > now) {
-        SlideTo(std::string(kDrive) + "/Gear", -1);
-        wait_until = 0;
+        if (!reversing) {
+            reversing = true;
+            Pedals(0);
+            SlideTo(std::string(kDrive) + "/Gear", -1);
+            wait_until = 0;
+            return;
+        }
         Steer(-steer);
-        Pedals(1);
+        Pedals(std::abs(speed) > kCornering ? 0 : 1);
         return;
     }
-    if (backing_until > 0) {
+    if (reversing) {
+        reversing = false;
+        backing_until = stuck_since = -1;
+        Pedals(0);
         SlideTo(std::string(kDrive) + "/Gear", 1);
         wait_until = 0;
-        backing_until = -1;
-        stuck_since = -1;
+        return;
     }
     if (std::abs(speed) < 0.2f && wanted > 1 && held[kAccelerator].size()) {
         if (stuck_since < 0)
@@ -587,6 +607,19 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
     if (to_goal < -kParked && std::abs(speed) < 0.3f) {
         backing_until = now + 1.0;
         return;
+    }
+    // Standing in the zone, and the game has not taken it as parked (askew, or
+    // in too fast): back out a length and come in again.
+    if (std::abs(to_goal) < kParked && std::abs(speed) < 0.1f) {
+        if (parked_since < 0)
+            parked_since = now;
+        else if (now - parked_since > kParkPatience) {
+            parked_since = -1;
+            backing_until = now + kBackOut;
+            return;
+        }
+    } else {
+        parked_since = -1;
     }
     Steer(steer);
     if (to_goal < kParked && to_goal > -kParked)

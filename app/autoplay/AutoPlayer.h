@@ -100,6 +100,9 @@ private:
     glm::vec3 last_place{0};
     float last_speed = 0;
     double stuck_since = -1, backing_until = -1; // when it stopped against something; backing off until
+    double parked_since = -1;                    // standing in the zone since
+    float steer_duty = 0;                        // the steering buttons' share of frames, carried over
+    bool reversing = false;                      // the lever is at reverse
     int level_in_play = -1; // the level this run is at (its button chosen, or being played)
     int chosen = -1;        // the level whose button was pressed in level selection
     bool in_level = false;  // in the level scene since it was last entered
