@@ -99,6 +99,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                        ? std::string()
                        : std::string("expects WIDTHxHEIGHT between 320x240 and 7680x4320");
         });
+    bool no_vsync = false;
+    cli.add_flag("--no-vsync", no_vsync, "Draw without waiting for the display (for benchmarks)");
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
     bool no_host = false;
     cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");
@@ -146,6 +148,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     options.data_dir = data_dir.empty() ? Preferences::DefaultFolder() : std::filesystem::path(data_dir);
     options.assets = assets;
     options.host_activity = !no_host;
+    options.vsync = !no_vsync;
+    options.window_chosen = windowed || options.fullscreen || !resolution.empty();
     if (!resolution.empty())
         std::sscanf(resolution.c_str(), "%d%*c%d", &options.width, &options.height);
     static const std::map<std::string, LogLevel> kLevels = {

@@ -24,6 +24,8 @@ struct Options
     LogLevel log_level = LogLevel::Info;
     bool fullscreen = false;
     int width = 1280, height = 720;
+    bool window_chosen = false; // --windowed, --fullscreen or --resolution: not what was kept last time
+    bool vsync = true;
     std::string screenshot;         // saved at the end of the run
     bool host_activity = true;      // false: every call to the host activity fails, as on a desktop
     std::optional<uint32_t> monkey; // the seed of a monkey run, which plays headless

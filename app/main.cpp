@@ -168,6 +168,10 @@ int main(int argc, char** argv)
         std::unique_ptr<Window> window;
         if (!options.headless) {
             Window::Settings settings({options.width, options.height}, options.fullscreen);
+            settings.remember = options.data_dir / "window.json";
+            if (!options.window_chosen)
+                settings = Window::Settings::Remembered(settings.remember, settings);
+            settings.vsync = options.vsync;
             settings.keys = KeyMap::Load(options.data_dir);
             settings.screenshots = options.data_dir / "screenshots";
             window = std::make_unique<Window>(settings);

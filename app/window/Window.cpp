@@ -6,13 +6,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/io/FieldJson.h"
 #include "engine/ui/UiPointer.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stb_image_write.h> // the implementation is in Debian's libstb
 #include <stdexcept>
 
@@ -42,13 +45,13 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     return window;
 }
 
 } // namespace
 
-Window::Window(const Settings& given) : settings(given), keys(given.keys)
+Window::Window(const Settings& given) : settings(given), keys(given.keys), windowed_size(given.size)
 {
     window = Open(settings, context);
     if (!window) {
@@ -72,8 +75,60 @@ Window::Window(const Settings& given) : settings(given), keys(given.keys)
         Mixer::Use(std::move(mixer));
 }
 
+Window::Settings Window::Settings::Remembered(const std::filesystem::path& file, Settings fallback)
+{
+    std::ifstream in(file);
+    if (!in)
+        return fallback;
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        const nlohmann::json j = ParseJsonText(text.str(), 2);
+        const glm::ivec2 size(j.at("width").get<int>(), j.at("height").get<int>());
+        if (size.x >= 320 && size.y >= 240 && size.x <= 7680 && size.y <= 4320)
+            fallback.size = size;
+        fallback.fullscreen = j.at("fullscreen").get<bool>();
+    } catch (const std::exception&) {
+        // Not what this window writes: the defaults, and it is written anew at the end.
+    }
+    return fallback;
+}
+
+void Window::Remember()
+{
+    if (settings.remember.empty())
+        return;
+    // The window's own size, as the player left it; full screen, the size it had before.
+    if (settings.fullscreen)
+        settings.size = windowed_size;
+    else
+        SDL_GetWindowSize(window, &settings.size.x, &settings.size.y);
+    std::error_code error;
+    std::filesystem::create_directories(settings.remember.parent_path(), error);
+    std::ofstream out(settings.remember);
+    out << nlohmann::json{{"width", settings.size.x},
+                          {"height", settings.size.y},
+                          {"fullscreen", settings.fullscreen}}
+               .dump(2)
+        << "\n";
+}
+
+void Window::ToggleFullscreen()
+{
+    settings.fullscreen = !settings.fullscreen;
+    if (settings.fullscreen) {
+        SDL_GetWindowSize(window, &windowed_size.x, &windowed_size.y);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowed_size.x, windowed_size.y);
+    }
+    Remember();
+}
+
 Window::~Window()
 {
+    Remember();
     Mixer::Use(nullptr); // back to recording, before SDL goes
     renderer.reset();
     if (context)
@@ -106,7 +161,7 @@ void Window::Poll(Engine& engine)
             Device::Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 Mixer::Current().PauseAll(true);
                 keys.LoseFocus(engine);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -136,6 +191,13 @@ void Window::Poll(Engine& engine)
         case SDL_KEYUP: {
             if (e.key.repeat)
                 break;
+            // The window's own keys, not the game's.
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (e.key.keysym.sym == SDLK_F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) {
+                if (e.type == SDL_KEYDOWN)
+                    ToggleFullscreen();
+                break;
+            }
             const std::string key = KeyMap::NameOf(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             keys.Key(engine, key, down);

@@ -13,9 +13,10 @@ struct SDL_Window;
 // The game's window: SDL2 with an OpenGL 3.3 core context, and sound through
 // SDL2_mixer. Mouse presses go through the engine's one pointer dispatch, keys to
 // Input and to the on-screen controls their key map names; closing quits. Losing
-// focus presses the game's pause control and pauses the sound (the game stays
-// paused until the player resumes). With no display it opens offscreen (SDL's
-// offscreen driver) and says so.
+// focus or being minimised presses the game's pause control and pauses the sound
+// (the game stays paused until the player resumes). F11 and Alt+Enter switch
+// full screen; the window's size and that choice are kept for the next run. With no display it opens
+// offscreen (SDL's offscreen driver) and says so.
 class Window
 {
 public:
@@ -27,8 +28,14 @@ public:
         }
         glm::ivec2 size;
         bool fullscreen;
+        bool vsync = true; // frames wait for the display
         KeyMap keys = KeyMap::Defaults();
         std::filesystem::path screenshots; // where the screenshot key saves; none: the key does nothing
+        std::filesystem::path remember;    // where the size and full-screen choice are kept; none: not kept
+
+        // The size and choice kept in `file` last time, or `fallback` where there are none
+        // (or they are out of range).
+        static Settings Remembered(const std::filesystem::path& file, Settings fallback);
     };
 
     // std::runtime_error when no window can be opened at all.
@@ -43,6 +50,9 @@ public:
     // Draws the current frame again and saves it as a PNG.
     bool SaveScreenshot(Engine& engine, const std::filesystem::path& file);
     bool Offscreen() const { return offscreen; }
+    bool Fullscreen() const { return settings.fullscreen; }
+    // F11 and Alt+Enter: full screen, or back to the window's size; the choice is kept.
+    void ToggleFullscreen();
     glm::ivec2 Size() const;
     int DrawCalls() const; // in the last frame drawn
 
@@ -50,10 +60,13 @@ public:
     KeyControls& Keys() { return keys; }
 
 private:
+    void Remember();
+
     Settings settings;
     SDL_Window* window = nullptr;
     KeyControls keys;
     void* context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;
+    glm::ivec2 windowed_size; // to go back to from full screen
 };

@@ -21,6 +21,7 @@
 #include "tests/support/TestScene.h"
 
 #include <SDL.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <stb_image.h>
@@ -72,12 +73,13 @@ struct WindowFixture
 {
     TempDir dir;
     TestScene t;
-    Window window{Window::Settings({1280, 720})};
+    Window window;
     Counter& counter = t.Add<Counter>("Logic");
     GameObject& canvas = t.Object("Canvas");
     GameObject& button = canvas.CreateChild("Play");
 
-    WindowFixture()
+    explicit WindowFixture(const Window::Settings& settings = Window::Settings({1280, 720}))
+        : window(settings)
     {
         canvas.AddComponent<Canvas>();
         UiRect& rect = button.AddComponent<UiRect>();
@@ -217,12 +219,13 @@ TEST(Window, EveryShippedSceneRenders)
 }
 
 namespace {
-void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0)
+void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0, Uint16 mod = 0)
 {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     }
     if (type == SDL_WINDOWEVENT)
@@ -267,15 +270,63 @@ TEST(Window, WithNoSteerButtonsOnScreenTheSteerKeysTurnTheWheelAndLeanThePhone)
     EXPECT_GT(Input::Acceleration().x, -0.1f) << "it rights itself";
 }
 
-TEST(Window, LosingFocusPressesTheGamesPauseButton)
+TEST(Window, LosingFocusOrBeingMinimisedPressesTheGamesPauseButton)
 {
-    WindowFixture f;
-    f.button.SetName("Pause");
-    f.Frame();
-    Push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_LOST);
-    f.Frame();
-    f.Frame();
-    EXPECT_EQ(f.counter.count, 1) << "the game's own pause button";
+    for (const Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SCOPED_TRACE(static_cast<int>(event));
+        WindowFixture f;
+        f.button.SetName("Pause");
+        f.Frame();
+        Push(SDL_WINDOWEVENT, 0, event);
+        f.Frame();
+        f.Frame();
+        EXPECT_EQ(f.counter.count, 1) << "the game's own pause button";
+    }
+}
+
+TEST(Window, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept)
+{
+    TempDir dir;
+    const auto kept = dir.path / "window.json";
+    {
+        Window::Settings settings({1024, 600});
+        settings.remember = kept;
+        WindowFixture f(settings);
+        Window& window = f.window;
+        f.button.SetName("return"); // a control the Enter key would press
+        const auto frame = [&] { f.Frame(); };
+        Push(SDL_KEYDOWN, SDLK_F11);
+        Push(SDL_KEYUP, SDLK_F11);
+        frame();
+        EXPECT_TRUE(window.Fullscreen());
+        EXPECT_TRUE(Window::Settings::Remembered(kept, Window::Settings()).fullscreen) << "kept at once";
+        Push(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_LALT);
+        frame();
+        EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed()) << "the window's key, not the game's";
+        Push(SDL_KEYUP, SDLK_RETURN, 0, KMOD_LALT);
+        frame();
+        EXPECT_FALSE(window.Fullscreen());
+        EXPECT_EQ(f.counter.count, 0);
+    }
+    const Window::Settings next = Window::Settings::Remembered(kept, Window::Settings({1280, 720}, true));
+    EXPECT_FALSE(next.fullscreen);
+    EXPECT_EQ(next.size, glm::ivec2(1024, 600)) << "the size it had, for the next run";
+
+    struct Case
+    {
+        const char* text;
+        glm::ivec2 size;
+        bool fullscreen;
+    };
+    for (const Case& c : {Case{"not json", {1280, 720}, true},
+                          Case{R"({"width": 9, "height": 9, "fullscreen": false})", {1280, 720}, false},
+                          Case{R"({"width": 800, "height": 600})", {800, 600}, true}}) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(kept) << c.text;
+        const Window::Settings read = Window::Settings::Remembered(kept, Window::Settings({1280, 720}, true));
+        EXPECT_EQ(read.size, c.size);
+        EXPECT_EQ(read.fullscreen, c.fullscreen);
+    }
 }
 
 TEST(Window, LineRenderersDrawAsFlatStripsOnTheGround)
