@@ -105,12 +105,15 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
         settings.mistake = AutoPlayer::Mistake::TimeOutDecline;
     AutoPlayer player(session, settings);
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
+    constexpr std::chrono::duration<double> kShownFrame(1.0 / 60);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     size_t reports = 0;
     double since = 0;
     while (!session.QuitRequested() && !interrupted && player.Step()) {
         if (windowed) {
+            // At most as fast as a display shows frames, offscreen too: a person watches it.
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(kShownFrame));
             const auto now = Clock::now();
             const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
             last = now;

@@ -28,6 +28,7 @@ constexpr float kSlowFor = 22;        // m before a turn
 constexpr float kStopping = 1.1f;     // m/s² it plans to brake at
 constexpr float kParked = 0.35f;      // m from the zone's middle: stop there
 constexpr float kOffRoute = 14;       // m off its route: plan again
+constexpr float kSpeedWindow = 0.12f; // s the speed is judged over
 constexpr float kKnock = 3.0f;        // m/s lost in one frame: a collision
 constexpr float kWheelBase = 3.4f;    // m, for the steering geometry
 constexpr float kMaxSteer = 0.6f;     // rad of wheel at full steering
@@ -261,6 +262,8 @@ void AutoPlayer::StartLevelReport()
     reports.push_back(r);
     route.clear();
     last_place = glm::vec3(std::nanf(""));
+    track.clear();
+    last_speed = 0;
     stuck_since = backing_until = parked_since = -1;
 }
 
@@ -476,19 +479,23 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
     const Transform& t = vehicle.Transform();
     const glm::vec3 place = t.Position();
     const float dt = session.GetEngine().Clock().delta; // of the frame that moved it there
+    const double now_game = session.GetEngine().Clock().game_time;
     const glm::vec2 at = Flat(place), forward = glm::normalize(Flat(t.Forward())),
                     right = glm::normalize(Flat(t.Right()));
-    float speed = 0;
-    if (!std::isnan(last_place.x)) {
-        const glm::vec3 moved = place - last_place;
-        if (glm::length(moved) < 5 && dt > 0) { // not set down somewhere else, nor paused
-            speed = glm::dot(Flat(moved), forward) / dt;
-            reports.back().distance += glm::length(moved);
-            if (std::abs(last_speed) - std::abs(speed) > kKnock)
-                ++reports.back().collisions;
-        }
-    }
+    if (!std::isnan(last_place.x) && glm::length(place - last_place) < 5) // not set down somewhere else
+        reports.back().distance += glm::length(place - last_place);
     last_place = place;
+    // Its speed over the last moments, as the eye judges it: a frame may come
+    // between two physics steps (no move at all) or after two.
+    track.emplace_back(now_game, at);
+    while (track.size() > 2 && now_game - track[1].first >= kSpeedWindow)
+        track.pop_front();
+    float speed = last_speed;
+    if (now_game - track.front().first > 1e-6)
+        speed =
+            glm::dot(at - track.front().second, forward) / static_cast<float>(now_game - track.front().first);
+    if (std::abs(last_speed) - std::abs(speed) > kKnock)
+        ++reports.back().collisions;
     last_speed = speed;
 
     if (route.empty()) {

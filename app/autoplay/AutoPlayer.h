@@ -1,6 +1,7 @@
 #pragma once
 #include "app/autoplay/RoadGraph.h"
 
+#include <deque>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -98,6 +99,7 @@ private:
     std::vector<glm::vec2> route;
     size_t along = 0; // the route segment the vehicle is on
     glm::vec3 last_place{0};
+    std::deque<std::pair<double, glm::vec2>> track; // its places of the last moments, by game time
     float last_speed = 0;
     double stuck_since = -1, backing_until = -1; // when it stopped against something; backing off until
     double parked_since = -1;                    // standing in the zone since
