@@ -150,6 +150,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     options.host_activity = !no_host;
     options.vsync = !no_vsync;
     options.window_chosen = windowed || options.fullscreen || !resolution.empty();
+    if (options.autoplay_levels.front() > options.autoplay_levels.back()) {
+        std::cerr << "roadcrew: --levels: the first level comes before the last, not after it\n(see roadcrew "
+                     "--help)\n";
+        return 2;
+    }
     if (!resolution.empty())
         std::sscanf(resolution.c_str(), "%d%*c%d", &options.width, &options.height);
     static const std::map<std::string, LogLevel> kLevels = {

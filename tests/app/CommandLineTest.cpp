@@ -56,6 +56,16 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--monkey", "3", "--events", "0"}, 2},
         {{"--monkey", "3", "--script", "play.rcs"}, 2},
         {{"--monkey", "-1"}, 2},
+        {{"--autoplay", "--levels", "3-7", "--steering", "wheel", "--report", "r.json"}, std::nullopt},
+        {{"--autoplay", "--levels", "4", "--mistake", "wrong-step"}, std::nullopt},
+        {{"--autoplay", "--levels", "7-3"}, 2},
+        {{"--autoplay", "--levels", "0-3"}, 2},
+        {{"--autoplay", "--levels", "1-11"}, 2},
+        {{"--autoplay", "--steering", "feet"}, 2},
+        {{"--autoplay", "--mistake", "all"}, 2},
+        {{"--autoplay", "--script", "play.rcs"}, 2},
+        {{"--levels", "1-3"}, 2}, // only autoplay plays levels in turn
+        {{"--no-vsync", "--fullscreen"}, std::nullopt},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -103,6 +113,15 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(options.quit_after, 2.5);
     EXPECT_EQ(options.log_level, LogLevel::Error);
     EXPECT_EQ(options.data_dir, "/tmp/prefs");
+    EXPECT_FALSE(options.window_chosen);
+
+    Options autoplay;
+    ASSERT_EQ(Parse({"--autoplay", "--levels", "3-7", "--resolution", "800x600", "--no-vsync"}, autoplay),
+              std::nullopt);
+    EXPECT_TRUE(autoplay.autoplay);
+    EXPECT_EQ(autoplay.autoplay_levels, (std::vector<int>{3, 7}));
+    EXPECT_TRUE(autoplay.window_chosen);
+    EXPECT_FALSE(autoplay.vsync);
 
     Options defaults;
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
