@@ -58,23 +58,35 @@ int RunScript(Session& session, const std::string& script)
     return 1;
 }
 
+using Clock = std::chrono::steady_clock;
+
+void StopOnSignals()
+{
+    std::signal(SIGINT, [](int) { interrupted = true; });
+    std::signal(SIGTERM, [](int) { interrupted = true; });
+}
+
+// The window's frame: as long as it took since the last, but never more than a
+// tenth of a second, so a stall does not throw the game.
+float MeasuredFrame(Clock::time_point& last)
+{
+    const auto now = Clock::now();
+    const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    return seconds;
+}
+
 // No script: play on in real time until the time runs out, the game quits, the
 // window is closed or we are told to stop. A window paces itself by its swap; a
 // headless run sleeps out the rest of each frame.
 void Play(Session& session, bool windowed)
 {
-    std::signal(SIGINT, [](int) { interrupted = true; });
-    std::signal(SIGTERM, [](int) { interrupted = true; });
-    using Clock = std::chrono::steady_clock;
+    StopOnSignals();
     const auto fixed = std::chrono::duration<double>(session.FrameSeconds());
     auto last = Clock::now(), next = last;
     while (!session.QuitRequested() && !interrupted) {
         if (windowed) {
-            const auto now = Clock::now();
-            // Measured, but never more than a tenth of a second: a stall must not throw the game.
-            const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
-            session.Frame(seconds);
+            session.Frame(MeasuredFrame(last));
         } else {
             session.Frame();
             next += std::chrono::duration_cast<Clock::duration>(fixed);
@@ -88,8 +100,7 @@ void Play(Session& session, bool windowed)
 // it is stuck, or after a long while of game time with no level finished.
 int RunAutoplay(Session& session, const Options& options, bool windowed)
 {
-    std::signal(SIGINT, [](int) { interrupted = true; });
-    std::signal(SIGTERM, [](int) { interrupted = true; });
+    StopOnSignals();
     AutoPlayer::Settings settings;
     settings.first_level = options.level ? *options.level : options.autoplay_levels.front() - 1;
     settings.last_level = std::max(settings.first_level, options.autoplay_levels.back() - 1);
@@ -106,7 +117,6 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
     AutoPlayer player(session, settings);
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
     constexpr std::chrono::duration<double> kShownFrame(1.0 / 60);
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     size_t reports = 0;
     double since = 0;
@@ -114,10 +124,7 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
         if (windowed) {
             // At most as fast as a display shows frames, offscreen too: a person watches it.
             std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(kShownFrame));
-            const auto now = Clock::now();
-            const float seconds = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-            last = now;
-            session.Frame(seconds);
+            session.Frame(MeasuredFrame(last));
         } else {
             session.Frame();
         }

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "engine/core/Controls.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Preferences.h"
@@ -42,14 +43,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-template <class T> T* Find(const GameObject& object)
-{
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* found = dynamic_cast<T*>(&object.ComponentAt(i)); found && object.ComponentAt(i).Enabled())
-            return found;
-    return nullptr;
-}
-
 glm::vec2 Flat(glm::vec3 v)
 {
     return {v.x, v.z};
@@ -83,11 +76,9 @@ bool AutoPlayer::Shown(const std::string& path) const
 
 bool AutoPlayer::Pressable(const std::string& path) const
 {
+    // The hit test takes only an object with an interactable control of its own.
     GameObject* o = session.GetEngine().Scene().FindPath(path);
-    if (!o || !o->ActiveInHierarchy())
-        return false;
-    const PointerControl* control = Find<PointerControl>(*o);
-    return control && control->Interactable() && UiPointer::HitTest(UiRect::Of(*o).Centre()) == o;
+    return o && o->ActiveInHierarchy() && UiPointer::HitTest(UiRect::Of(*o).Centre()) == o;
 }
 
 void AutoPlayer::Click(const std::string& path)
@@ -135,7 +126,7 @@ void AutoPlayer::LiftAll()
 void AutoPlayer::SlideTo(const std::string& path, float value)
 {
     GameObject* o = session.GetEngine().Scene().FindPath(path);
-    ValueControl* control = o ? Find<ValueControl>(*o) : nullptr;
+    ValueControl* control = o ? o->GetComponent<ValueControl>() : nullptr;
     if (!control)
         return;
     session.GetEngine().PostInput([control, value, target = Handle<GameObject>(o)] {
@@ -148,7 +139,7 @@ void AutoPlayer::SlideTo(const std::string& path, float value)
 std::string AutoPlayer::TextOf(const std::string& path) const
 {
     const GameObject* o = session.GetEngine().Scene().FindPath(path);
-    const TextDisplay* text = o ? Find<TextDisplay>(*o) : nullptr;
+    const TextDisplay* text = o ? o->GetComponent<TextDisplay>() : nullptr;
     return text ? std::string(text->DisplayedText()) : std::string();
 }
 
@@ -344,17 +335,9 @@ void AutoPlayer::Level()
     const std::string task = kTaskControls;
     if (Shown(task)) {
         LiftAll();
-        // The step the prompt asks for, by the word on its button.
-        const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
-        for (int k = 0; k < kSteps; ++k) {
-            const std::string step = fmt::format("{}/TaskBox/Step{}", task, k);
-            const std::string label = Lower(TextOf(step + "/Label"));
-            if (!label.empty() && prompt.find(label) != std::string::npos && Pressable(step)) {
-                Click(step);
-                return;
-            }
-        }
-        if (Pressable(task + "/Select"))
+        if (const std::optional<std::string> step = StepButton(true))
+            Click(*step);
+        else if (Pressable(task + "/Select"))
             Click(task + "/Select");
         return;
     }
@@ -403,6 +386,18 @@ void AutoPlayer::Level()
     Lift(kPrint);
 }
 
+std::optional<std::string> AutoPlayer::StepButton(bool named) const
+{
+    const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
+    for (int k = 0; k < kSteps; ++k) {
+        const std::string step = fmt::format("{}/TaskBox/Step{}", kTaskControls, k);
+        const std::string label = Lower(TextOf(step + "/Label"));
+        if (!label.empty() && (prompt.find(label) != std::string::npos) == named && Pressable(step))
+            return step;
+    }
+    return std::nullopt;
+}
+
 bool AutoPlayer::MakeMistake()
 {
     if (settings.mistake == Mistake::None || mistake_made || level_in_play != settings.first_level)
@@ -414,18 +409,12 @@ bool AutoPlayer::MakeMistake()
         if (!Shown(task))
             return false;
         LiftAll();
-        const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
-        for (int k = 0; k < kSteps; ++k) {
-            const std::string step = fmt::format("{}/TaskBox/Step{}", task, k);
-            const std::string label = Lower(TextOf(step + "/Label"));
-            if (!label.empty() && prompt.find(label) == std::string::npos && Pressable(step)) {
-                Click(step);
-                mistake_made = failing_on_purpose = true;
-                return true;
-            }
-        }
-        if (Pressable(task + "/Select"))
+        if (const std::optional<std::string> step = StepButton(false)) {
+            Click(*step);
+            mistake_made = failing_on_purpose = true;
+        } else if (Pressable(task + "/Select")) {
             Click(task + "/Select");
+        }
         return true;
     }
     // Hands off until the time is up and more is offered for a video.

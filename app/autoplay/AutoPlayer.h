@@ -73,6 +73,8 @@ private:
     void LiftAll();
     void StartLevelReport();
     bool MakeMistake(); // true while the mistake keeps it from playing on
+    // A step button the box shows whose word the prompt names (or, for a mistake, does not).
+    std::optional<std::string> StepButton(bool named) const;
     void EndLevelReport(const std::string& result);
 
     bool Shown(const std::string& path) const;

@@ -85,22 +85,27 @@ struct Side
     size_t triangles = 0;
 };
 
+// A hundred-thousandth of the mesh's size (at least of a metre), in one pass over it.
+float ToleranceOf(const Mesh& mesh)
+{
+    glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (glm::vec3 p : mesh.positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const glm::vec3 extent = mesh.positions.empty() ? glm::vec3(0) : high - low;
+    return 1e-5f * std::max({1.0f, extent.x, extent.y, extent.z});
+}
+
 class Cutter
 {
 public:
     Cutter(const Mesh& source, glm::vec3 point, glm::vec3 normal, size_t cap_sub_mesh)
         : src(source), point(point), normal(normal), cap_sub_mesh(cap_sub_mesh),
           has_normals(source.normals.size() == source.positions.size()),
-          has_uvs(source.uvs.size() == source.positions.size())
+          has_uvs(source.uvs.size() == source.positions.size()), tolerance(ToleranceOf(source)),
+          welder(tolerance)
     {
-        glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (glm::vec3 p : source.positions) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        const glm::vec3 extent = source.positions.empty() ? glm::vec3(0) : high - low;
-        tolerance = 1e-5f * std::max({1.0f, extent.x, extent.y, extent.z});
-        welder = Welder(tolerance);
         const size_t sub_meshes = std::max(source.sub_meshes.size(), cap_sub_mesh + 1);
         for (Side& s : sides) {
             s.mesh = std::make_shared<Mesh>(source.Name());
@@ -320,13 +325,13 @@ private:
     glm::vec3 point, normal;
     size_t cap_sub_mesh;
     bool has_normals, has_uvs;
-    float tolerance = 0;
+    float tolerance; // how near the plane a point counts as on it
+    Welder welder;
     std::vector<float> distance;
     std::vector<int8_t> sign;
     Side sides[2];
     std::unordered_map<uint64_t, Corner> crossings;
     std::unordered_map<uint32_t, uint32_t> source_weld;
-    Welder welder{1};
 };
 
 // The loops along which a piece is open, walked the way its cap winds: every
@@ -661,8 +666,7 @@ void Fit(Collider& c, const Mesh& mesh)
 {
     const glm::vec3 low = mesh.BoundsMin(), high = mesh.BoundsMax();
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-        box->center = (low + high) * 0.5f;
-        box->size = high - low;
+        box->Enclose(low, high);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
         sphere->center = (low + high) * 0.5f;
         sphere->radius = glm::length(high - low) * 0.5f;

@@ -43,8 +43,7 @@ void ToolUser::UpdateMesh()
             if (!second->GetComponent<Collider>()) {
                 BoxCollider& box = second->AddComponent<BoxCollider>();
                 if (const MeshRenderer* shown = second->GetComponent<MeshRenderer>(); shown && shown->mesh) {
-                    box.center = (shown->mesh->BoundsMin() + shown->mesh->BoundsMax()) * 0.5f;
-                    box.size = shown->mesh->BoundsMax() - shown->mesh->BoundsMin();
+                    box.Enclose(shown->mesh->BoundsMin(), shown->mesh->BoundsMax());
                 }
             }
         }

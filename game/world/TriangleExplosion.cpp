@@ -51,9 +51,8 @@ void MakePiece(Scene& scene, size_t number, const Mesh& source, const uint32_t (
     shown.mesh = mesh;
     shown.materials = {material};
     BoxCollider& box = piece.AddComponent<BoxCollider>();
-    const glm::vec3 low = mesh->BoundsMin(), high = mesh->BoundsMax();
-    box.center = (low + high) * 0.5f;
-    box.size = glm::max(high - low, glm::vec3(kMinThickness));
+    box.Enclose(mesh->BoundsMin(), mesh->BoundsMax());
+    box.size = glm::max(box.size, glm::vec3(kMinThickness));
     RigidBody& body = piece.AddComponent<RigidBody>();
     body.mass = TriangleExplosion::kPieceMass;
     body.no_collide_group = group;
