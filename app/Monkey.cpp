@@ -26,7 +26,7 @@ constexpr int kDragFinger = 4;
 constexpr size_t kHeldKeys = 3;
 constexpr size_t kTrail = 12;
 // Keys of no control, which must do nothing.
-const std::vector<std::string> kStrayKeys = {"x", "tab", "f1", "left shift"};
+const std::vector<std::string> kStrayKeys = {"x", "f1", "left shift"};
 
 const char* NameOf(Monkey::Kind kind)
 {
@@ -218,6 +218,9 @@ void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
             names.push_back(key);
         for (const auto& [key, slider] : keys->Map().flip)
             names.push_back(key);
+        for (const auto& [key, way] : keys->Map().navigate)
+            names.push_back(key);
+        names.insert(names.end(), keys->Map().accept.begin(), keys->Map().accept.end());
         names.push_back(keys->Map().tilt_left);
         names.push_back(keys->Map().tilt_right);
         std::erase_if(names, [&](const std::string& n) {
@@ -285,7 +288,7 @@ void Monkey::Frames(long count)
             return;
         }
         ++frames;
-        keys->Lean();
+        keys->Frame(session->GetEngine(), session->FrameSeconds());
         if (&session->GetEngine().Scene() != before)
             checked_load = false;
         if (!Check())

@@ -12,6 +12,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
 
 void RegisterEngine()
@@ -25,6 +26,7 @@ void RegisterEngine()
         RegisterUiComponents();
         Screen::Register();
         UiPointer::Register();
+        UiFocus::Register();
         Mixer::Register();
         AudioSource::Register();
         Device::Register();

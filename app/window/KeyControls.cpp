@@ -3,23 +3,72 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr float kStickDeadZone = 0.15f;
+
+UiFocus::Way WayOf(const std::string& way)
+{
+    if (way == "left")
+        return UiFocus::Way::Left;
+    if (way == "right")
+        return UiFocus::Way::Right;
+    if (way == "up")
+        return UiFocus::Way::Up;
+    if (way == "down")
+        return UiFocus::Way::Down;
+    return way == "previous" ? UiFocus::Way::Previous : UiFocus::Way::Next;
+}
+
+bool InOrder(const std::string& way)
+{
+    return way == "next" || way == "previous";
+}
+
+} // namespace
 
 void KeyControls::Key(Engine& engine, const std::string& key, bool down)
 {
     Input::SetKey(key, down);
-    if (auto it = keys.press.find(key); it != keys.press.end())
-        if (!PressControl(engine, key, it->second, down))
+    if (down && ClosesAd(key)) {
+        engine.PostInput([] {
+            if (ScreenOverlay* overlay = ScreenOverlay::Current(); overlay && overlay->Covering())
+                overlay->Dismiss();
+        });
+        return;
+    }
+    bool taken = false;
+    if (auto it = keys.press.find(key); it != keys.press.end()) {
+        taken = PressControl(engine, key, it->second, down);
+        // The stick's halves press the steer buttons; without them it steers as far as it is pushed.
+        const bool stick = key == keys.steer_axis + "-" || key == keys.steer_axis + "+";
+        if (!taken && !stick)
             for (const std::string& control : it->second)
                 SteerWithoutButtons(key, control, down);
+    }
     if (auto it = keys.flip.find(key); down && it != keys.flip.end())
-        FlipSlider(engine, key, it->second);
+        taken = FlipSlider(engine, key, it->second) || taken;
     if (key == keys.tilt_left || key == keys.tilt_right)
         tilt = Input::KeyDown(keys.tilt_right) - Input::KeyDown(keys.tilt_left);
+    if (!taken || !down)
+        Focus(engine, key, down);
+}
+
+void KeyControls::Steer(float value)
+{
+    const float pushed = std::clamp((std::abs(value) - kStickDeadZone) / (1 - kStickDeadZone), 0.0f, 1.0f);
+    stick_steer = std::copysign(pushed, value);
+    HoldWheel();
 }
 
 void KeyControls::LoseFocus(Engine& engine)
@@ -29,11 +78,19 @@ void KeyControls::LoseFocus(Engine& engine)
         PressControl(engine, "focus", pause, false);
 }
 
-void KeyControls::Lean()
+void KeyControls::Frame(Engine& engine, float seconds)
 {
     glm::vec3 g = Input::Acceleration();
-    g.x += (static_cast<float>(std::clamp(tilt + key_steer, -1, 1)) - g.x) * 0.15f;
+    g.x += (std::clamp(static_cast<float>(tilt + key_steer) + stick_steer, -1.0f, 1.0f) - g.x) * 0.15f;
     Input::SetAcceleration(g);
+    for (auto& [key, held] : keys_moving) {
+        held.next -= seconds;
+        if (held.next > 0)
+            continue;
+        held.next = kRepeatEvery;
+        if (InOrder(held.way) || !Driving())
+            Navigate(engine, held.way);
+    }
 }
 
 // With the tilt or the wheel scheme on there are no steer buttons to press: the
@@ -51,10 +108,81 @@ void KeyControls::SteerWithoutButtons(const std::string& key, const std::string&
     for (const auto& [held, held_way] : steering_keys)
         key_steer += held_way;
     key_steer = std::clamp(key_steer, -1, 1);
-    if (key_steer != 0)
-        Input::HoldWheel(static_cast<float>(key_steer));
-    else
+    HoldWheel();
+}
+
+void KeyControls::HoldWheel()
+{
+    const float steer = std::clamp(static_cast<float>(key_steer) + stick_steer, -1.0f, 1.0f);
+    if (steer != 0) {
+        Input::HoldWheel(steer);
+        holding_wheel = true;
+    } else if (std::exchange(holding_wheel, false)) {
         Input::ReleaseWheel();
+    }
+}
+
+// The arrows (and the d-pad, and the stick) drive while the pedals are on
+// screen; Tab and the shoulders move the focus whenever there is one.
+bool KeyControls::Focus(Engine& engine, const std::string& key, bool down)
+{
+    const int pointer = KeyPointer(key);
+    if (!down) {
+        keys_moving.erase(key);
+        if (!keys_focusing.erase(key))
+            return false;
+        engine.PostInput([pointer] { UiPointer::Release(pointer); });
+        return true;
+    }
+    if (std::find(keys.accept.begin(), keys.accept.end(), key) != keys.accept.end()) {
+        keys_focusing.insert(key);
+        engine.PostInput([pointer] { UiFocus::Press(pointer); });
+        return true;
+    }
+    const auto it = keys.navigate.find(key);
+    if (it == keys.navigate.end())
+        return false;
+    std::string way = it->second;
+    if (way == "next" && (Input::KeyDown("left shift") || Input::KeyDown("right shift")))
+        way = "previous";
+    if (!InOrder(way) && Driving())
+        return false;
+    Navigate(engine, way);
+    keys_moving[key] = {way, kRepeatAfter};
+    return true;
+}
+
+void KeyControls::Navigate(Engine& engine, const std::string& way)
+{
+    engine.PostInput([way] {
+        const bool sideways = way == "left" || way == "right";
+        if (!sideways || !UiFocus::Step(way == "left" ? -1.0f : 1.0f))
+            UiFocus::Move(WayOf(way));
+    });
+}
+
+bool KeyControls::Driving() const
+{
+    for (const auto& [key, way] : keys.navigate) {
+        const auto controls = keys.press.find(key);
+        if (InOrder(way) || controls == keys.press.end())
+            continue;
+        for (const std::string& name : controls->second)
+            if (UiPointer::PressableNamed(name))
+                return true;
+    }
+    return false;
+}
+
+bool KeyControls::ClosesAd(const std::string& key) const
+{
+    if (!ScreenOverlay::Covers())
+        return false;
+    if (std::find(keys.accept.begin(), keys.accept.end(), key) != keys.accept.end())
+        return true;
+    const auto it = keys.press.find(key);
+    return it != keys.press.end() &&
+           std::find(it->second.begin(), it->second.end(), keys.pause_control) != it->second.end();
 }
 
 int KeyControls::KeyPointer(const std::string& key)
@@ -89,12 +217,12 @@ bool KeyControls::PressControl(Engine& engine, const std::string& key, const std
 }
 
 // The key taps the slider near the end its knob is away from.
-void KeyControls::FlipSlider(Engine& engine, const std::string& key, const std::string& name)
+bool KeyControls::FlipSlider(Engine& engine, const std::string& key, const std::string& name)
 {
     GameObject* control = UiPointer::PressableNamed(name);
     const Slider* slider = control ? control->GetComponent<Slider>() : nullptr;
     if (!slider)
-        return;
+        return false;
     const Rect r = UiRect::Of(*control);
     const float inset = std::min(2.0f, r.size.x / 4);
     const glm::vec2 at(slider->NormalizedValue() > 0.5f ? r.min.x + inset : r.Max().x - inset, r.Centre().y);
@@ -103,4 +231,5 @@ void KeyControls::FlipSlider(Engine& engine, const std::string& key, const std::
         UiPointer::Down(at, pointer);
         UiPointer::Up(at, pointer);
     });
+    return true;
 }

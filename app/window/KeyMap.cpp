@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -18,8 +19,31 @@ std::string KeyMap::NameOf(int32_t sdl_keycode)
     return name;
 }
 
+std::string KeyMap::PadButtonName(int sdl_button)
+{
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(sdl_button));
+    return std::string(kPad) + (name ? name : "?");
+}
+
+std::string KeyMap::PadAxisName(int sdl_axis, int half)
+{
+    const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(sdl_axis));
+    return std::string(kPad) + (name ? name : "?") + (half < 0 ? "-" : half > 0 ? "+" : "");
+}
+
 bool KeyMap::IsKeyName(const std::string& name)
 {
+    if (name.starts_with(kPad)) {
+        const std::string input = name.substr(kPad.size());
+        const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(input.c_str());
+        if (button != SDL_CONTROLLER_BUTTON_INVALID)
+            return PadButtonName(button) == name;
+        const std::string axis = input.empty() ? input : input.substr(0, input.size() - 1);
+        const int half = input.ends_with('-') ? -1 : input.ends_with('+') ? 1 : 0;
+        const SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString((half ? axis : input).c_str());
+        const bool trigger = found == SDL_CONTROLLER_AXIS_TRIGGERLEFT || found == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        return found != SDL_CONTROLLER_AXIS_INVALID && trigger == (half == 0) && PadAxisName(found, half) == name;
+    }
     // SDL reads names in any case; only the lower-case one reaches the input.
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
     return key != SDLK_UNKNOWN && NameOf(key) == name;
@@ -39,10 +63,39 @@ KeyMap KeyMap::Defaults()
                  {"a", {"SteerLeft"}},
                  {"right", {"SteerRight"}},
                  {"d", {"SteerRight"}},
-                 {"escape", {"Pause", "Resume"}},
+                 {"escape", {"Pause", "Resume", "Cancel", "VideoCancel", "Dismiss", "Back"}},
                  {"c", {"Camera"}}};
     map.flip = {{"r", "Gear"}};
+    map.navigate = {{"left", "left"}, {"right", "right"}, {"up", "up"}, {"down", "down"}, {"tab", "next"}};
+    map.accept = {"return", "space", "keypad enter"};
+    AddPadDefaults(map);
     return map;
+}
+
+void KeyMap::AddPadDefaults(KeyMap& map)
+{
+    map.press.insert({{"pad:righttrigger", {"Accelerator", "Print"}},
+                      {"pad:lefttrigger", {"Brake"}},
+                      {"pad:dpleft", {"SteerLeft"}},
+                      {"pad:leftx-", {"SteerLeft"}},
+                      {"pad:dpright", {"SteerRight"}},
+                      {"pad:leftx+", {"SteerRight"}},
+                      {"pad:a", {"Start"}},
+                      {"pad:b", {"Cancel", "VideoCancel", "Dismiss", "Back", "Resume"}},
+                      {"pad:start", {"Pause", "Resume"}},
+                      {"pad:y", {"Camera"}}});
+    map.flip.insert({"pad:x", "Gear"});
+    map.navigate.insert({{"pad:dpleft", "left"},
+                         {"pad:dpright", "right"},
+                         {"pad:dpup", "up"},
+                         {"pad:dpdown", "down"},
+                         {"pad:leftx-", "left"},
+                         {"pad:leftx+", "right"},
+                         {"pad:lefty-", "up"},
+                         {"pad:lefty+", "down"},
+                         {"pad:rightshoulder", "next"},
+                         {"pad:leftshoulder", "previous"}});
+    map.accept.push_back("pad:a");
 }
 
 KeyMap KeyMap::Load(const std::filesystem::path& folder)
@@ -52,9 +105,15 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
     const std::filesystem::path file = folder / "keys.json";
     std::ifstream in(file);
     if (!in) {
-        json defaults = {{"press", map.press},           {"flip", map.flip},
-                         {"tilt_left", map.tilt_left},   {"tilt_right", map.tilt_right},
-                         {"screenshot", map.screenshot}, {"pause_control", map.pause_control}};
+        json defaults = {{"press", map.press},
+                         {"flip", map.flip},
+                         {"navigate", map.navigate},
+                         {"accept", map.accept},
+                         {"steer_axis", map.steer_axis},
+                         {"tilt_left", map.tilt_left},
+                         {"tilt_right", map.tilt_right},
+                         {"screenshot", map.screenshot},
+                         {"pause_control", map.pause_control}};
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         std::ofstream(file) << defaults.dump(2) << "\n";
@@ -89,6 +148,28 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         }
         loaded.flip = j.value("flip", map.flip);
         std::erase_if(loaded.flip, [&](const auto& entry) { return !known(entry.first); });
+        loaded.navigate = j.value("navigate", map.navigate);
+        std::erase_if(loaded.navigate, [&](const auto& entry) {
+            static const std::set<std::string> ways = {"left", "right", "up", "down", "next", "previous"};
+            if (ways.contains(entry.second))
+                return !known(entry.first);
+            Log::Warning("{}: \"{}\" cannot move the focus \"{}\" (left, right, up, down, next or previous); "
+                         "it is left out",
+                         file.string(), entry.first, entry.second);
+            return true;
+        });
+        loaded.accept = j.value("accept", map.accept);
+        std::erase_if(loaded.accept, [&](const std::string& key) { return !known(key); });
+        const auto names_pad = [&loaded] {
+            const auto pad = [](const std::string& key) { return key.starts_with(kPad); };
+            return std::any_of(loaded.press.begin(), loaded.press.end(), [&](auto& e) { return pad(e.first); }) ||
+                   std::any_of(loaded.flip.begin(), loaded.flip.end(), [&](auto& e) { return pad(e.first); }) ||
+                   std::any_of(loaded.navigate.begin(), loaded.navigate.end(),
+                               [&](auto& e) { return pad(e.first); }) ||
+                   std::any_of(loaded.accept.begin(), loaded.accept.end(), pad);
+        };
+        if (!names_pad()) // a map written before the pad was known
+            AddPadDefaults(loaded);
         const auto key_of = [&](const char* name, const std::string& fallback) {
             const std::string key = j.value(name, fallback);
             return known(key) ? key : fallback;
@@ -96,6 +177,12 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         loaded.tilt_left = key_of("tilt_left", map.tilt_left);
         loaded.tilt_right = key_of("tilt_right", map.tilt_right);
         loaded.screenshot = key_of("screenshot", map.screenshot);
+        loaded.steer_axis = j.value("steer_axis", map.steer_axis);
+        if (!loaded.steer_axis.empty() && !IsKeyName(loaded.steer_axis + "+")) {
+            Log::Warning("{}: \"{}\" is no stick's axis (pad:leftx, pad:rightx, ...); \"{}\" steers",
+                         file.string(), loaded.steer_axis, map.steer_axis);
+            loaded.steer_axis = map.steer_axis;
+        }
         loaded.pause_control = j.value("pause_control", map.pause_control);
         return loaded;
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,28 @@
 // stand without the list. A "flip" key presses its slider at the end away from
 // the knob, as a finger would: R throws the gear lever between drive and reverse.
 // Tilt keys move the accelerometer's x smoothly for the tilt scheme.
+//
+// Where no control of a key's is on screen, the focus keys take over (UiFocus):
+// "navigate" moves the focus (arrows, Tab, Shift+Tab; the d-pad and the left
+// stick, the shoulders), "accept" presses the focused control (Enter, Space, the
+// pad's A). The arrows keep to driving while the level's pedals are on screen.
+//
+// A gamepad's buttons and axes are keys named "pad:" and SDL's name of them:
+// "pad:a", "pad:start", "pad:dpleft", "pad:righttrigger" (pressed past half
+// way), "pad:leftx-" and "pad:leftx+" (the stick pushed past half way either
+// way). The "steer_axis" steers as far as it is pushed where there are no steer
+// buttons (the wheel and tilt schemes). A file that names no pad input keeps
+// the pad's defaults.
 struct KeyMap
 {
     static constexpr size_t kMaxFileBytes = 64 * 1024;
+    static constexpr std::string_view kPad = "pad:";
 
     std::map<std::string, std::vector<std::string>> press;
     std::map<std::string, std::string> flip;
+    std::map<std::string, std::string> navigate; // key: "left", "right", "up", "down", "next" or "previous"
+    std::vector<std::string> accept;
+    std::string steer_axis = "pad:leftx";
     std::string tilt_left = "q";
     std::string tilt_right = "e";
     std::string screenshot = "f12";
@@ -29,10 +46,16 @@ struct KeyMap
 
     // The name the window gives a key and writes to the input: SDL's, in lower case.
     static std::string NameOf(int32_t sdl_keycode);
-    // Whether some key has this name, as NameOf writes it.
+    // A pad button's name, and an axis's ("pad:lefttrigger"; `half` -1 or +1 gives a
+    // stick's "pad:leftx-" or "pad:leftx+").
+    static std::string PadButtonName(int sdl_button);
+    static std::string PadAxisName(int sdl_axis, int half = 0);
+    // Whether some key or pad input has this name, as the functions above write it.
     static bool IsKeyName(const std::string& name);
 
     static KeyMap Defaults();
+    // The pad's bindings, added to a map that names none.
+    static void AddPadDefaults(KeyMap& map);
     // A file that cannot be used (malformed, nested, over kMaxFileBytes) gives the
     // defaults and one warning; a key no real key is named after is left out with a
     // warning of its own.

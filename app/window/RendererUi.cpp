@@ -5,11 +5,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
+#include <tuple>
 
 void Renderer::DrawUi(Scene& scene)
 {
@@ -26,8 +28,28 @@ void Renderer::DrawUi(Scene& scene)
         for (size_t i = 0; i < scene.RootCount(); ++i)
             if (const Canvas* canvas = scene.Root(i).GetComponent<Canvas>())
                 DrawUiObject(scene.Root(i), canvas->sorting_order, order);
+    DrawFocus();
     DrawOverlay();
     Flush();
+}
+
+void Renderer::DrawFocus()
+{
+    GameObject* focused = UiFocus::Shown() ? UiFocus::Focused() : nullptr;
+    if (!focused)
+        return;
+    const Rect r = UiRect::Of(*focused);
+    const float scale = UiRect::ScaleOf(*focused);
+    // A light frame on a dark one, so it shows on any picture.
+    for (const auto& [out, width, color] : {std::tuple(7.0f, 8.0f, Color{0.05f, 0.05f, 0.08f, 0.9f}),
+                                            std::tuple(5.0f, 4.0f, Color{1, 0.86f, 0.2f, 1})}) {
+        const float o = out * scale, w = width * scale;
+        const glm::vec2 min = r.min - o, size = r.size + 2 * o;
+        Fill({min, {size.x, w}}, 0, color);
+        Fill({{min.x, min.y + size.y - w}, {size.x, w}}, 0, color);
+        Fill({{min.x, min.y + w}, {w, size.y - 2 * w}}, 0, color);
+        Fill({{min.x + size.x - w, min.y + w}, {w, size.y - 2 * w}}, 0, color);
+    }
 }
 
 void Renderer::DrawUiObject(GameObject& o, int order, int pass)

@@ -4,6 +4,7 @@
 #include "app/window/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/io/FieldJson.h"
@@ -70,6 +71,7 @@ Window::Window(const Settings& given) : settings(given), keys(given.keys), windo
     renderer = std::make_unique<Renderer>(glm::ivec2(w, h));
     Screen::SetSize(glm::vec2(w, h));
     Device::SetOpensLinks(!offscreen);
+    Device::SetVibrator([this](float strength, float seconds) { pads.Rumble(strength, seconds); });
     auto mixer = std::make_unique<SdlMixer>();
     if (mixer->Open())
         Mixer::Use(std::move(mixer));
@@ -129,6 +131,7 @@ void Window::ToggleFullscreen()
 Window::~Window()
 {
     Remember();
+    Device::SetVibrator(nullptr);
     Mixer::Use(nullptr); // back to recording, before SDL goes
     renderer.reset();
     if (context)
@@ -156,6 +159,8 @@ void Window::Poll(Engine& engine)
         glm::vec2(renderer->Size()) / glm::vec2(std::max(window_w, 1), std::max(window_h, 1));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads.Handle(e, engine, keys))
+            continue;
         switch (e.type) {
         case SDL_QUIT:
             Device::Quit();
@@ -230,7 +235,7 @@ void Window::Poll(Engine& engine)
 
 void Window::Draw(Engine& engine)
 {
-    keys.Lean();
+    keys.Frame(engine, Time::UnscaledDeltaTime());
     renderer->Draw(engine.Scene());
     SDL_GL_SwapWindow(window);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/window/Gamepads.h"
 #include "app/window/KeyControls.h"
 
 #include <filesystem>
@@ -11,8 +12,9 @@ class Renderer;
 struct SDL_Window;
 
 // The game's window: SDL2 with an OpenGL 3.3 core context, and sound through
-// SDL2_mixer. Mouse presses go through the engine's one pointer dispatch, keys to
-// Input and to the on-screen controls their key map names; closing quits. Losing
+// SDL2_mixer. Mouse presses go through the engine's one pointer dispatch, keys and
+// gamepads to Input and to the on-screen controls their key map names (or the
+// focus, which it frames); the device's vibration rumbles the pads; closing quits. Losing
 // focus or being minimised presses the game's pause control and pauses the sound
 // (the game stays paused until the player resumes). F11 and Alt+Enter switch
 // full screen; the window's size and that choice are kept for the next run. With no display it opens
@@ -58,6 +60,7 @@ public:
 
     // The keys this window passes on; a monkey at the keyboard uses them too.
     KeyControls& Keys() { return keys; }
+    const Gamepads& Pads() const { return pads; }
 
 private:
     void Remember();
@@ -65,6 +68,7 @@ private:
     Settings settings;
     SDL_Window* window = nullptr;
     KeyControls keys;
+    Gamepads pads;
     void* context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;

@@ -12,6 +12,8 @@ class PointerControl
 public:
     virtual ~PointerControl() = default;
     virtual bool Interactable() const { return true; }
+    // Whether the keyboard's and the pad's focus may land on it (UiFocus).
+    virtual bool Focusable() const { return true; }
     virtual void OnPointerDown(glm::vec2 /*position*/) {}
     virtual void OnPointerMove(glm::vec2 /*position*/) {} // while held down
     virtual void OnPointerUp(glm::vec2 /*position*/) {}

@@ -22,6 +22,8 @@ struct DeviceState
     bool opens_links = false;
     bool quit = false;
     std::vector<std::string> links;
+    int vibrations = 0;
+    std::function<void(float, float)> vibrator;
 };
 
 DeviceState& State()
@@ -89,13 +91,34 @@ void Device::Register()
 {
     StaticState::Register([] {
         const bool opens = State().opens_links;
+        auto vibrator = std::move(State().vibrator);
         State() = DeviceState{};
-        State().opens_links = opens; // a setting of the front end, not play state
+        // Settings of the front end, not play state.
+        State().opens_links = opens;
+        State().vibrator = std::move(vibrator);
     });
-    // The links asked for and whether the game asked to quit, in every state dump.
+    // The links asked for, the shakes and whether the game asked to quit, in every state dump.
     StateDump::AddSection("device", [] {
-        return nlohmann::json{{"links", State().links}, {"quit_requested", State().quit}};
+        return nlohmann::json{
+            {"links", State().links}, {"vibrations", State().vibrations}, {"quit_requested", State().quit}};
     });
+}
+
+void Device::Vibrate(float strength, float seconds)
+{
+    ++State().vibrations;
+    if (State().vibrator)
+        State().vibrator(std::clamp(strength, 0.0f, 1.0f), std::clamp(seconds, 0.0f, 2.0f));
+}
+
+int Device::Vibrations()
+{
+    return State().vibrations;
+}
+
+void Device::SetVibrator(std::function<void(float, float)> vibrator)
+{
+    State().vibrator = std::move(vibrator);
 }
 
 glm::vec3 Device::Acceleration()

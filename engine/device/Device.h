@@ -1,12 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The phone's services, as the game uses them: the accelerometer, opening a link
-// in the system browser, and quitting.
+// The phone's services, as the game uses them: the accelerometer, vibration,
+// opening a link in the system browser, and quitting.
 //
 // Links: only http and https links of plain URL characters are opened, and the
 // game's own pages as file links, with xdg-open given the link as its one
@@ -28,6 +29,12 @@ public:
     static bool OpenDocument(const std::filesystem::path& file);
     static void SetOpensLinks(bool open); // the window turns it on
     static const std::vector<std::string>& RequestedLinks();
+
+    // A shake of the given strength (0..1) for a while (at most 2 s). Counted; the
+    // window hands it to the gamepads that can rumble.
+    static void Vibrate(float strength, float seconds);
+    static int Vibrations(); // this run
+    static void SetVibrator(std::function<void(float strength, float seconds)> vibrator);
 
     // The main loop ends at the end of the current frame.
     static void Quit();

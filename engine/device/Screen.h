@@ -21,6 +21,7 @@ public:
     virtual ~ScreenOverlay() = default;
     virtual bool Covering() const = 0;
     virtual void Press(glm::vec2 position) = 0; // a press while it covers
+    virtual void Dismiss() = 0;                 // the back key: as a press on its close control
 
     static void Use(ScreenOverlay* overlay); // kept, not owned: it lives for the process
     static ScreenOverlay* Current();

@@ -121,6 +121,25 @@ void PhysicsWorld::Impl::DriveVehicles(float seconds)
     }
 }
 
+void PhysicsWorld::Impl::MeasureKnocks()
+{
+    if (vehicles.empty())
+        return;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        float impulse = 0;
+        for (int p = 0; p < manifold.getNumContacts(); ++p)
+            impulse += manifold.getContactPoint(p).getAppliedImpulse();
+        if (impulse <= 0)
+            continue;
+        for (VehicleController* v : vehicles) {
+            const btRigidBody* chassis = v->state->chassis;
+            if (chassis && (manifold.getBody0() == chassis || manifold.getBody1() == chassis))
+                v->knock = std::max(v->knock, impulse * static_cast<float>(chassis->getInvMass()));
+        }
+    }
+}
+
 void PhysicsWorld::Enlist(VehicleController& v)
 {
     impl->vehicles.push_back(&v);

@@ -96,6 +96,7 @@ void PhysicsWorld::Step(float seconds)
     w.PlaceBeforeStep();
     w.DriveVehicles(seconds);
     w.world.stepSimulation(seconds, 0);
+    w.MeasureKnocks();
     w.broadphase.m_deferedcollide = false; // the arrivals are paired now
     w.WriteBackBodies();
     w.FollowBodies();

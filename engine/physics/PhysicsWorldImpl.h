@@ -112,6 +112,8 @@ struct PhysicsWorld::Impl
     void RemoveVehicle(VehicleState& s);
     void ArrangeVehicle(VehicleController& v);
     void DriveVehicles(float seconds);
+    // After a step: how hard each vehicle's body was struck (its wheels touch nothing).
+    void MeasureKnocks();
 
     // Triggers.
     struct Event

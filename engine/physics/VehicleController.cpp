@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Binder.h"
 
+#include <utility>
+
 void VehicleController::Bind(Binder<VehicleController>& b)
 {
     b.Field("throttle", &VehicleController::throttle)
@@ -41,6 +43,11 @@ VehicleController::~VehicleController() = default;
 float VehicleController::Speed() const
 {
     return state->vehicle ? state->vehicle->getCurrentSpeedKmHour() : 0.0f;
+}
+
+float VehicleController::TakeKnock()
+{
+    return std::exchange(knock, 0.0f);
 }
 
 void VehicleController::OnEnable()

@@ -50,6 +50,9 @@ public:
 
     // Signed speed along the vehicle's forward axis, km/h; negative in reverse.
     float Speed() const;
+    // The hardest knock its body took since the last call, as the speed it
+    // changed by in one step (m/s): a kerb or a car hit. Taking it clears it.
+    float TakeKnock();
 
     VehicleController();
     ~VehicleController() override;
@@ -61,6 +64,7 @@ protected:
 private:
     friend class PhysicsWorld;
     std::unique_ptr<VehicleState> state;
+    float knock = 0;
 };
 
 // The vehicle's standard keyboard input: W/S or the arrow keys for throttle and

@@ -36,6 +36,7 @@ public:
         if (ads.CloseControlContains(position.x, position.y))
             ads.Close();
     }
+    void Dismiss() override { AdService::Instance().Close(); }
 };
 
 // Every engine run starts with a fresh service that knows nothing of the last.

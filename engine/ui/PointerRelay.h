@@ -12,6 +12,7 @@ public:
     Handle<GameObject> target; // its first enabled pointer control takes the pointer
 
     bool Interactable() const override;
+    bool Focusable() const override { return false; } // the steer keys and the stick turn the wheel
     void OnPointerDown(glm::vec2 position) override;
     void OnPointerMove(glm::vec2 position) override;
     void OnPointerUp(glm::vec2 position) override;

@@ -23,6 +23,7 @@ public:
     float Angle() const { return angle; }
     bool IsHeld() const { return held; }
 
+    bool Focusable() const override { return false; } // the steer keys and the stick turn it
     void OnPointerDown(glm::vec2 position) override;
     void OnPointerMove(glm::vec2 position) override;
     void OnPointerUp(glm::vec2 position) override;

@@ -6,6 +6,7 @@
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 #include <map>
@@ -87,6 +88,8 @@ GameObject* UiPointer::HitTest(glm::vec2 position)
 
 void UiPointer::Down(glm::vec2 position, int pointer)
 {
+    if (pointer >= 0) // a finger or the mouse, not a key standing in for one
+        UiFocus::Hide();
     if (ScreenOverlay* overlay = ScreenOverlay::Current(); overlay && overlay->Covering()) {
         // Something over the whole screen (an ad) takes the pointer.
         Presses().erase(pointer);

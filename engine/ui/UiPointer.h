@@ -12,6 +12,7 @@ class GameObject;
 // (the mouse is pointer 0), so one can hold the accelerator while another steers.
 // A key stands in for a finger on a named control: pressed at the control's
 // centre with a pointer of its own, so it reaches exactly what a finger there would.
+// A press of the mouse or a finger hides the keyboard's focus (UiFocus).
 class UiPointer
 {
 public:

@@ -8,6 +8,8 @@
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
 
+#include <algorithm>
+
 void VehicleControl::Bind(Binder<VehicleControl>& b)
 {
     b.Field("input_choice", &VehicleControl::input_choice).Field("gear_input", &VehicleControl::gear_input);
@@ -42,6 +44,9 @@ void VehicleControl::Update()
     if (!controller)
         return;
     controller->throttle = velocity;
+    // A hit shakes the phone (and a gamepad that can rumble), harder for a harder hit.
+    if (const float knock = controller->TakeKnock(); knock > kKnockToShake)
+        Device::Vibrate(std::min(1.0f, knock / kHardestKnock), 0.25f);
     switch (input_choice) {
     case 2:
         if (SteeringWheel* wheel = steer_wheel.Get())

@@ -8,6 +8,7 @@ class VehicleController;
 // Turns the on-screen driving controls into the vehicle's throttle, brake and
 // steer, with three steering schemes: 0 the left and right buttons, 1 tilting
 // the device, 2 the on-screen wheel. Lives on "EventHandling", next to the wheel.
+// A hard knock to the vehicle shakes the device.
 class VehicleControl final : public Component
 {
 public:
@@ -26,7 +27,9 @@ protected:
     void Update() override;
 
 private:
-    static constexpr float kSmoothing = 0.05f; // per frame, whatever the frame time
+    static constexpr float kSmoothing = 0.05f;    // per frame, whatever the frame time
+    static constexpr float kKnockToShake = 1.5f;  // m/s lost or gained in one step
+    static constexpr float kHardestKnock = 8.0f;  // shakes at full strength
 
     // Scene data.
     Handle<Slider> gear_input;

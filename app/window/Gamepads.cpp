@@ -1,0 +1,111 @@
+#include "app/window/Gamepads.h"
+
+#include "app/window/KeyControls.h"
+#include "app/window/KeyMap.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPressed = 0.5f;  // of the way: a trigger or a stick's half presses
+constexpr float kReleased = 0.33f; // and lets go below this
+
+} // namespace
+
+Gamepads::Gamepads()
+{
+    // The pads there already arrive as events, as new ones do.
+    ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!ready)
+        Log::Warning("no gamepads: {}", SDL_GetError());
+}
+
+Gamepads::~Gamepads()
+{
+    for (auto& [id, pad] : pads)
+        SDL_GameControllerClose(pad.controller);
+    if (ready)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool Gamepads::Handle(const SDL_Event& e, Engine& engine, KeyControls& keys)
+{
+    switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            if (pads.contains(id)) {
+                SDL_GameControllerClose(controller); // opened twice: SDL counts it
+            } else {
+                pads[id].controller = controller;
+                Log::Info("gamepad connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?");
+            }
+        }
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+            for (const auto& [name, down] : std::map(it->second.held))
+                if (down)
+                    Hold(engine, keys, it->second, name, false);
+            if (pads.size() == 1)
+                keys.Steer(0);
+            SDL_GameControllerClose(it->second.controller);
+            pads.erase(it);
+            Log::Info("gamepad disconnected");
+        }
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (auto it = pads.find(e.cbutton.which); it != pads.end())
+            Hold(engine, keys, it->second, KeyMap::PadButtonName(e.cbutton.button),
+                 e.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto it = pads.find(e.caxis.which); it != pads.end())
+            Axis(engine, keys, it->second, e.caxis.axis, std::max(-1.0f, e.caxis.value / 32767.0f));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Gamepads::Hold(Engine& engine, KeyControls& keys, Pad& pad, const std::string& name, bool down)
+{
+    if (pad.held[name] == down)
+        return;
+    pad.held[name] = down;
+    // Two pads holding one input are one key: down with the first, up with the last.
+    int& count = holding[name];
+    count += down ? 1 : -1;
+    if ((down && count == 1) || (!down && count == 0))
+        keys.Key(engine, name, down);
+}
+
+void Gamepads::Axis(Engine& engine, KeyControls& keys, Pad& pad, int axis, float value)
+{
+    const auto press = [&](const std::string& name, float pushed) {
+        const bool was = pad.held[name];
+        if (was ? pushed < kReleased : pushed >= kPressed)
+            Hold(engine, keys, pad, name, !was);
+    };
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        press(KeyMap::PadAxisName(axis), value);
+        return;
+    }
+    press(KeyMap::PadAxisName(axis, -1), -value);
+    press(KeyMap::PadAxisName(axis, 1), value);
+    if (KeyMap::PadAxisName(axis) == keys.Map().steer_axis)
+        keys.Steer(value);
+}
+
+void Gamepads::Rumble(float strength, float seconds)
+{
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xffff);
+    const auto ms = static_cast<Uint32>(std::max(0.0f, seconds) * 1000);
+    for (auto& [id, pad] : pads)
+        if (SDL_GameControllerHasRumble(pad.controller))
+            SDL_GameControllerRumble(pad.controller, level, level, ms);
+}

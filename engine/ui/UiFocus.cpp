@@ -1,0 +1,216 @@
+#include "engine/ui/UiFocus.h"
+
+#include "engine/core/Controls.h"
+#include "engine/core/Engine.h"
+#include "engine/core/StaticState.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct FocusState
+{
+    Handle<GameObject> focused;
+    std::optional<glm::vec2> last_centre; // where the focus was, to settle near it
+    bool shown = false;
+};
+
+FocusState& State()
+{
+    static FocusState state;
+    return state;
+}
+
+bool CanTakeFocus(GameObject& o)
+{
+    if (!o.ActiveInHierarchy() || !o.GetComponentInParent<Canvas>())
+        return false;
+    bool focusable = false;
+    for (size_t i = 0; i < o.ComponentCount() && !focusable; ++i) {
+        Component& c = o.ComponentAt(i);
+        const auto* control = dynamic_cast<PointerControl*>(&c);
+        focusable = control && c.Enabled() && control->Focusable() && control->Interactable();
+    }
+    const Rect rect = UiRect::Of(o);
+    return focusable && rect.size.x > 0 && rect.size.y > 0 && UiPointer::HitTest(rect.Centre()) == &o;
+}
+
+// Top to bottom in rows (centres within a row's height of each other), left to right.
+std::vector<GameObject*> InReadingOrder()
+{
+    std::vector<std::pair<Rect, GameObject*>> found;
+    if (ScreenOverlay::Covers())
+        return {};
+    Engine::Current().Scene().ForEachObject([&found](GameObject& o) {
+        if (CanTakeFocus(o))
+            found.emplace_back(UiRect::Of(o), &o);
+    });
+    const float row = Screen::Size().y / 24;
+    std::stable_sort(found.begin(), found.end(), [row](const auto& a, const auto& b) {
+        const float ya = std::floor(a.first.Centre().y / row), yb = std::floor(b.first.Centre().y / row);
+        return ya != yb ? ya < yb : a.first.Centre().x < b.first.Centre().x;
+    });
+    std::vector<GameObject*> objects;
+    for (const auto& [rect, object] : found)
+        objects.push_back(object);
+    return objects;
+}
+
+void FocusOn(GameObject* object)
+{
+    State().focused = object;
+    if (object)
+        State().last_centre = UiRect::Of(*object).Centre();
+}
+
+// Keeps the focus where it is while its control can still take it; else the
+// control nearest where it was.
+GameObject* Settle()
+{
+    FocusState& s = State();
+    if (GameObject* current = s.focused.Get(); current && !ScreenOverlay::Covers() && CanTakeFocus(*current))
+        return current;
+    const std::vector<GameObject*> candidates = InReadingOrder();
+    GameObject* best = candidates.empty() ? nullptr : candidates.front();
+    if (s.last_centre) {
+        float nearest = INFINITY;
+        for (GameObject* o : candidates)
+            if (const float d = glm::distance(UiRect::Of(*o).Centre(), *s.last_centre); d < nearest)
+                nearest = d, best = o;
+    }
+    s.focused = best;
+    return best;
+}
+
+glm::vec2 DirectionOf(UiFocus::Way way)
+{
+    switch (way) {
+    case UiFocus::Way::Left:
+        return {-1, 0};
+    case UiFocus::Way::Right:
+        return {1, 0};
+    case UiFocus::Way::Up:
+        return {0, -1};
+    default:
+        return {0, 1};
+    }
+}
+
+// The nearest control whose centre lies that way, sideways distance counting double.
+GameObject* Toward(GameObject& from, glm::vec2 direction)
+{
+    const glm::vec2 start = UiRect::Of(from).Centre();
+    GameObject* best = nullptr;
+    float best_score = INFINITY;
+    for (GameObject* o : InReadingOrder()) {
+        const glm::vec2 d = UiRect::Of(*o).Centre() - start;
+        const float along = glm::dot(d, direction);
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        if (o == &from || along < 1)
+            continue;
+        if (const float score = along + 2 * across; score < best_score)
+            best_score = score, best = o;
+    }
+    return best;
+}
+
+Slider* FocusedSlider()
+{
+    GameObject* focused = State().shown ? Settle() : nullptr;
+    return focused ? focused->GetComponent<Slider>() : nullptr;
+}
+
+} // namespace
+
+GameObject* UiFocus::Focused()
+{
+    return Settle();
+}
+
+bool UiFocus::Shown()
+{
+    return State().shown;
+}
+
+void UiFocus::Hide()
+{
+    State().shown = false;
+}
+
+bool UiFocus::Move(Way way)
+{
+    GameObject* from = Settle();
+    if (!from)
+        return false;
+    if (!State().shown) {
+        State().shown = true; // the first key shows where the focus is
+        FocusOn(from);
+        return true;
+    }
+    GameObject* to = nullptr;
+    if (way == Way::Next || way == Way::Previous) {
+        const std::vector<GameObject*> order = InReadingOrder();
+        if (order.empty())
+            return false;
+        const auto at = std::find(order.begin(), order.end(), from);
+        const long n = static_cast<long>(order.size()), i = at - order.begin();
+        to = order[static_cast<size_t>((i + (way == Way::Next ? 1 : n - 1)) % n)];
+    } else {
+        to = Toward(*from, DirectionOf(way));
+    }
+    if (!to)
+        return false;
+    FocusOn(to);
+    return true;
+}
+
+bool UiFocus::Press(int pointer)
+{
+    GameObject* focused = Settle();
+    if (!focused)
+        return false;
+    if (!State().shown) {
+        State().shown = true;
+        FocusOn(focused);
+        return false;
+    }
+    FocusOn(focused);
+    UiPointer::Down(UiRect::Of(*focused).Centre(), pointer);
+    return true;
+}
+
+bool UiFocus::SliderFocused()
+{
+    return FocusedSlider() != nullptr;
+}
+
+bool UiFocus::Step(float steps)
+{
+    Slider* slider = FocusedSlider();
+    if (!slider)
+        return false;
+    float by = steps * (slider->max_value - slider->min_value) / 20;
+    if (slider->whole_numbers)
+        by = std::copysign(std::max(1.0f, std::round(std::abs(by))), by);
+    slider->SetValueFromInput(slider->Value() + by);
+    return true;
+}
+
+void UiFocus::Reset()
+{
+    State() = FocusState{};
+}
+
+void UiFocus::Register()
+{
+    StaticState::Register([] { Reset(); }); // every engine run starts with no focus
+}

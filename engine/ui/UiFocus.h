@@ -1,0 +1,48 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+class GameObject;
+
+// The keyboard's and the gamepad's place on the screen, so every screen can be
+// played without a pointer. One control holds the focus at a time, chosen among
+// those a finger could press now (shown, interactable, not covered, no ad on
+// screen): moved by direction to the nearest control that way, or in reading
+// order (Tab), and pressed as a finger on its centre would press it. A focused
+// slider is stepped along instead.
+//
+// The focus is shown (the window frames it) once a key has moved or pressed it,
+// and hidden by a pointer press. The first key only shows it where it is. When
+// its control goes (a panel closes over it or with it), the focus settles on the
+// control nearest where it was, or the first in reading order.
+class UiFocus
+{
+public:
+    enum class Way
+    {
+        Left,
+        Right,
+        Up,
+        Down,
+        Next,
+        Previous
+    };
+
+    // The control with the focus now; null when nothing on screen can take it.
+    static GameObject* Focused();
+    static bool Shown();
+    static void Hide();
+
+    // Shows the focus; moves it unless it was hidden. False when there is
+    // nothing to move to that way (the focus stays).
+    static bool Move(Way way);
+    // Down on the focused control, with the given pointer; Release lifts it.
+    // False when nothing was pressed (the focus was only shown).
+    static bool Press(int pointer);
+    // A focused slider's value moved by `steps` twentieths of its range (at
+    // least one whole number), as a drag would; false when no slider is focused.
+    static bool Step(float steps);
+    static bool SliderFocused();
+
+    static void Reset();
+    static void Register(); // its reset for each engine run; once a process
+};
