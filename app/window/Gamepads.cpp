@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,18 +88,20 @@ void Gamepads::Hold(Engine& engine, KeyControls& keys, Pad& pad, const std::stri
 
 void Gamepads::Axis(Engine& engine, KeyControls& keys, Pad& pad, int axis, float value)
 {
-    const auto press = [&](const std::string& name, float pushed) {
-        const bool was = pad.held[name];
-        if (was ? pushed < kReleased : pushed >= kPressed)
-            Hold(engine, keys, pad, name, !was);
-    };
-    if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-        press(KeyMap::PadAxisName(axis), value);
-        return;
-    }
-    press(KeyMap::PadAxisName(axis, -1), -value);
-    press(KeyMap::PadAxisName(axis, 1), value);
-    if (KeyMap::PadAxisName(axis) == keys.Map().steer_axis)
+    // A trigger has one input; a stick's axis one each way, the one let go first
+    // (thrown from one side to the other, it lets go of that side's button before
+    // it presses the other's, as a thumb would).
+    const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    std::vector<std::pair<std::string, float>> inputs;
+    if (trigger)
+        inputs = {{KeyMap::PadAxisName(axis), value}};
+    else
+        inputs = {{KeyMap::PadAxisName(axis, -1), -value}, {KeyMap::PadAxisName(axis, 1), value}};
+    for (const bool releasing : {true, false})
+        for (const auto& [name, pushed] : inputs)
+            if (const bool held = pad.held[name]; held == releasing && (held ? pushed < kReleased : pushed >= kPressed))
+                Hold(engine, keys, pad, name, !held);
+    if (!trigger && KeyMap::PadAxisName(axis) == keys.Map().steer_axis)
         keys.Steer(value);
 }
 

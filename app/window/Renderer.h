@@ -66,6 +66,7 @@ private:
     // The ad banner and the full-screen ad, over every canvas.
     void DrawOverlay();
     void DrawFocus(); // a frame round the control with the keyboard's focus
+    void FocusFrame(const Rect& rect, float scale);
     void Quad(const Rect& rect, float degrees, GLuint texture, const Color& color,
               glm::vec4 uv = {0, 0, 1, 1});
     // A plain rectangle, drawn from the font's atlas so it joins the text's batch.

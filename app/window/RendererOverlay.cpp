@@ -1,6 +1,7 @@
 #include "app/window/Renderer.h"
 
 #include "engine/services/AdService.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
@@ -24,5 +25,7 @@ void Renderer::DrawOverlay()
         const Rect close{glm::vec2(size.x - 110, 10), glm::vec2(100, 100)};
         Fill(close, 0, {0.9f, 0.9f, 0.9f, 0.9f});
         Label(close, "X", 56, 4, false, {0.1f, 0.1f, 0.1f, 1});
+        if (UiFocus::Shown()) // the keys' accept and back close it
+            FocusFrame(close, 1);
     }
 }

@@ -35,12 +35,13 @@ void Renderer::DrawUi(Scene& scene)
 
 void Renderer::DrawFocus()
 {
-    GameObject* focused = UiFocus::Shown() ? UiFocus::Focused() : nullptr;
-    if (!focused)
-        return;
-    const Rect r = UiRect::Of(*focused);
-    const float scale = UiRect::ScaleOf(*focused);
-    // A light frame on a dark one, so it shows on any picture.
+    if (GameObject* focused = UiFocus::Shown() ? UiFocus::Focused() : nullptr)
+        FocusFrame(UiRect::Of(*focused), UiRect::ScaleOf(*focused));
+}
+
+// A light frame on a dark one, so it shows on any picture.
+void Renderer::FocusFrame(const Rect& r, float scale)
+{
     for (const auto& [out, width, color] : {std::tuple(7.0f, 8.0f, Color{0.05f, 0.05f, 0.08f, 0.9f}),
                                             std::tuple(5.0f, 4.0f, Color{1, 0.86f, 0.2f, 1})}) {
         const float o = out * scale, w = width * scale;

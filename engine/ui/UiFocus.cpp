@@ -30,6 +30,7 @@ FocusState& State()
     return state;
 }
 
+// Shown on screen, interactable, not covered.
 bool CanTakeFocus(GameObject& o)
 {
     if (!o.ActiveInHierarchy() || !o.GetComponentInParent<Canvas>())
@@ -41,7 +42,9 @@ bool CanTakeFocus(GameObject& o)
         focusable = control && c.Enabled() && control->Focusable() && control->Interactable();
     }
     const Rect rect = UiRect::Of(o);
-    return focusable && rect.size.x > 0 && rect.size.y > 0 && UiPointer::HitTest(rect.Centre()) == &o;
+    const Rect screen{glm::vec2(0), Screen::Size()}; // a pager's other pages are off it
+    return focusable && rect.size.x > 0 && rect.size.y > 0 && screen.Contains(rect.Centre()) &&
+           UiPointer::HitTest(rect.Centre()) == &o;
 }
 
 // Top to bottom in rows (centres within a row's height of each other), left to right.
@@ -73,14 +76,19 @@ void FocusOn(GameObject* object)
 }
 
 // Keeps the focus where it is while its control can still take it; else the
-// control nearest where it was.
+// control nearest where it was, or the first in a scene just loaded.
 GameObject* Settle()
 {
     FocusState& s = State();
-    if (GameObject* current = s.focused.Get(); current && !ScreenOverlay::Covers() && CanTakeFocus(*current))
+    GameObject* current = s.focused.Get();
+    if (current && !ScreenOverlay::Covers() && CanTakeFocus(*current))
         return current;
+    if (!current)
+        s.last_centre.reset(); // gone with its scene: start again at the top
     const std::vector<GameObject*> candidates = InReadingOrder();
-    GameObject* best = candidates.empty() ? nullptr : candidates.front();
+    if (candidates.empty())
+        return nullptr; // it stays, to come back to when the screen clears
+    GameObject* best = candidates.front();
     if (s.last_centre) {
         float nearest = INFINITY;
         for (GameObject* o : candidates)
@@ -105,11 +113,13 @@ glm::vec2 DirectionOf(UiFocus::Way way)
     }
 }
 
-// The nearest control whose centre lies that way, sideways distance counting double.
+// The nearest control whose centre lies that way, sideways distance counting
+// double: within 45 degrees of the way if there is one, else anywhere ahead.
 GameObject* Toward(GameObject& from, glm::vec2 direction)
 {
     const glm::vec2 start = UiRect::Of(from).Centre();
     GameObject* best = nullptr;
+    bool best_in_line = false;
     float best_score = INFINITY;
     for (GameObject* o : InReadingOrder()) {
         const glm::vec2 d = UiRect::Of(*o).Centre() - start;
@@ -117,8 +127,10 @@ GameObject* Toward(GameObject& from, glm::vec2 direction)
         const float across = std::abs(d.x * direction.y - d.y * direction.x);
         if (o == &from || along < 1)
             continue;
-        if (const float score = along + 2 * across; score < best_score)
-            best_score = score, best = o;
+        const bool in_line = along >= across;
+        const float score = along + 2 * across;
+        if ((in_line && !best_in_line) || (in_line == best_in_line && score < best_score))
+            best = o, best_in_line = in_line, best_score = score;
     }
     return best;
 }

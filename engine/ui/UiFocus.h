@@ -12,8 +12,9 @@ class GameObject;
 //
 // The focus is shown (the window frames it) once a key has moved or pressed it,
 // and hidden by a pointer press. The first key only shows it where it is. When
-// its control goes (a panel closes over it or with it), the focus settles on the
-// control nearest where it was, or the first in reading order.
+// its control goes (a panel opens over it or closes with it), the focus settles
+// on the control nearest where it was; in a scene just loaded, on the first in
+// reading order.
 class UiFocus
 {
 public:

@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/Binder.h"
@@ -13,10 +14,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/world/CameraControl.h"
+#include "game/world/VehicleControl.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
@@ -30,8 +33,10 @@
 
 namespace {
 
-const bool kOffscreen =
-    (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1), true);
+// An offscreen window never has the keyboard's focus, and SDL holds back a pad's
+// events from a window without it unless told otherwise.
+const bool kOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 1), setenv("SDL_AUDIODRIVER", "dummy", 1),
+                         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1), true);
 
 class Counter final : public Component
 {
@@ -415,33 +420,23 @@ TEST(Window, AFirstLaunchIsPlayedWithTheMouseFromTheConsentPopupToLevelSelection
 }
 
 namespace {
-// The shipped level in a window, played with SDL's own key and mouse events.
-struct LevelInWindow : ShippedGame
+// The shipped game in a window, played with SDL's own key and mouse events.
+struct PlayedGame : ShippedGame
 {
-    explicit LevelInWindow(int level = 0) : ShippedGame({1280, 720})
-    {
-        DataStorage::current_level = level;
-        SceneManager::LoadScene("Level");
-        Run(3);
-        AdService::Instance().Close(); // the level's interstitial
-        Run(1);
-    }
+    PlayedGame() : ShippedGame({1280, 720}) {}
     Scene& Level() { return session->GetEngine().Scene(); }
-    VehicleController& Truck()
-    {
-        return *Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>();
-    }
     bool Shown(const std::string& path) { return Level().FindPath(path)->ActiveInHierarchy(); }
     void Run(int frames)
     {
         for (int i = 0; i < frames; ++i)
             session->Frame();
     }
-    void Key(SDL_Keycode key, bool down, bool repeat = false)
+    void Key(SDL_Keycode key, bool down, bool repeat = false, Uint16 mod = 0)
     {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = repeat;
         SDL_PushEvent(&e);
@@ -452,6 +447,7 @@ struct LevelInWindow : ShippedGame
         Key(key, true);
         Key(key, false);
     }
+    std::string Focused() { return UiFocus::Focused() ? UiFocus::Focused()->Name() : "none"; }
     void Click(const std::string& path)
     {
         const glm::vec2 at = UiRect::Of(*Level().FindPath(path)).Centre();
@@ -464,6 +460,23 @@ struct LevelInWindow : ShippedGame
             SDL_PushEvent(&e);
         }
         Run(2);
+    }
+};
+
+// The shipped level in a window.
+struct LevelInWindow : PlayedGame
+{
+    explicit LevelInWindow(int level = 0)
+    {
+        DataStorage::current_level = level;
+        SceneManager::LoadScene("Level");
+        Run(3);
+        AdService::Instance().Close(); // the level's interstitial
+        Run(1);
+    }
+    VehicleController& Truck()
+    {
+        return *Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>();
     }
     void ChooseScheme(int scheme)
     {
@@ -557,4 +570,202 @@ TEST(Window, TheLevelIsDrivenWithTheKeys)
     game.Tap(SDLK_ESCAPE);
     EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "the level has ended: Esc does nothing";
     EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+// Tab shows the focus, the arrows move it, Enter presses it; a frame shows where it is.
+TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
+{
+    PlayedGame game;
+    SceneManager::LoadScene("Sample");
+    game.Run(2);
+    ASSERT_TRUE(game.Shown("/Canvas/ConsentPopup"));
+    game.Tap(SDLK_TAB);
+    EXPECT_TRUE(UiFocus::Shown());
+    EXPECT_EQ(game.Focused(), "PrivacyPolicy");
+    game.Tap(SDLK_RIGHT);
+    EXPECT_EQ(game.Focused(), "Ok");
+    game.Tap(SDLK_RETURN);
+    EXPECT_FALSE(game.Shown("/Canvas/ConsentPopup"));
+    EXPECT_EQ(game.Focused(), "Moreapp") << "the menu's control nearest the popup's Ok";
+    game.Tap(SDLK_UP);
+    ASSERT_EQ(game.Focused(), "Play");
+
+    const TempDir shots;
+    ASSERT_TRUE(game.window->SaveScreenshot(game.session->GetEngine(), shots.path / "menu.png"));
+    const Rect play = UiRect::Of(*game.Level().FindPath("/Canvas/Play"));
+    const float scale = UiRect::ScaleOf(*game.Level().FindPath("/Canvas/Play"));
+    const glm::ivec3 frame = Pixels(shots.path / "menu.png")
+                                 .At(static_cast<int>(play.min.x - 3 * scale), static_cast<int>(play.Centre().y));
+    EXPECT_GT(frame.x, 200);
+    EXPECT_GT(frame.y, 170);
+    EXPECT_LT(frame.z, 120) << "a yellow frame left of the Play button";
+
+    game.Tap(SDLK_RETURN);
+    ASSERT_EQ(game.Level().Name(), "LevelSelection");
+    EXPECT_EQ(game.Focused(), "Back") << "a new screen starts at its first control";
+    for (const auto& [key, to] : {std::pair(SDLK_RIGHT, "Level0"), std::pair(SDLK_RIGHT, "Level1"),
+                                  std::pair(SDLK_DOWN, "Select"), std::pair(SDLK_LEFT, "Ok")}) {
+        game.Tap(key);
+        EXPECT_EQ(game.Focused(), to);
+    }
+    game.Tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && game.Level().Name() != "Objective"; ++i)
+        game.Run(1);
+    ASSERT_EQ(game.Level().Name(), "Objective");
+    EXPECT_EQ(game.Focused(), "Ok");
+    game.Tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && game.Level().Name() != "Level"; ++i)
+        game.Run(1);
+    ASSERT_EQ(game.Level().Name(), "Level");
+    game.Run(10);
+
+    // In the level the arrows drive; Tab reaches the controls, and a focused slider is slid.
+    game.Key(SDLK_UP, true);
+    game.Run(60);
+    EXPECT_GT(game.Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed(), 5);
+    game.Key(SDLK_UP, false);
+    EXPECT_EQ(game.Focused(), "Pause");
+    game.Tap(SDLK_RETURN);
+    ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
+    EXPECT_EQ(game.Focused(), "MusicSlider");
+    const Slider& music = *game.Level().FindPath("/Canvas/Dialogues/PausePanel/Window/MusicSlider")->GetComponent<Slider>();
+    const float before = music.Value();
+    game.Tap(SDLK_LEFT);
+    EXPECT_NEAR(music.Value(), before - 0.05f, 1e-4f) << "a twentieth a press";
+    game.Key(SDLK_LEFT, true);
+    game.Run(20);
+    EXPECT_NEAR(music.Value(), before - 0.1f, 1e-4f) << "held, a step at once";
+    game.Run(90);
+    game.Key(SDLK_LEFT, false);
+    EXPECT_EQ(music.Value(), 0) << "and ten a second after a moment";
+    game.Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel"));
+}
+
+namespace {
+// SDL's virtual game controller, plugged in for as long as it lives.
+struct VirtualPad
+{
+    int rumbles = 0;
+    Uint16 last_rumble = 0;
+    SDL_Joystick* joystick = nullptr;
+
+    VirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual pad";
+        desc.userdata = this;
+        desc.Rumble = [](void* self, Uint16 low, Uint16) {
+            ++static_cast<VirtualPad*>(self)->rumbles;
+            static_cast<VirtualPad*>(self)->last_rumble = low;
+            return 0;
+        };
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+    ~VirtualPad() { Unplug(); }
+    void Unplug()
+    {
+        if (!joystick)
+            return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                SDL_JoystickDetachVirtual(i);
+    }
+    void Button(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(joystick, button, down); }
+    // A stick -1..+1, a trigger 0..1 (which SDL reads off the whole range of a virtual axis).
+    void Axis(SDL_GameControllerAxis axis, float value)
+    {
+        const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(trigger ? value * 65535 - 32768 : value * 32767));
+    }
+};
+} // namespace
+
+TEST(Window, AGamepadDrivesSteersInEachSchemePausesAndWorksThePausePanel)
+{
+    LevelInWindow game;
+    VirtualPad pad;
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    game.Run(2);
+    ASSERT_EQ(game.window->Pads().Count(), 1) << "it arrives as an event";
+    const auto press = [&](SDL_GameControllerButton button) {
+        pad.Button(button, true);
+        game.Run(2);
+        pad.Button(button, false);
+        game.Run(2);
+    };
+
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+    game.Run(120);
+    EXPECT_GT(game.Truck().Speed(), 10) << "the right trigger accelerates";
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);
+    game.Run(2);
+    EXPECT_GT(game.Truck().throttle, 0.9f) << "let go only below a third";
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1);
+    game.Run(2);
+    EXPECT_EQ(game.Truck().throttle, 0);
+    EXPECT_EQ(game.Truck().brake, 1) << "the left trigger brakes";
+    game.Run(180);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    game.Run(2);
+    EXPECT_EQ(game.Truck().brake, 0);
+    press(SDL_CONTROLLER_BUTTON_X);
+    const Slider& gear = *game.Level().FindPath("/Canvas/VehicleControls/Drive/Gear")->GetComponent<Slider>();
+    EXPECT_EQ(gear.Value(), -1) << "X: reverse";
+    press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(gear.Value(), 1);
+
+    // Start pauses; on the pause panel the d-pad and A choose each steering scheme; Start resumes.
+    const VehicleControl& control = *game.Level().FindPath("/EventHandling")->GetComponent<VehicleControl>();
+    for (const int scheme : {1, 2, 0}) {
+        SCOPED_TRACE("scheme " + std::to_string(scheme));
+        press(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
+        EXPECT_EQ(Time::TimeScale(), 0);
+        for (int i = 0; i < 8 && game.Focused() != std::to_string(scheme); ++i)
+            press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        ASSERT_EQ(game.Focused(), std::to_string(scheme));
+        press(SDL_CONTROLLER_BUTTON_A);
+        press(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel"));
+        EXPECT_EQ(control.input_choice, scheme);
+
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+        game.Run(90);
+        EXPECT_GT(game.Truck().steer, 0.5f) << "the stick steers";
+        if (scheme == 0) {
+            pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -0.6f);
+            game.Run(90);
+            EXPECT_LT(game.Truck().steer, -0.5f) << "past half way it holds the left button";
+        } else {
+            pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -0.45f);
+            game.Run(90);
+            EXPECT_LT(game.Truck().steer, -0.2f) << "as far as it is pushed";
+            EXPECT_GT(game.Truck().steer, -0.5f);
+        }
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        game.Run(120);
+        EXPECT_GT(game.Truck().steer, -0.2f) << "let go, it straightens";
+    }
+
+    Device::Vibrate(0.5f, 0.2f);
+    EXPECT_EQ(pad.rumbles, 1) << "the device's shake rumbles the pad";
+    EXPECT_NEAR(pad.last_rumble, 0x7fff, 2);
+
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+    game.Run(30);
+    ASSERT_GT(game.Truck().throttle, 0.9f);
+    pad.Unplug();
+    game.Run(3);
+    EXPECT_EQ(game.window->Pads().Count(), 0);
+    EXPECT_EQ(game.Truck().throttle, 0) << "a pad pulled out lets go of what it held";
 }

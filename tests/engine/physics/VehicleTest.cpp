@@ -128,3 +128,21 @@ TEST(Vehicle, KeyboardInputDrivesTheController)
     EXPECT_EQ(y.truck->throttle, -1);
     EXPECT_EQ(y.truck->brake, 1);
 }
+
+TEST(Vehicle, AKnockIsTheSpeedItsBodyChangedByInAHitAndTakingItClearsIt)
+{
+    Yard y;
+    y.Box("Wall", {0, 1.5f, 30}, {20, 3, 1});
+    y.truck->throttle = 1;
+    float driving = 0, hardest = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        y.Steps(1);
+        if (y.Place().Position().z < 20)
+            driving = std::max(driving, y.truck->TakeKnock()); // on its wheels, on the flat
+        else
+            hardest = std::max(hardest, y.truck->TakeKnock());
+    }
+    EXPECT_LT(driving, 0.2f);
+    EXPECT_GT(hardest, 3) << "into the wall at about 30 km/h";
+    EXPECT_EQ(y.truck->TakeKnock(), 0) << "taken";
+}

@@ -3,6 +3,7 @@
 #include "engine/device/Screen.h"
 #include "engine/io/AssetRegistry.h"
 #include "engine/reflect/Binder.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/TallRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/TempDir.h"
@@ -336,4 +338,114 @@ TEST(UiPointer, TwoFingersHoldTwoControlsAtOnce)
     UiPointer::Up(pedal_at, 1);
     EXPECT_THAT(f.panel.calls, ElementsAre("gas on", "gas off"));
     EXPECT_FALSE(wheel.IsHeld());
+}
+
+namespace {
+// A menu of five buttons in a cross, a slider below it and a switched-off button:
+//
+//              Top
+//     Left    Middle    Right
+//             Bottom
+//           [ Volume  ]        Locked (not interactable)
+struct FocusFixture : UiFixture
+{
+    Slider* volume = nullptr;
+    FocusFixture()
+    {
+        ButtonAt("Top", {0, -200});
+        ButtonAt("Left", {-300, 0});
+        ButtonAt("Middle", {0, 0});
+        ButtonAt("Right", {300, 0});
+        ButtonAt("Bottom", {0, 150});
+        ButtonAt("Locked", {400, 280}).interactable = false;
+        GameObject& o = Place(canvas, "Volume", {0, 280}, {400, 40});
+        volume = &o.AddComponent<Slider>();
+        volume->on_change.Add({&panel, panel.Class().FindMethod("Volume"), {}, true});
+    }
+    std::string Focused() const { return UiFocus::Focused() ? UiFocus::Focused()->Name() : "none"; }
+};
+} // namespace
+
+TEST(UiFocus, TheFirstKeyShowsTheFocusThenEachMovesItToTheNearestControlThatWay)
+{
+    FocusFixture f;
+    EXPECT_FALSE(UiFocus::Shown());
+    EXPECT_EQ(f.Focused(), "Top") << "the first in reading order";
+    EXPECT_TRUE(UiFocus::Move(UiFocus::Way::Down));
+    EXPECT_TRUE(UiFocus::Shown());
+    EXPECT_EQ(f.Focused(), "Top") << "the first key only shows it";
+
+    using W = UiFocus::Way;
+    struct Step
+    {
+        W way;
+        const char* to;
+        bool moved;
+    };
+    const Step steps[] = {{W::Down, "Middle", true},   {W::Left, "Left", true},   {W::Left, "Left", false},
+                          {W::Up, "Top", true},        {W::Right, "Right", true}, // ahead, none in line
+                          {W::Down, "Bottom", true},   {W::Down, "Volume", true}, // past Locked, which cannot take it
+                          {W::Down, "Volume", false},  {W::Up, "Bottom", true},   {W::Next, "Volume", true},
+                          {W::Next, "Top", true},      {W::Previous, "Volume", true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.to);
+        EXPECT_EQ(UiFocus::Move(s.way), s.moved);
+        EXPECT_EQ(f.Focused(), s.to);
+    }
+}
+
+TEST(UiFocus, APressClicksTheFocusedButtonAndAFocusedSliderIsSteppedAlong)
+{
+    FocusFixture f;
+    EXPECT_FALSE(UiFocus::Press(-3)) << "hidden: the first press only shows it";
+    EXPECT_TRUE(UiFocus::Press(-3));
+    EXPECT_TRUE(f.canvas.Child(0).GetComponent<Button>()->IsPressed()) << "held until let go";
+    UiPointer::Release(-3);
+    EXPECT_THAT(f.panel.calls, ElementsAre("Top"));
+
+    EXPECT_FALSE(UiFocus::Step(1)) << "no slider focused";
+    UiFocus::Move(UiFocus::Way::Previous);
+    ASSERT_EQ(f.Focused(), "Volume");
+    f.panel.calls.clear();
+    EXPECT_TRUE(UiFocus::Step(1));
+    EXPECT_TRUE(UiFocus::Step(-3));
+    EXPECT_THAT(f.panel.calls, ElementsAre("volume 0.05", "volume 0.00")) << "twentieths, clamped";
+    f.volume->whole_numbers = true;
+    f.volume->max_value = 5;
+    f.panel.calls.clear();
+    UiFocus::Step(1);
+    EXPECT_THAT(f.panel.calls, ElementsAre("volume 1.00")) << "at least one whole number";
+
+    f.Click({10, 10}); // the mouse: nothing there, but the focus hides
+    EXPECT_FALSE(UiFocus::Shown());
+}
+
+TEST(UiFocus, APanelOverTheMenuKeepsTheFocusAndWhenItClosesTheFocusComesBackNearby)
+{
+    FocusFixture f;
+    UiFocus::Move(UiFocus::Way::Down);
+    UiFocus::Move(UiFocus::Way::Down);
+    UiFocus::Move(UiFocus::Way::Right);
+    ASSERT_EQ(f.Focused(), "Right");
+
+    // A dialogue darkens the screen (which keeps the pointer off the menu) and shows two buttons.
+    GameObject& dim = f.Place(f.canvas, "Dim", {0, 0}, {1280, 720});
+    dim.AddComponent<Image>();
+    dim.AddComponent<Canvas>().sorting_order = 1;
+    for (const auto& [name, x] : {std::pair("Cancel", -100.0f), std::pair("Quit", 150.0f)})
+        f.ButtonAt(name, {x, 0}).Owner().SetParent(&dim, false);
+    EXPECT_EQ(f.Focused(), "Quit") << "the one nearest where it was";
+    EXPECT_FALSE(UiFocus::Move(UiFocus::Way::Up)) << "nothing of the menu below can be reached";
+    EXPECT_TRUE(UiFocus::Move(UiFocus::Way::Left));
+    EXPECT_EQ(f.Focused(), "Cancel");
+
+    dim.SetActive(false);
+    EXPECT_EQ(f.Focused(), "Middle") << "nearest the dialogue's Cancel";
+
+    AdService::Instance().ShowInterstitial(0);
+    f.t.Step(); // a frame with the ad on
+    EXPECT_EQ(UiFocus::Focused(), nullptr) << "an ad covers everything";
+    EXPECT_FALSE(UiFocus::Press(-3));
+    AdService::Instance().Close();
+    EXPECT_EQ(f.Focused(), "Middle") << "and it comes back where it was";
 }
