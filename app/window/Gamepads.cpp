@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kPressed = 0.5f;  // of the way: a trigger or a stick's half presses
+constexpr float kPressed = 0.5f;   // of the way: a trigger or a stick's half presses
 constexpr float kReleased = 0.33f; // and lets go below this
 
 } // namespace
@@ -43,7 +43,8 @@ bool Gamepads::Handle(const SDL_Event& e, Engine& engine, KeyControls& keys)
                 SDL_GameControllerClose(controller); // opened twice: SDL counts it
             } else {
                 pads[id].controller = controller;
-                Log::Info("gamepad connected: {}", SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?");
+                Log::Info("gamepad connected: {}",
+                          SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?");
             }
         }
         return true;
@@ -99,7 +100,8 @@ void Gamepads::Axis(Engine& engine, KeyControls& keys, Pad& pad, int axis, float
         inputs = {{KeyMap::PadAxisName(axis, -1), -value}, {KeyMap::PadAxisName(axis, 1), value}};
     for (const bool releasing : {true, false})
         for (const auto& [name, pushed] : inputs)
-            if (const bool held = pad.held[name]; held == releasing && (held ? pushed < kReleased : pushed >= kPressed))
+            if (const bool held = pad.held[name];
+                held == releasing && (held ? pushed < kReleased : pushed >= kPressed))
                 Hold(engine, keys, pad, name, !held);
     if (!trigger && KeyMap::PadAxisName(axis) == keys.Map().steer_axis)
         keys.Steer(value);

@@ -52,16 +52,16 @@ private:
 
     KeyMap keys;
     std::map<std::string, int> key_pointers;
-    std::set<std::string> keys_pressing;      // keys holding a control down
-    std::set<std::string> keys_focusing;      // keys holding the focused control down
+    std::set<std::string> keys_pressing; // keys holding a control down
+    std::set<std::string> keys_focusing; // keys holding the focused control down
     struct Moving
     {
         std::string way;
         float next; // s to its next repeat
     };
     std::map<std::string, Moving> keys_moving; // held focus keys
-    int tilt = 0;                             // -1, 0, +1 from the tilt keys
-    std::map<std::string, int> steering_keys; // steer keys held with no steer button on screen
+    int tilt = 0;                              // -1, 0, +1 from the tilt keys
+    std::map<std::string, int> steering_keys;  // steer keys held with no steer button on screen
     int key_steer = 0;
     float stick_steer = 0;
     bool holding_wheel = false;

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
 std::string KeyMap::NameOf(int32_t sdl_keycode)
@@ -21,7 +21,8 @@ std::string KeyMap::NameOf(int32_t sdl_keycode)
 
 std::string KeyMap::PadButtonName(int sdl_button)
 {
-    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(sdl_button));
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(sdl_button));
     return std::string(kPad) + (name ? name : "?");
 }
 
@@ -40,9 +41,12 @@ bool KeyMap::IsKeyName(const std::string& name)
             return PadButtonName(button) == name;
         const std::string axis = input.empty() ? input : input.substr(0, input.size() - 1);
         const int half = input.ends_with('-') ? -1 : input.ends_with('+') ? 1 : 0;
-        const SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString((half ? axis : input).c_str());
-        const bool trigger = found == SDL_CONTROLLER_AXIS_TRIGGERLEFT || found == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-        return found != SDL_CONTROLLER_AXIS_INVALID && trigger == (half == 0) && PadAxisName(found, half) == name;
+        const SDL_GameControllerAxis found =
+            SDL_GameControllerGetAxisFromString((half ? axis : input).c_str());
+        const bool trigger =
+            found == SDL_CONTROLLER_AXIS_TRIGGERLEFT || found == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        return found != SDL_CONTROLLER_AXIS_INVALID && trigger == (half == 0) &&
+               PadAxisName(found, half) == name;
     }
     // SDL reads names in any case; only the lower-case one reaches the input.
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
@@ -95,7 +99,8 @@ void KeyMap::AddPadDefaults(KeyMap& map)
                          {"pad:lefty+", "down"},
                          {"pad:rightshoulder", "next"},
                          {"pad:leftshoulder", "previous"}});
-    map.accept.push_back("pad:a");
+    if (std::find(map.accept.begin(), map.accept.end(), "pad:a") == map.accept.end())
+        map.accept.push_back("pad:a");
 }
 
 KeyMap KeyMap::Load(const std::filesystem::path& folder)
@@ -160,13 +165,17 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         });
         loaded.accept = j.value("accept", map.accept);
         std::erase_if(loaded.accept, [&](const std::string& key) { return !known(key); });
-        const auto names_pad = [&loaded] {
-            const auto pad = [](const std::string& key) { return key.starts_with(kPad); };
-            return std::any_of(loaded.press.begin(), loaded.press.end(), [&](auto& e) { return pad(e.first); }) ||
-                   std::any_of(loaded.flip.begin(), loaded.flip.end(), [&](auto& e) { return pad(e.first); }) ||
-                   std::any_of(loaded.navigate.begin(), loaded.navigate.end(),
-                               [&](auto& e) { return pad(e.first); }) ||
-                   std::any_of(loaded.accept.begin(), loaded.accept.end(), pad);
+        const auto names_pad = [&j] {
+            for (const char* section : {"press", "flip", "navigate"})
+                if (j.contains(section))
+                    for (const auto& [key, value] : j.at(section).items())
+                        if (key.starts_with(kPad))
+                            return true;
+            if (j.contains("accept"))
+                for (const json& key : j.at("accept"))
+                    if (key.is_string() && key.get<std::string>().starts_with(kPad))
+                        return true;
+            return false;
         };
         if (!names_pad()) // a map written before the pad was known
             AddPadDefaults(loaded);

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Keyboard stand-ins for the phone's controls, from keys.json in the data

@@ -27,9 +27,9 @@ protected:
     void Update() override;
 
 private:
-    static constexpr float kSmoothing = 0.05f;    // per frame, whatever the frame time
-    static constexpr float kKnockToShake = 1.5f;  // m/s lost or gained in one step
-    static constexpr float kHardestKnock = 8.0f;  // shakes at full strength
+    static constexpr float kSmoothing = 0.05f;   // per frame, whatever the frame time
+    static constexpr float kKnockToShake = 1.5f; // m/s lost or gained in one step
+    static constexpr float kHardestKnock = 8.0f; // shakes at full strength
 
     // Scene data.
     Handle<Slider> gear_input;

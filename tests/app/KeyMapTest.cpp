@@ -48,12 +48,60 @@ TEST(KeyMap, ANameNoKeyHasIsLeftOutWithAWarningAndTheRestStands)
                                "tilt_left": "Q", "tilt_right": "x"})");
     LogCapture log;
     const KeyMap map = KeyMap::Load(data.path);
-    EXPECT_EQ(map.press, (std::map<std::string, std::vector<std::string>>{{"up", {"Brake"}}}));
-    EXPECT_EQ(map.flip, (std::map<std::string, std::string>{{"g", "Gear"}}));
+    EXPECT_EQ(map.press.at("up"), std::vector<std::string>{"Brake"});
+    EXPECT_FALSE(map.press.contains("Up"));
+    EXPECT_EQ(map.flip.at("g"), "Gear");
+    EXPECT_FALSE(map.flip.contains("gear"));
     EXPECT_EQ(map.tilt_left, "q"); // the default
     EXPECT_EQ(map.tilt_right, "x");
     ASSERT_EQ(log.Errors().size(), 3u);
     EXPECT_THAT(log.Errors()[0], HasSubstr("keys.json: no key is named \"Up\""));
     EXPECT_THAT(log.Errors()[1], HasSubstr("no key is named \"gear\""));
     EXPECT_THAT(log.Errors()[2], HasSubstr("no key is named \"Q\""));
+}
+
+TEST(KeyMap, PadInputsGoBySdlsNamesAStickByItsHalvesATriggerWhole)
+{
+    for (const auto& [name, known] : std::vector<std::pair<std::string, bool>>{{"pad:a", true},
+                                                                               {"pad:start", true},
+                                                                               {"pad:dpleft", true},
+                                                                               {"pad:righttrigger", true},
+                                                                               {"pad:leftx-", true},
+                                                                               {"pad:righty+", true},
+                                                                               {"pad:A", false},
+                                                                               {"pad:leftx", false},
+                                                                               {"pad:righttrigger+", false},
+                                                                               {"pad:", false},
+                                                                               {"pad:-", false},
+                                                                               {"pad:wheel", false},
+                                                                               {"a", true}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(KeyMap::IsKeyName(name), known);
+    }
+}
+
+TEST(KeyMap, FocusKeysAreReadAndAMapThatNamesNoPadInputKeepsThePadsDefaults)
+{
+    TempDir data;
+    data.Write("keys.json",
+               R"({"press": {"up": ["Accelerator"]}, "navigate": {"tab": "next", "n": "sideways"},
+                               "accept": ["return", "Enter"], "steer_axis": "pad:lefttrigger"})");
+    LogCapture log;
+    const KeyMap map = KeyMap::Load(data.path);
+    EXPECT_EQ(map.press.at("up"), std::vector<std::string>{"Accelerator"});
+    EXPECT_EQ(map.press.at("pad:righttrigger"), KeyMap::Defaults().press.at("pad:righttrigger"))
+        << "written before there were pads";
+    EXPECT_EQ(map.flip.at("pad:x"), "Gear");
+    EXPECT_EQ(map.navigate.at("tab"), "next");
+    EXPECT_FALSE(map.navigate.contains("n"));
+    EXPECT_EQ(map.navigate.at("pad:dpup"), "up");
+    EXPECT_THAT(map.accept, ElementsAre("return", "pad:a"));
+    EXPECT_EQ(map.steer_axis, "pad:leftx") << "a trigger cannot steer";
+    ASSERT_EQ(log.Errors().size(), 3u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("\"n\" cannot move the focus \"sideways\""));
+    EXPECT_THAT(log.Errors()[1], HasSubstr("no key is named \"Enter\""));
+    EXPECT_THAT(log.Errors()[2], HasSubstr("\"pad:lefttrigger\" is no stick's axis"));
+
+    data.Write("keys.json", R"({"press": {"pad:a": "Start"}})");
+    EXPECT_EQ(KeyMap::Load(data.path).press.size(), 1u) << "a map with pad inputs of its own keeps to them";
 }

@@ -594,8 +594,9 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     ASSERT_TRUE(game.window->SaveScreenshot(game.session->GetEngine(), shots.path / "menu.png"));
     const Rect play = UiRect::Of(*game.Level().FindPath("/Canvas/Play"));
     const float scale = UiRect::ScaleOf(*game.Level().FindPath("/Canvas/Play"));
-    const glm::ivec3 frame = Pixels(shots.path / "menu.png")
-                                 .At(static_cast<int>(play.min.x - 3 * scale), static_cast<int>(play.Centre().y));
+    const glm::ivec3 frame =
+        Pixels(shots.path / "menu.png")
+            .At(static_cast<int>(play.min.x - 3 * scale), static_cast<int>(play.Centre().y));
     EXPECT_GT(frame.x, 200);
     EXPECT_GT(frame.y, 170);
     EXPECT_LT(frame.z, 120) << "a yellow frame left of the Play button";
@@ -628,7 +629,8 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     game.Tap(SDLK_RETURN);
     ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
     EXPECT_EQ(game.Focused(), "MusicSlider");
-    const Slider& music = *game.Level().FindPath("/Canvas/Dialogues/PausePanel/Window/MusicSlider")->GetComponent<Slider>();
+    const Slider& music =
+        *game.Level().FindPath("/Canvas/Dialogues/PausePanel/Window/MusicSlider")->GetComponent<Slider>();
     const float before = music.Value();
     game.Tap(SDLK_LEFT);
     EXPECT_NEAR(music.Value(), before - 0.05f, 1e-4f) << "a twentieth a press";
@@ -679,12 +681,17 @@ struct VirtualPad
             if (SDL_JoystickGetDeviceInstanceID(i) == id)
                 SDL_JoystickDetachVirtual(i);
     }
-    void Button(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(joystick, button, down); }
+    void Button(SDL_GameControllerButton button, bool down)
+    {
+        SDL_JoystickSetVirtualButton(joystick, button, down);
+    }
     // A stick -1..+1, a trigger 0..1 (which SDL reads off the whole range of a virtual axis).
     void Axis(SDL_GameControllerAxis axis, float value)
     {
-        const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(trigger ? value * 65535 - 32768 : value * 32767));
+        const bool trigger =
+            axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        SDL_JoystickSetVirtualAxis(joystick, axis,
+                                   static_cast<Sint16>(trigger ? value * 65535 - 32768 : value * 32767));
     }
 };
 } // namespace

@@ -382,11 +382,12 @@ TEST(UiFocus, TheFirstKeyShowsTheFocusThenEachMovesItToTheNearestControlThatWay)
         const char* to;
         bool moved;
     };
-    const Step steps[] = {{W::Down, "Middle", true},   {W::Left, "Left", true},   {W::Left, "Left", false},
-                          {W::Up, "Top", true},        {W::Right, "Right", true}, // ahead, none in line
-                          {W::Down, "Bottom", true},   {W::Down, "Volume", true}, // past Locked, which cannot take it
-                          {W::Down, "Volume", false},  {W::Up, "Bottom", true},   {W::Next, "Volume", true},
-                          {W::Next, "Top", true},      {W::Previous, "Volume", true}};
+    const Step steps[] = {
+        {W::Down, "Middle", true},  {W::Left, "Left", true},      {W::Left, "Left", false},
+        {W::Up, "Top", true},       {W::Right, "Right", true}, // ahead, none in line
+        {W::Down, "Bottom", true},  {W::Down, "Volume", true}, // past Locked, which cannot take it
+        {W::Down, "Volume", false}, {W::Up, "Bottom", true},      {W::Next, "Volume", true},
+        {W::Next, "Top", true},     {W::Previous, "Volume", true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.to);
         EXPECT_EQ(UiFocus::Move(s.way), s.moved);

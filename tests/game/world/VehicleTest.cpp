@@ -1,6 +1,7 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/render/Minimap.h"
@@ -243,12 +244,14 @@ TEST(VehicleControl, TheVehiclesOwnKeyboardInputIsSwitchedOff)
     Input::SetKey("w", false);
 }
 
-TEST(TownEdge, FullThrottleStraightAheadEndsAtTheWallNotOffTheWorld)
+TEST(TownEdge, FullThrottleStraightAheadEndsAtTheWallNotOffTheWorldAndTheHitShakesTheDevice)
 {
     Driving d;
     d.Bridge().VelocityInput(1);
     float farthest = 0, lowest = 10;
     for (int i = 0; i < 40 * 60; ++i) {
+        if (i == 3 * 60)
+            EXPECT_EQ(Device::Vibrations(), 0) << "driving away on the road shakes nothing";
         d.Frame();
         const glm::vec3 at = d.At(kTruck).Transform().Position();
         farthest = std::max({farthest, std::abs(at.x), std::abs(at.z)});
@@ -256,6 +259,8 @@ TEST(TownEdge, FullThrottleStraightAheadEndsAtTheWallNotOffTheWorld)
     }
     EXPECT_LT(farthest, 155) << "inside the town";
     EXPECT_GT(lowest, 0) << "on the ground";
+    EXPECT_GE(Device::Vibrations(), 1) << "the wall was hit";
+    EXPECT_LE(Device::Vibrations(), 6) << "a shake a knock, not one a frame while it pushes on";
 }
 
 TEST(VehicleRecovery, ALostVehicleIsPutBackOnTheNearestRoadAfterThreeSeconds)
