@@ -132,6 +132,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
            "A mistake autoplay makes on purpose in its first level, then plays on (a failed level again)")
         ->check(CLI::IsMember({"wrong-step", "time-out-watch", "time-out-decline"}))
         ->needs(autoplay);
+    cli.add_option("--input", options.autoplay_input,
+                   "What autoplay plays with: the pointer on the controls (default), the keys alone, or the "
+                   "pad's buttons and stick alone")
+        ->check(CLI::IsMember({"pointer", "keys", "pad"}))
+        ->needs(autoplay);
     cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
 

@@ -35,6 +35,7 @@ struct Options
     std::string autoplay_report;             // a JSON file
     std::string autoplay_steering;           // buttons, tilt or wheel: chosen in the menu first
     std::string autoplay_mistake;            // wrong-step, time-out-watch or time-out-decline
+    std::string autoplay_input = "pointer";  // pointer, keys or pad: what autoplay plays with
 };
 
 // Fills `options`; returns an exit status when the program should stop here: 0

@@ -114,6 +114,9 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
         settings.mistake = AutoPlayer::Mistake::TimeOutWatch;
     else if (options.autoplay_mistake == "time-out-decline")
         settings.mistake = AutoPlayer::Mistake::TimeOutDecline;
+    settings.input = options.autoplay_input == "keys"  ? AutoPlayer::InputDevice::Keys
+                     : options.autoplay_input == "pad" ? AutoPlayer::InputDevice::Pad
+                                                       : AutoPlayer::InputDevice::Pointer;
     AutoPlayer player(session, settings);
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
     constexpr std::chrono::duration<double> kShownFrame(1.0 / 60);

@@ -6,6 +6,7 @@
 #   autoplay.sh ROADCREW determinism   the same seed twice: the same report and the same end state
 #   autoplay.sh ROADCREW unlock        level 2 first, opened with the video level selection offers
 #   autoplay.sh ROADCREW OPTION VALUE  one level with --steering or --mistake VALUE
+#   autoplay.sh ROADCREW input INPUT [OPTION VALUE ...]  all ten levels with the keys or the pad alone
 set -e
 roadcrew=$1 mode=$2
 work=$(mktemp -d)
@@ -51,6 +52,11 @@ unlock)
   ;;
 --steering | --mistake)
   play --data-dir "$work/data" --levels 1 "$mode" "$3"
+  ;;
+input)
+  shift 2
+  play --data-dir "$work/data" --input "$@"
+  expect_level "$work/data" 9
   ;;
 *)
   echo "autoplay.sh: unknown mode $mode" >&2

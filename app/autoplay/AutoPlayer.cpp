@@ -1,12 +1,15 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include "app/Session.h"
+#include "app/window/KeyControls.h"
 #include "engine/core/Controls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/AdService.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
 
@@ -36,6 +39,7 @@ constexpr float kMaxSteer = 0.6f;     // rad of wheel at full steering
 constexpr double kParkPatience = 2.5; // s standing in the zone before trying it again
 constexpr double kBackOut = 3;        // s of reversing out of it
 constexpr double kAdPatience = 8;     // s an ad is watched before its close control is tapped
+constexpr int kMostFocusMoves = 60;   // Tabs to reach a control before it says it cannot
 
 std::string Lower(std::string text)
 {
@@ -61,7 +65,11 @@ std::optional<double> Clock(const std::string& text)
 
 AutoPlayer::AutoPlayer(Session& session, const Settings& settings) : session(session), settings(settings)
 {
+    if (settings.input != InputDevice::Pointer)
+        keys = std::make_unique<KeyControls>(KeyMap::Defaults());
 }
+
+AutoPlayer::~AutoPlayer() = default;
 
 double AutoPlayer::Now() const
 {
@@ -78,17 +86,31 @@ bool AutoPlayer::Pressable(const std::string& path) const
 {
     // The hit test takes only an object with an interactable control of its own.
     GameObject* o = session.GetEngine().Scene().FindPath(path);
-    return o && o->ActiveInHierarchy() && UiPointer::HitTest(UiRect::Of(*o).Centre()) == o;
+    return o && o->ActiveInHierarchy() && UiPointer::CanPress(*o);
 }
 
-void AutoPlayer::Click(const std::string& path)
+bool AutoPlayer::Click(const std::string& path)
 {
-    const glm::vec2 at = UiRect::Of(*session.GetEngine().Scene().FindPath(path)).Centre();
+    GameObject* target = session.GetEngine().Scene().FindPath(path);
+    if (!target)
+        return false;
+    if (keys) {
+        if (const std::string key = KeyPressing(*target); !key.empty())
+            Tap(key);
+        else if (Focus(*target))
+            Tap(KeyFor("accept"));
+        else
+            return false;
+        wait_until = Now() + 0.4;
+        return true;
+    }
+    const glm::vec2 at = UiRect::Of(*target).Centre();
     session.GetEngine().PostInput([at] {
         UiPointer::Down(at);
         UiPointer::Up(at);
     });
     wait_until = Now() + 0.4; // a person looks before the next press
+    return true;
 }
 
 void AutoPlayer::Hold(const std::string& path, int finger)
@@ -96,8 +118,24 @@ void AutoPlayer::Hold(const std::string& path, int finger)
     if (held[finger] == path)
         return;
     Lift(finger);
-    const glm::vec2 at = UiRect::Of(*session.GetEngine().Scene().FindPath(path)).Centre();
-    session.GetEngine().PostInput([at, finger] { UiPointer::Down(at, finger); });
+    GameObject* target = session.GetEngine().Scene().FindPath(path);
+    if (!target)
+        return;
+    if (keys) {
+        // A steer button not on screen (the wheel's and tilt's schemes) is its key all the same.
+        std::string key = KeyPressing(*target);
+        if (key.empty())
+            key = KeyFor(target->Name());
+        if (key.empty()) {
+            failure = "no key of the key map holds " + path;
+            return;
+        }
+        keys->Key(session.GetEngine(), key, true);
+        held_key[finger] = key;
+    } else {
+        const glm::vec2 at = UiRect::Of(*target).Centre();
+        session.GetEngine().PostInput([at, finger] { UiPointer::Down(at, finger); });
+    }
     held[finger] = path;
 }
 
@@ -105,6 +143,12 @@ void AutoPlayer::Lift(int finger)
 {
     if (held[finger].empty())
         return;
+    if (keys) {
+        keys->Key(session.GetEngine(), held_key[finger], false);
+        held_key[finger].clear();
+        held[finger].clear();
+        return;
+    }
     GameObject* o = session.GetEngine().Scene().FindPath(held[finger]);
     const glm::vec2 at = o ? UiRect::Of(*o).Centre() : glm::vec2(0);
     session.GetEngine().PostInput([at, finger, gone = !o] {
@@ -120,20 +164,109 @@ void AutoPlayer::LiftAll()
 {
     for (int finger = 1; finger < 5; ++finger)
         Lift(finger);
-    Input::ReleaseWheel();
+    if (settings.input == InputDevice::Pad)
+        keys->Steer(0);
+    else if (!keys)
+        Input::ReleaseWheel();
 }
 
-void AutoPlayer::SlideTo(const std::string& path, float value)
+bool AutoPlayer::SlideTo(const std::string& path, float value)
 {
     GameObject* o = session.GetEngine().Scene().FindPath(path);
+    if (keys) {
+        const Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
+        if (!slider)
+            return false;
+        // A lever with a key of its own (the gear's) is thrown with it.
+        for (const auto& [key, name] : keys->Map().flip)
+            if (name == o->Name() && Mine(key)) {
+                if ((slider->Value() < 0) != (value < 0))
+                    Tap(key);
+                return true;
+            }
+        // Else focused and stepped along by the arrows, a twentieth of it a press.
+        float step = std::abs(slider->max_value - slider->min_value) / 20;
+        if (slider->whole_numbers)
+            step = std::max(1.0f, std::round(step));
+        if (std::abs(slider->Value() - value) <= step / 2)
+            return true;
+        if (Focus(*o)) {
+            Tap(KeyFor(value > slider->Value() ? "right" : "left"));
+            wait_until = Now() + 0.05;
+        }
+        return false;
+    }
     ValueControl* control = o ? o->GetComponent<ValueControl>() : nullptr;
     if (!control)
-        return;
+        return false;
     session.GetEngine().PostInput([control, value, target = Handle<GameObject>(o)] {
         if (target)
             control->SetValueFromInput(value);
     });
     wait_until = Now() + 0.5;
+    return true;
+}
+
+bool AutoPlayer::Mine(const std::string& key) const
+{
+    return key.starts_with(KeyMap::kPad) == (settings.input == InputDevice::Pad);
+}
+
+// The first key of this input that presses the control of that name, that
+// accepts ("accept") or that moves the focus that way ("next", "left", ...).
+std::string AutoPlayer::KeyFor(const std::string& what) const
+{
+    const KeyMap& map = keys->Map();
+    if (what == "accept") {
+        for (const std::string& key : map.accept)
+            if (Mine(key))
+                return key;
+        return "";
+    }
+    for (const auto& [key, way] : map.navigate)
+        if (way == what && Mine(key))
+            return key;
+    for (const auto& [key, names] : map.press)
+        if (Mine(key) && std::find(names.begin(), names.end(), what) != names.end())
+            return key;
+    return "";
+}
+
+std::string AutoPlayer::KeyPressing(GameObject& target) const
+{
+    for (const auto& [key, names] : keys->Map().press) {
+        if (!Mine(key))
+            continue;
+        for (const std::string& name : names)
+            if (GameObject* pressed = UiPointer::PressableNamed(name)) {
+                if (pressed == &target)
+                    return key;
+                break; // the key presses that one
+            }
+    }
+    return "";
+}
+
+void AutoPlayer::Tap(const std::string& key)
+{
+    keys->Key(session.GetEngine(), key, true);
+    tapped = key;
+}
+
+// Tab (or the pad's shoulder) until it has the focus, as a person would.
+bool AutoPlayer::Focus(GameObject& target)
+{
+    if (UiFocus::Shown() && UiFocus::Focused() == &target) {
+        focus_moves = 0;
+        return true;
+    }
+    if (++focus_moves > kMostFocusMoves) {
+        failure = "the focus never reaches " + target.Name();
+        return false;
+    }
+    Tap(KeyFor("next"));
+    wait_until = Now() + 0.05;
+    return false;
 }
 
 std::string AutoPlayer::TextOf(const std::string& path) const
@@ -147,6 +280,14 @@ bool AutoPlayer::Step()
 {
     if (!failure.empty())
         return false;
+    if (keys) {
+        keys->Frame(session.GetEngine(), session.FrameSeconds());
+        if (!tapped.empty()) { // a key is down for a frame
+            keys->Key(session.GetEngine(), tapped, false);
+            tapped.clear();
+            return true;
+        }
+    }
     if (level_in_play > settings.last_level)
         return false;
     if (Now() < wait_until)
@@ -158,7 +299,10 @@ bool AutoPlayer::Step()
         if (ad_since < 0)
             ad_since = Now();
         if (Now() - ad_since > kAdPatience) {
-            AdService::Instance().Close();
+            if (keys)
+                Tap(KeyFor("accept")); // the keys' accept closes an ad
+            else
+                AdService::Instance().Close();
             wait_until = Now() + 0.5;
         }
         return true;
@@ -201,8 +345,7 @@ void AutoPlayer::FrontEnd()
     if (settings.steering && !steering_chosen && session.GetEngine().Scene().Name() == "Sample") {
         const std::string scheme = fmt::format("{}/{}", settings_window, *settings.steering);
         if (Pressable(scheme)) {
-            Click(scheme);
-            steering_chosen = true;
+            steering_chosen = Click(scheme);
         } else if (Pressable("/Canvas/Setting")) {
             Click("/Canvas/Setting");
         }
@@ -227,12 +370,12 @@ void AutoPlayer::FrontEnd()
         }
         // Next after the progress: offered for a video, which the press plays; watched, it is open.
         if (Shown(button + "/Offer")) {
-            Click(button);
-            wait_until = Now() + 1;
+            if (Click(button))
+                wait_until = Now() + 1;
             return;
         }
-        Click(button); // chosen: the start goes next
-        chosen = level;
+        if (Click(button)) // chosen: the start goes next
+            chosen = level;
         return;
     }
     // On another page: the pages run in order of levels.
@@ -290,14 +433,13 @@ void AutoPlayer::Level()
         // The last asked for: home to the menu, where the run ends.
         if (level_in_play == settings.last_level || Shown(dialogues + "/AllLevelsComplete")) {
             for (const char* panel : {"/LevelComplete", "/AllLevelsComplete"})
-                if (Pressable(dialogues + panel + "/Window/Home")) {
-                    Click(dialogues + panel + "/Window/Home");
+                if (Pressable(dialogues + panel + "/Window/Home") &&
+                    Click(dialogues + panel + "/Window/Home"))
                     going_home = true;
-                }
             return;
         }
-        if (Pressable(dialogues + "/LevelComplete/Window/Next")) {
-            Click(dialogues + "/LevelComplete/Window/Next");
+        if (Pressable(dialogues + "/LevelComplete/Window/Next") &&
+            Click(dialogues + "/LevelComplete/Window/Next")) {
             ++level_in_play;
             chosen = level_in_play;
         }
@@ -313,10 +455,9 @@ void AutoPlayer::Level()
                                   TextOf(dialogues + "/LevelFailed/Window/Reason"));
             return;
         }
-        if (Pressable(dialogues + "/LevelFailed/Window/Retry")) {
-            Click(dialogues + "/LevelFailed/Window/Retry");
+        if (Pressable(dialogues + "/LevelFailed/Window/Retry") &&
+            Click(dialogues + "/LevelFailed/Window/Retry"))
             failing_on_purpose = false;
-        }
         return;
     }
     if (MakeMistake())
@@ -364,14 +505,14 @@ void AutoPlayer::Level()
     Input::ReleaseWheel();
     if (Pressable("/Canvas/ExcavatorControls/LoadArm/Slider")) {
         LiftAll();
-        SlideTo("/Canvas/ExcavatorControls/LoadArm/Slider", 80); // the bucket down onto the pile
-        wait_until = Now() + 1.5;
+        if (SlideTo("/Canvas/ExcavatorControls/LoadArm/Slider", 80)) // the bucket down onto the pile
+            wait_until = Now() + 1.5;
         return;
     }
     if (Pressable("/Canvas/ExcavatorControls/DeliverArm/Slider")) {
         LiftAll();
-        SlideTo("/Canvas/ExcavatorControls/DeliverArm/Slider", 350); // swung over the hopper
-        wait_until = Now() + 1.5;
+        if (SlideTo("/Canvas/ExcavatorControls/DeliverArm/Slider", 350)) // swung over the hopper
+            wait_until = Now() + 1.5;
         return;
     }
     if (Pressable("/Canvas/ConstructRoadControls/StartControl/Start")) {
@@ -410,8 +551,8 @@ bool AutoPlayer::MakeMistake()
             return false;
         LiftAll();
         if (const std::optional<std::string> step = StepButton(false)) {
-            Click(*step);
-            mistake_made = failing_on_purpose = true;
+            if (Click(*step))
+                mistake_made = failing_on_purpose = true;
         } else if (Pressable(task + "/Select")) {
             Click(task + "/Select");
         }
@@ -421,8 +562,7 @@ bool AutoPlayer::MakeMistake()
     const bool watch = settings.mistake == Mistake::TimeOutWatch;
     const std::string answer = offer + (watch ? "/Watch" : "/VideoCancel");
     LiftAll();
-    if (Pressable(answer)) {
-        Click(answer);
+    if (Pressable(answer) && Click(answer)) {
         mistake_made = true;
         failing_on_purpose = !watch;
     }
@@ -443,13 +583,18 @@ void AutoPlayer::Pedals(float throttle)
 
 void AutoPlayer::Steer(float steer)
 {
-    if (Shown("/Canvas/VehicleControls/SteeringWheel")) {
+    const bool wheel = Shown("/Canvas/VehicleControls/SteeringWheel");
+    const bool tilt = Shown("/Canvas/VehicleControls/TiltHint");
+    if ((wheel || tilt) && settings.input == InputDevice::Pad) {
+        keys->Steer(steer); // the stick, as far as it is pushed
+    } else if (wheel && !keys) {
         Input::HoldWheel(steer);
-    } else if (Shown("/Canvas/VehicleControls/TiltHint")) {
+    } else if (tilt && !keys) {
         glm::vec3 g = Input::Acceleration();
         g.x = steer;
         Input::SetAcceleration(g);
     } else {
+        // The keys turn the wheel and lean the phone all the way, as the buttons do.
         // Buttons are all or nothing: held in that share of the frames, as a
         // person taps them for a gentle turn.
         steer_duty += std::abs(steer);

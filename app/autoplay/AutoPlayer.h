@@ -4,12 +4,14 @@
 #include <deque>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 class GameObject;
+class KeyControls;
 class Session;
 
 // Plays the game as a person would, through a player's inputs only: the
@@ -32,6 +34,13 @@ public:
         TimeOutDecline, // waits out the countdown, declines the video: the level fails and is played again
     };
 
+    enum class InputDevice
+    {
+        Pointer,
+        Keys,
+        Pad
+    };
+
     struct Settings
     {
         int first_level = 0; // played in order from here, as far as the stored progress lets it
@@ -39,6 +48,7 @@ public:
         std::optional<int>
             steering; // the scheme to choose in the menu's settings: 0 buttons, 1 tilt, 2 wheel
         Mistake mistake = Mistake::None; // made once, in the first level played
+        InputDevice input = InputDevice::Pointer;
     };
 
     // One attempt at a level.
@@ -54,6 +64,7 @@ public:
     };
 
     AutoPlayer(Session& session, const Settings& settings);
+    ~AutoPlayer();
 
     // Looks at the screen and acts, before a frame. False once every level asked
     // for is played, or when it is stuck and says why (Failure).
@@ -79,10 +90,18 @@ private:
 
     bool Shown(const std::string& path) const;
     bool Pressable(const std::string& path) const;
-    void Click(const std::string& path);
+    // True once pressed; with the keys or the pad it may take a few steps of moving the focus.
+    bool Click(const std::string& path);
     void Hold(const std::string& path, int finger);
     void Lift(int finger);
-    void SlideTo(const std::string& path, float value);
+    // True once the slider is at the value (as near as its keys' steps come).
+    bool SlideTo(const std::string& path, float value);
+    // The keys and the pad.
+    std::string KeyFor(const std::string& control) const; // of the key map, for this input; none: ""
+    std::string KeyPressing(GameObject& target) const;    // a key whose press lands on it now
+    void Tap(const std::string& key);                     // down now, up in the next step
+    bool Mine(const std::string& key) const;              // a key of the input it plays with
+    bool Focus(GameObject& target);                       // true once it has the focus
     std::string TextOf(const std::string& path) const;
     double Now() const;
 
@@ -95,7 +114,11 @@ private:
     // What is held down, by finger: the control's path.
     static constexpr int kAccelerator = 1, kBrake = 2, kSteering = 3, kPrint = 4;
     std::string held[5];
-    double wait_until = 0; // a pause after a press, as a person's
+    std::string held_key[5];           // with the keys or the pad: the key held for it
+    std::unique_ptr<KeyControls> keys; // none with the pointer
+    std::string tapped;                // let go in the next step
+    int focus_moves = 0;               // Tabs toward the control it is after
+    double wait_until = 0;             // a pause after a press, as a person's
 
     // The drive under way.
     std::vector<glm::vec2> route;

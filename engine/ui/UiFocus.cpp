@@ -41,10 +41,7 @@ bool CanTakeFocus(GameObject& o)
         const auto* control = dynamic_cast<PointerControl*>(&c);
         focusable = control && c.Enabled() && control->Focusable() && control->Interactable();
     }
-    const Rect rect = UiRect::Of(o);
-    const Rect screen{glm::vec2(0), Screen::Size()}; // a pager's other pages are off it
-    return focusable && rect.size.x > 0 && rect.size.y > 0 && screen.Contains(rect.Centre()) &&
-           UiPointer::HitTest(rect.Centre()) == &o;
+    return focusable && UiPointer::CanPress(o);
 }
 
 // Top to bottom in rows (centres within a row's height of each other), left to right.

@@ -62,8 +62,10 @@ GameObject* UiPointer::FrontAt(glm::vec2 position)
     GameObject* front = nullptr;
     int front_order = 0;
     Engine::Current().Scene().ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy() || !CatchesPointer(o) || !o.GetComponentInParent<Canvas>() ||
-            !UiRect::Of(o).Contains(position))
+        if (!o.ActiveInHierarchy() || !CatchesPointer(o) || !o.GetComponentInParent<Canvas>())
+            return;
+        // Something shrunk to nothing (a box scaled away while closed) cannot be touched.
+        if (const Rect r = UiRect::Of(o); r.size.x <= 0 || r.size.y <= 0 || !r.Contains(position))
             return;
         const int order = Canvas::OrderOf(o);
         if (!front || order >= front_order)
@@ -123,6 +125,13 @@ void UiPointer::Up(glm::vec2 position, int pointer)
         ForEachControl(*pressed, [](PointerControl& c) { c.OnPointerClick(); });
 }
 
+bool UiPointer::CanPress(const GameObject& object)
+{
+    const glm::vec2 centre = UiRect::Of(object).Centre();
+    const Rect screen{glm::vec2(0), Screen::Size()}; // a box slid off it, a pager's other pages
+    return screen.Contains(centre) && HitTest(centre) == &object;
+}
+
 GameObject* UiPointer::PressableNamed(std::string_view name)
 {
     if (ScreenOverlay::Covers())
@@ -130,7 +139,7 @@ GameObject* UiPointer::PressableNamed(std::string_view name)
     GameObject* found = nullptr;
     Engine::Current().Scene().ForEachObject([&](GameObject& o) {
         if (!found && o.Name() == name && o.ActiveInHierarchy() && o.GetComponentInParent<Canvas>() &&
-            HitTest(UiRect::Of(o).Centre()) == &o)
+            CanPress(o))
             found = &o;
     });
     return found;

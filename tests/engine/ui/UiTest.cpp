@@ -184,6 +184,7 @@ TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
     f.ButtonAt("Locked", {0, -200}).interactable = false;
     f.ButtonAt("Hidden", {300, 0}).Owner().SetActive(false);
     f.ButtonAt("Under", {-300, 0});
+    f.ButtonAt("Shrunk", {0, -100}, {0, 0}); // a box scaled away while closed
     GameObject& cover = f.Place(f.canvas, "Cover", {-300, 0}, {300, 300});
     cover.AddComponent<Image>();
     GameObject& label = f.Place(f.ButtonAt("Next", {300, 200}).Owner(), "Label", {0, 0}, {150, 40});
@@ -195,6 +196,7 @@ TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
     f.Click(centre + glm::vec2(0, -200));  // Locked: nothing
     f.Click(centre + glm::vec2(300, 0));   // Hidden: nothing
     f.Click(centre + glm::vec2(-300, 0));  // Under, behind Cover: nothing
+    f.Click(centre + glm::vec2(0, -100));  // Shrunk to nothing: nothing
     f.Click(centre + glm::vec2(300, 200)); // on Next's label: Next
     f.Click(centre + glm::vec2(600, 300)); // nothing there
     UiPointer::Down(centre);               // pressed on Play, released off it: no click
