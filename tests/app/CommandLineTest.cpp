@@ -63,6 +63,9 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--autoplay", "--levels", "1-11"}, 2},
         {{"--autoplay", "--steering", "feet"}, 2},
         {{"--autoplay", "--mistake", "all"}, 2},
+        {{"--autoplay", "--input", "pad"}, std::nullopt},
+        {{"--autoplay", "--input", "mouse"}, 2},
+        {{"--input", "keys"}, 2}, // only autoplay plays with one input
         {{"--autoplay", "--script", "play.rcs"}, 2},
         {{"--levels", "1-3"}, 2}, // only autoplay plays levels in turn
         {{"--no-vsync", "--fullscreen"}, std::nullopt},
