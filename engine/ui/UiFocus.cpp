@@ -73,15 +73,18 @@ void FocusOn(GameObject* object)
 }
 
 // Keeps the focus where it is while its control can still take it; else the
-// control nearest where it was, or the first in a scene just loaded.
+// control nearest where it was. A scene just loaded starts at its first control,
+// hidden.
 GameObject* Settle()
 {
     FocusState& s = State();
     GameObject* current = s.focused.Get();
     if (current && !ScreenOverlay::Covers() && CanTakeFocus(*current))
         return current;
-    if (!current)
-        s.last_centre.reset(); // gone with its scene: start again at the top
+    if (!current && s.last_centre) { // gone with its scene
+        s.last_centre.reset();
+        s.shown = false;
+    }
     const std::vector<GameObject*> candidates = InReadingOrder();
     if (candidates.empty())
         return nullptr; // it stays, to come back to when the screen clears
@@ -92,7 +95,7 @@ GameObject* Settle()
             if (const float d = glm::distance(UiRect::Of(*o).Centre(), *s.last_centre); d < nearest)
                 nearest = d, best = o;
     }
-    s.focused = best;
+    FocusOn(best);
     return best;
 }
 

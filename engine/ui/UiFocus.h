@@ -13,8 +13,8 @@ class GameObject;
 // The focus is shown (the window frames it) once a key has moved or pressed it,
 // and hidden by a pointer press. The first key only shows it where it is. When
 // its control goes (a panel opens over it or closes with it), the focus settles
-// on the control nearest where it was; in a scene just loaded, on the first in
-// reading order.
+// on the control nearest where it was. A scene just loaded starts with it hidden,
+// on its first control in reading order.
 class UiFocus
 {
 public:

@@ -603,9 +603,11 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
 
     game.Tap(SDLK_RETURN);
     ASSERT_EQ(game.Level().Name(), "LevelSelection");
-    EXPECT_EQ(game.Focused(), "Back") << "a new screen starts at its first control";
-    for (const auto& [key, to] : {std::pair(SDLK_RIGHT, "Level0"), std::pair(SDLK_RIGHT, "Level1"),
-                                  std::pair(SDLK_DOWN, "Select"), std::pair(SDLK_LEFT, "Ok")}) {
+    EXPECT_FALSE(UiFocus::Shown());
+    EXPECT_EQ(game.Focused(), "Back") << "a new screen starts at its first control, hidden";
+    for (const auto& [key, to] :
+         {std::pair(SDLK_RIGHT, "Back"), std::pair(SDLK_RIGHT, "Level0"), std::pair(SDLK_RIGHT, "Level1"),
+          std::pair(SDLK_DOWN, "Select"), std::pair(SDLK_LEFT, "Ok")}) {
         game.Tap(key);
         EXPECT_EQ(game.Focused(), to);
     }
@@ -614,6 +616,8 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
         game.Run(1);
     ASSERT_EQ(game.Level().Name(), "Objective");
     EXPECT_EQ(game.Focused(), "Ok");
+    game.Tap(SDLK_RETURN);
+    EXPECT_EQ(game.Level().Name(), "Objective") << "the first key shows the focus";
     game.Tap(SDLK_RETURN);
     for (int i = 0; i < 600 && game.Level().Name() != "Level"; ++i)
         game.Run(1);
@@ -625,6 +629,8 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     game.Run(60);
     EXPECT_GT(game.Level().FindPath("/Vehicles/RepairTruck")->GetComponent<VehicleController>()->Speed(), 5);
     game.Key(SDLK_UP, false);
+    EXPECT_FALSE(UiFocus::Shown());
+    game.Tap(SDLK_TAB);
     EXPECT_EQ(game.Focused(), "Pause");
     game.Tap(SDLK_RETURN);
     ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
@@ -775,4 +781,18 @@ TEST(Window, AGamepadDrivesSteersInEachSchemePausesAndWorksThePausePanel)
     game.Run(3);
     EXPECT_EQ(game.window->Pads().Count(), 0);
     EXPECT_EQ(game.Truck().throttle, 0) << "a pad pulled out lets go of what it held";
+}
+
+TEST(Window, EnterOrEscOnAnAdClosesIt)
+{
+    for (const SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        LevelInWindow game;
+        AdService::Instance().ShowInterstitial(0);
+        game.Run(2);
+        ASSERT_TRUE(AdService::Instance().IsCovering());
+        game.Tap(key);
+        EXPECT_FALSE(AdService::Instance().IsCovering());
+        EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "the key did nothing else";
+    }
 }
