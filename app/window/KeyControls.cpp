@@ -124,32 +124,30 @@ void KeyControls::HoldWheel()
 
 // The arrows (and the d-pad, and the stick) drive while the pedals are on
 // screen; Tab and the shoulders move the focus whenever there is one.
-bool KeyControls::Focus(Engine& engine, const std::string& key, bool down)
+void KeyControls::Focus(Engine& engine, const std::string& key, bool down)
 {
     const int pointer = KeyPointer(key);
     if (!down) {
         keys_moving.erase(key);
-        if (!keys_focusing.erase(key))
-            return false;
-        engine.PostInput([pointer] { UiPointer::Release(pointer); });
-        return true;
+        if (keys_focusing.erase(key))
+            engine.PostInput([pointer] { UiPointer::Release(pointer); });
+        return;
     }
     if (std::find(keys.accept.begin(), keys.accept.end(), key) != keys.accept.end()) {
         keys_focusing.insert(key);
         engine.PostInput([pointer] { UiFocus::Press(pointer); });
-        return true;
+        return;
     }
     const auto it = keys.navigate.find(key);
     if (it == keys.navigate.end())
-        return false;
+        return;
     std::string way = it->second;
     if (way == "next" && (Input::KeyDown("left shift") || Input::KeyDown("right shift")))
         way = "previous";
     if (!InOrder(way) && Driving())
-        return false;
+        return;
     Navigate(engine, way);
     keys_moving[key] = {way, kRepeatAfter};
-    return true;
 }
 
 void KeyControls::Navigate(Engine& engine, const std::string& way)

@@ -44,8 +44,8 @@ private:
     int KeyPointer(const std::string& key); // each key is a pointer of its own
     void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);
     void HoldWheel();
-    // The focus keys: true when the key moved or pressed the focus.
-    bool Focus(Engine& engine, const std::string& key, bool down);
+    // The focus keys: a key none of whose controls took it moves or presses the focus.
+    void Focus(Engine& engine, const std::string& key, bool down);
     void Navigate(Engine& engine, const std::string& way);
     bool Driving() const; // a control the arrows drive with is on screen
     bool ClosesAd(const std::string& key) const;
