@@ -796,3 +796,49 @@ TEST(Window, EnterOrEscOnAnAdClosesIt)
         EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel")) << "the key did nothing else";
     }
 }
+
+TEST(Window, AGamepadWorksTheFrontEndFromTheConsentPopupToTheLevel)
+{
+    PlayedGame game;
+    VirtualPad pad;
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    SceneManager::LoadScene("Sample");
+    game.Run(2);
+    const auto press = [&](SDL_GameControllerButton button) {
+        pad.Button(button, true);
+        game.Run(2);
+        pad.Button(button, false);
+        game.Run(2);
+    };
+    ASSERT_TRUE(game.Shown("/Canvas/ConsentPopup"));
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // shows the focus
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(game.Focused(), "Ok");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(game.Shown("/Canvas/ConsentPopup"));
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -1); // the stick up
+    game.Run(2);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    game.Run(2);
+    ASSERT_EQ(game.Focused(), "Play");
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(game.Level().Name(), "LevelSelection");
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(game.Level().Name(), "Sample") << "B goes back";
+    press(SDL_CONTROLLER_BUTTON_A); // shows the focus on the new screen
+    press(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_EQ(game.Level().Name(), "LevelSelection");
+    for (const SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER})
+        for (int i = 0; i < 10 && game.Focused() != "Ok"; ++i)
+            press(b);
+    ASSERT_EQ(game.Focused(), "Ok");
+    press(SDL_CONTROLLER_BUTTON_A);
+    for (int i = 0; i < 600 && game.Level().Name() != "Objective"; ++i)
+        game.Run(1);
+    press(SDL_CONTROLLER_BUTTON_A);
+    press(SDL_CONTROLLER_BUTTON_A);
+    for (int i = 0; i < 600 && game.Level().Name() != "Level"; ++i)
+        game.Run(1);
+    EXPECT_EQ(game.Level().Name(), "Level");
+}
