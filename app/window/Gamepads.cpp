@@ -43,14 +43,14 @@ bool Gamepads::Handle(const SDL_Event& e, Engine& engine, KeyControls& keys)
                 SDL_GameControllerClose(controller); // opened twice: SDL counts it
             } else {
                 pads[id].controller = controller;
-                Log::Info("gamepad connected: {}",
-                          SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?");
+                const char* name = SDL_GameControllerName(controller);
+                Log::Info("gamepad connected: {}", name ? name : "unnamed");
             }
         }
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
-            for (const auto& [name, down] : std::map(it->second.held))
+            for (const auto& [name, down] : std::map(it->second.held)) // Hold writes to it
                 if (down)
                     Hold(engine, keys, it->second, name, false);
             if (pads.size() == 1)

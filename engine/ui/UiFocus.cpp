@@ -44,7 +44,7 @@ bool CanTakeFocus(GameObject& o)
     return focusable && UiPointer::CanPress(o);
 }
 
-// Top to bottom in rows (centres within a row's height of each other), left to right.
+// Top to bottom in bands a twenty-fourth of the screen high, left to right within a band.
 std::vector<GameObject*> InReadingOrder()
 {
     std::vector<std::pair<Rect, GameObject*>> found;
