@@ -234,16 +234,9 @@ std::string AutoPlayer::KeyFor(const std::string& what) const
 
 std::string AutoPlayer::KeyPressing(GameObject& target) const
 {
-    for (const auto& [key, names] : keys->Map().press) {
-        if (!Mine(key))
-            continue;
-        for (const std::string& name : names)
-            if (GameObject* pressed = UiPointer::PressableNamed(name)) {
-                if (pressed == &target)
-                    return key;
-                break; // the key presses that one
-            }
-    }
+    for (const auto& [key, names] : keys->Map().press)
+        if (Mine(key) && keys->PressedBy(key) == &target)
+            return key;
     return "";
 }
 

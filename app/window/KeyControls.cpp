@@ -161,14 +161,9 @@ void KeyControls::Navigate(Engine& engine, const std::string& way)
 
 bool KeyControls::Driving() const
 {
-    for (const auto& [key, way] : keys.navigate) {
-        const auto controls = keys.press.find(key);
-        if (InOrder(way) || controls == keys.press.end())
-            continue;
-        for (const std::string& name : controls->second)
-            if (UiPointer::PressableNamed(name))
-                return true;
-    }
+    for (const auto& [key, way] : keys.navigate)
+        if (!InOrder(way) && PressedBy(key))
+            return true;
     return false;
 }
 
@@ -200,18 +195,30 @@ bool KeyControls::PressControl(Engine& engine, const std::string& key, const std
         engine.PostInput([pointer] { UiPointer::Release(pointer); });
         return true;
     }
-    for (const std::string& name : names) {
-        if (GameObject* control = UiPointer::PressableNamed(name)) {
-            keys_pressing.insert(key);
-            Handle<GameObject> target = control;
-            engine.PostInput([target, pointer] {
-                if (GameObject* pressed = target.Get())
-                    UiPointer::Down(UiRect::Of(*pressed).Centre(), pointer);
-            });
-            return true;
-        }
-    }
-    return false;
+    GameObject* control = FirstPressable(names);
+    if (!control)
+        return false;
+    keys_pressing.insert(key);
+    Handle<GameObject> target = control;
+    engine.PostInput([target, pointer] {
+        if (GameObject* pressed = target.Get())
+            UiPointer::Down(UiRect::Of(*pressed).Centre(), pointer);
+    });
+    return true;
+}
+
+GameObject* KeyControls::FirstPressable(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (GameObject* control = UiPointer::PressableNamed(name))
+            return control;
+    return nullptr;
+}
+
+GameObject* KeyControls::PressedBy(const std::string& key) const
+{
+    const auto it = keys.press.find(key);
+    return it == keys.press.end() ? nullptr : FirstPressable(it->second);
 }
 
 // The key taps the slider near the end its knob is away from.

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Engine;
+class GameObject;
 
 // The keyboard and the gamepad standing in for fingers on the phone's controls,
 // as the key map has it: a key presses the first of its controls a finger could
@@ -25,6 +26,8 @@ public:
     const KeyMap& Map() const { return keys; }
     // A key (by the name KeyMap gives it) went down or up.
     void Key(Engine& engine, const std::string& key, bool down);
+    // The control a press of the key would land on now; null when none of its is on screen.
+    GameObject* PressedBy(const std::string& key) const;
     // The steer axis is pushed this far, -1..+1.
     void Steer(float value);
     // The game lost the player's attention: its pause control is pressed.
@@ -40,6 +43,7 @@ private:
     // True when one of the named controls took the key's press (or its release).
     bool PressControl(Engine& engine, const std::string& key, const std::vector<std::string>& names,
                       bool down);
+    static GameObject* FirstPressable(const std::vector<std::string>& names);
     bool FlipSlider(Engine& engine, const std::string& key, const std::string& name);
     int KeyPointer(const std::string& key); // each key is a pointer of its own
     void SteerWithoutButtons(const std::string& key, const std::string& control, bool down);

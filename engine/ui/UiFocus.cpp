@@ -13,6 +13,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,12 +136,6 @@ GameObject* Toward(GameObject& from, glm::vec2 direction)
     return best;
 }
 
-Slider* FocusedSlider()
-{
-    GameObject* focused = State().shown ? Settle() : nullptr;
-    return focused ? focused->GetComponent<Slider>() : nullptr;
-}
-
 } // namespace
 
 GameObject* UiFocus::Focused()
@@ -163,11 +158,8 @@ bool UiFocus::Move(Way way)
     GameObject* from = Settle();
     if (!from)
         return false;
-    if (!State().shown) {
-        State().shown = true; // the first key shows where the focus is
-        FocusOn(from);
-        return true;
-    }
+    if (!std::exchange(State().shown, true))
+        return true; // the first key shows where the focus is
     GameObject* to = nullptr;
     if (way == Way::Next || way == Way::Previous) {
         const std::vector<GameObject*> order = InReadingOrder();
@@ -190,24 +182,16 @@ bool UiFocus::Press(int pointer)
     GameObject* focused = Settle();
     if (!focused)
         return false;
-    if (!State().shown) {
-        State().shown = true;
-        FocusOn(focused);
+    if (!std::exchange(State().shown, true))
         return false;
-    }
-    FocusOn(focused);
     UiPointer::Down(UiRect::Of(*focused).Centre(), pointer);
     return true;
 }
 
-bool UiFocus::SliderFocused()
-{
-    return FocusedSlider() != nullptr;
-}
-
 bool UiFocus::Step(float steps)
 {
-    Slider* slider = FocusedSlider();
+    GameObject* focused = State().shown ? Settle() : nullptr;
+    Slider* slider = focused ? focused->GetComponent<Slider>() : nullptr;
     if (!slider)
         return false;
     float by = steps * (slider->max_value - slider->min_value) / 20;

@@ -42,7 +42,6 @@ public:
     // A focused slider's value moved by `steps` twentieths of its range (at
     // least one whole number), as a drag would; false when no slider is focused.
     static bool Step(float steps);
-    static bool SliderFocused();
 
     static void Reset();
     static void Register(); // its reset for each engine run; once a process
