@@ -33,13 +33,12 @@ const char* NameOf(Monkey::Kind kind)
     return kKindNames[static_cast<size_t>(kind)];
 }
 
-// The controls a finger could press now: shown, interactable, not covered.
+// The controls a finger could press now: shown, on the screen, interactable, not covered.
 std::vector<GameObject*> Pressable(const Scene& scene)
 {
     std::vector<GameObject*> found;
     scene.ForEachObject([&found](GameObject& o) {
-        if (o.ActiveInHierarchy() && o.GetComponent<PointerControl>() &&
-            UiPointer::HitTest(UiRect::Of(o).Centre()) == &o)
+        if (o.ActiveInHierarchy() && o.GetComponent<PointerControl>() && UiPointer::CanPress(o))
             found.push_back(&o);
     });
     return found;
