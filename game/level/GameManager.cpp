@@ -304,6 +304,8 @@ void GameManager::RewardedPanel()
 
 void GameManager::VideoComplete()
 {
+    if (over)
+        return; // a video watched behind the end panel must not set the level going again
     offer_open = false;
     if (TimeSystem* clock = time_system.Get())
         clock->ResetTime(kVideoSeconds);

@@ -1,3 +1,4 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -366,6 +367,25 @@ TEST(GameManager, DeclinedVideoFailsTheLevelWithTheWholeGrantedTime)
     EXPECT_FALSE(level.Panel(GameManager::kRewardedPanel));
     EXPECT_TRUE(level.Panel(GameManager::kLevelFailed));
     EXPECT_EQ(level.Label("/Canvas/Dialogues/LevelFailed/Window/Time"), "03:00");
+}
+
+TEST(GameManager, AVideoWatchedAfterTheLevelEndedChangesNothing)
+{
+    for (const int ending : {GameManager::kLevelFailed, GameManager::kLevelComplete}) {
+        SCOPED_TRACE(ending);
+        Level level(0, [] { DataStorage::MusicVolume(1); });
+        level.Run(2);
+        level.Manager().GameEnd(ending);
+        const float left = level.Clock().Remaining();
+        const float total = level.Clock().TotalTime();
+        level.Manager().VideoComplete();
+        level.Run(1);
+        EXPECT_FALSE(level.Clock().Counting());
+        EXPECT_FLOAT_EQ(level.Clock().Remaining(), left);
+        EXPECT_FLOAT_EQ(level.Clock().TotalTime(), total);
+        EXPECT_EQ(level.Get<AudioSource>("/EventHandling/Music").volume, 0) << "the music stays off";
+        EXPECT_TRUE(level.Panel(ending));
+    }
 }
 
 TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
