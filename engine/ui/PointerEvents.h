@@ -4,7 +4,9 @@
 #include "engine/reflect/CallList.h"
 
 // Calls on pointer down and up, for controls that act while held (accelerator,
-// brake, steering buttons, the printing machine's move control).
+// brake, steering buttons, the printing machine's move control). Held while any
+// press is down (two fingers, or a finger and a key): down on the first press,
+// up when the last one lets go.
 class PointerEvents final : public Component, public PointerControl
 {
 public:
@@ -13,6 +15,9 @@ public:
     CallList on_down;
     CallList on_up;
 
-    void OnPointerDown(glm::vec2) override { on_down.Invoke(); }
-    void OnPointerUp(glm::vec2) override { on_up.Invoke(); }
+    void OnPointerDown(glm::vec2) override;
+    void OnPointerUp(glm::vec2) override;
+
+private:
+    int presses = 0;
 };

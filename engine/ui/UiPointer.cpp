@@ -98,6 +98,8 @@ void UiPointer::Down(glm::vec2 position, int pointer)
         overlay->Press(position);
         return;
     }
+    if (Presses().contains(pointer))
+        Up(position, pointer); // its up went missing: that press ends here, before the new one
     GameObject* target = HitTest(position);
     Presses()[pointer] = target;
     if (target)

@@ -93,6 +93,8 @@ void ConstructRoad::CheckAnim()
 
 void ConstructRoad::MoveForward(bool value)
 {
+    if (value && move)
+        return; // already moving: one trail, laid at one rate
     move = value;
     if (value) {
         SkidGenerate(); // where the press finds it, before it moves

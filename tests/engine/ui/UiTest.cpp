@@ -342,6 +342,31 @@ TEST(UiPointer, TwoFingersHoldTwoControlsAtOnce)
     EXPECT_FALSE(wheel.IsHeld());
 }
 
+TEST(UiPointer, AHeldControlIsHeldWhileAnyOfItsPressesIsDown)
+{
+    UiFixture f;
+    GameObject& print = f.Place(f.canvas, "Print", {0, 0}, {200, 200});
+    PointerEvents& held = print.AddComponent<PointerEvents>();
+    held.on_down.Add(
+        {&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("down")), false});
+    held.on_up.Add({&f.panel, f.panel.Class().FindMethod("Pressed"), MethodArg(std::string("up")), false});
+    const glm::vec2 centre(640, 360);
+
+    UiPointer::Down(centre, 1);  // a finger
+    UiPointer::Down(centre, -3); // and a key standing in for another
+    UiPointer::Up(centre, 1);
+    EXPECT_THAT(f.panel.calls, ElementsAre("down")) << "the key still holds it";
+    UiPointer::Up(centre, -3);
+    EXPECT_THAT(f.panel.calls, ElementsAre("down", "up"));
+
+    // A pointer that presses again without having let go lets go first, so its one up ends the hold.
+    f.panel.calls.clear();
+    UiPointer::Down(centre, 0);
+    UiPointer::Down(centre, 0);
+    UiPointer::Up(centre, 0);
+    EXPECT_THAT(f.panel.calls, ElementsAre("down", "up", "down", "up"));
+}
+
 namespace {
 // A menu of five buttons in a cross, a slider below it and a switched-off button:
 //

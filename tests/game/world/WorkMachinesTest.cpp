@@ -9,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiRect.h"
 #include "game/Names.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
@@ -147,6 +149,8 @@ TEST(ConstructRoad, NothingMovesWhilePausedOrAfterTheLevelHasEnded)
         {"paused", [&] { m.Manager().ControlsHandling("Pause"); },
          [&] { m.Manager().ControlsHandling("Resume"); }, false},
         {"level over", [] { DataStorage::game_end = true; }, [] { DataStorage::game_end = false; }, true},
+        {"video offer open", [&] { m.Manager().RewardedPanel(); }, [&] { m.Manager().VideoComplete(); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +171,53 @@ TEST(ConstructRoad, NothingMovesWhilePausedOrAfterTheLevelHasEnded)
         c.undo();
         m.Frame();
     }
+}
+
+TEST(ConstructRoad, TwoPressesOnThePrintControlMoveItAtOneRateUntilTheLastLetsGo)
+{
+    Machine m;
+    m.Ready();
+    const glm::vec2 print = UiRect::Of(m.At(std::string(kMoveControl) + "/Print")).Centre();
+    const glm::vec3 from = m.Position();
+    UiPointer::Down(print, 1);  // a finger
+    UiPointer::Down(print, -7); // and the key that stands in for one
+    m.Run(1.0f);
+    EXPECT_EQ(m.Trail().PointCount(), 11) << "a point a tenth of a second, not two";
+    UiPointer::Up(print, 1);
+    m.Run(0.5f);
+    EXPECT_NEAR(glm::length(m.Position() - from), 3.0f, 0.05f) << "still held by the key";
+    UiPointer::Up(print, -7);
+    const glm::vec3 stopped = m.Position();
+    m.Run(0.5f);
+    EXPECT_EQ(m.Position(), stopped);
+
+    // The same from the code: a second start while it moves lays no second trail.
+    const int points = m.Trail().PointCount();
+    m.Road().MoveForward(true);
+    m.Road().MoveForward(true);
+    m.Run(1.0f);
+    m.Road().MoveForward(false);
+    EXPECT_EQ(m.Trail().PointCount(), points + 11);
+}
+
+TEST(ConstructRoad, APressWhilePausedFallsOnThePausePanelNotOnThePrintControl)
+{
+    Machine m;
+    m.Ready();
+    const glm::vec2 print = UiRect::Of(m.At(std::string(kMoveControl) + "/Print")).Centre();
+    const glm::vec3 from = m.Position();
+    m.Manager().ControlsHandling("Pause");
+    UiPointer::Down(print, 1); // held through the pause and after it
+    m.Run(0.5f);
+    m.Manager().ControlsHandling("Resume");
+    m.Run(0.5f);
+    UiPointer::Up(print, 1);
+    EXPECT_EQ(m.Position(), from) << "the press never reached it";
+    EXPECT_EQ(m.Trail().PointCount(), 0);
+    UiPointer::Down(print, 1);
+    m.Run(0.5f);
+    UiPointer::Up(print, 1);
+    EXPECT_NEAR(glm::length(m.Position() - from), 1.0f, 0.05f) << "pressed once the game goes on";
 }
 
 TEST(ConstructRoad, LevelFourLaysItsOwnMaterialOtherLevelsKeepTheirs)
