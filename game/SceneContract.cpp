@@ -185,12 +185,21 @@ void CheckVehicles(const Scene& scene, SceneProblems& problems)
 }
 
 // The printing machine, the hopper's trigger, the excavator's bucket and arm,
-// and the loose bricks its task lets fall.
+// and the loose bricks its task lets fall: a pile in each excavator level's
+// site, and nowhere else (the machine drives on through levels that have none).
 void CheckWorkMachines(const Scene& scene, SceneProblems& problems)
 {
-    if (const auto* road = Required<ConstructRoad>(scene, problems))
+    if (const auto* road = Required<ConstructRoad>(scene, problems)) {
         ConstructRoad::CheckScene(*road, problems);
-    Required<CoasterTrigger>(scene, problems);
+        ForEachBelow(road->Owner(), [&](const GameObject& o) {
+            if (o.Tag() == kTagBricks)
+                problems.Add(fmt::format("{}: the printing machine carries loose bricks; they belong to the "
+                                         "site of an excavator level",
+                                         o.Path()));
+        });
+    }
+    if (const auto* hopper = Required<CoasterTrigger>(scene, problems))
+        SceneFields(*hopper, problems).Object("load");
     if (!Required<BricksHandling>(scene, problems))
         return;
     scene.ForEachObject([&](GameObject& o) {
@@ -199,15 +208,41 @@ void CheckWorkMachines(const Scene& scene, SceneProblems& problems)
         if (const auto* arm = o.GetComponent<LoaderBarRotation>())
             LoaderBarRotation::CheckScene(*arm, problems);
     });
-    if (const auto* sequencer = FindComponent<TaskHandling>(scene)) {
-        const GameObject* bricks = SceneFields(*sequencer, problems).Object("bricks");
-        bool loose = bricks && bricks->ChildCount() > 0;
-        for (size_t i = 0; bricks && i < bricks->ChildCount(); ++i)
-            loose =
-                loose && bricks->Child(i).Tag() == kTagBricks && bricks->Child(i).GetComponent<Collider>();
-        if (bricks && !loose)
+    const auto* sequencer = FindComponent<TaskHandling>(scene);
+    const auto* gm = FindComponent<GameManager>(scene);
+    if (!sequencer || !gm)
+        return;
+    const SceneFields f(*sequencer, problems);
+    const FieldList piles = f.List("bricks", kLevelCount);
+    const std::vector<GameObject*> layouts = SceneFields(*gm, problems).Objects("levels", 0);
+    for (size_t level = 0; level < piles.size() && level < layouts.size(); ++level) {
+        const GameObject* layout = layouts[level];
+        const GameObject* pile = SceneFields::ObjectOf(piles[level]);
+        bool digs = false;
+        if (layout)
+            ForEachBelow(*layout, [&](const GameObject& o) {
+                const auto* task = o.GetComponent<Task>();
+                digs = digs || (task && task->Type() == TaskType::Excavator);
+            });
+        if (digs && !pile)
+            f.Fail("bricks",
+                   fmt::format("entry {0} is not set: level {0}'s excavator task needs its pile", level));
+        if (!digs && pile)
+            f.Fail("bricks", fmt::format("entry {0}: level {0} has no excavator task to let it fall", level));
+        if (!digs || !pile)
+            continue;
+        bool inside = false;
+        for (const GameObject* o = pile->Parent(); o; o = o->Parent())
+            inside = inside || o == layout;
+        if (!inside)
+            f.Fail("bricks",
+                   fmt::format("entry {}: {} is not in level {}'s layout", level, pile->Path(), level));
+        bool loose = pile->ChildCount() > 0;
+        for (size_t i = 0; i < pile->ChildCount(); ++i)
+            loose = loose && pile->Child(i).Tag() == kTagBricks && pile->Child(i).GetComponent<Collider>();
+        if (!loose)
             problems.Add(fmt::format("{}: the loose bricks are children tagged \"Bricks\" with colliders",
-                                     bricks->Path()));
+                                     pile->Path()));
     }
 }
 

@@ -469,7 +469,7 @@ def excavator_site(level):
     construction = obj("Task1", components=[
         comp("Task", task_type=3, repair_type=-1, repair_shape=-1, next_parking=None)])
     return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
-            finish_marker(level, active=False),
+            brick_pile(level), finish_marker(level, active=False),
             *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0]), *old_blocks(level)]
 
 
@@ -824,29 +824,21 @@ def excavator_site_geometry(level):
             "ahead": ahead, "left": left, "yaw": 90 if h > 0 else 270}
 
 
-def bricks_place():
-    """The pile in the machine's own space (the same at every excavator site): the machine brings it."""
-    g = excavator_site_geometry(EXCAVATOR_LEVELS[0])
-    d = (g["pile"][0] - g["machine"][0], g["pile"][1] - g["machine"][1])
-    # The machine's z axis is its heading; its x axis is to its right.
-    forward = d[0] * g["ahead"][0] + d[1] * g["ahead"][1]
-    right = -(d[0] * g["left"][0] + d[1] * g["left"][1])
-    return (round(right, 3), 0, round(forward, 3))
-
-
-def brick_pile():
-    """Packs of bricks stacked loose; the excavator task lets them fall (each gets a body)."""
+def brick_pile(level):
+    """Packs of bricks stacked loose in the excavator's bay, part of its level's site; the excavator
+    task lets them fall (each gets a body)."""
     # Wide across the bay, so a bucket that comes down a little to one side still meets it.
     layers = [[(x, z) for z in (-0.32, 0.32) for x in (-0.9, -0.3, 0.3, 0.9)],
               [(-0.6, 0), (0, 0), (0.6, 0)], [(0, 0.05)]]
     packs = []
-    for level, spots in enumerate(layers):
+    for layer, spots in enumerate(layers):
         for dx, dz in spots:
             k = len(packs)
-            packs.append(obj(f"Brick{k}", (dx, 0.16 + level * 0.31, dz), (0, (17 * k) % 23 - 11, 0), tag="Bricks",
+            packs.append(obj(f"Brick{k}", (dx, 0.16 + layer * 0.31, dz), (0, (17 * k) % 23 - 11, 0), tag="Bricks",
                              components=[comp("BoxCollider", size=[0.55, 0.3, 0.6])],
                              children=[box("Look", (0, 0, 0), (0.55, 0.3, 0.6), "brick")]))
-    return obj("Bricks", bricks_place(), children=packs)
+    g = excavator_site_geometry(level)
+    return obj("Bricks", (round(g["pile"][0], 3), 0, round(g["pile"][1], 3)), (0, g["yaw"], 0), children=packs)
 
 
 def road_printing_machine():
@@ -869,7 +861,8 @@ def road_printing_machine():
             # Over the whole machine, above its body: the excavator's load comes in from above,
             # wherever along the machine the swing brings it.
             obj("Coaster", (0, COASTER[1], COASTER[2]), components=[
-                comp("BoxCollider", is_trigger=True, size=list(COASTER_SIZE)), comp("CoasterTrigger")]),
+                comp("BoxCollider", is_trigger=True, size=list(COASTER_SIZE)),
+                comp("CoasterTrigger", load=f"{machine}/Hopper/Load")]),
         ]),
         box("Belt", (0, 1.28, -0.6), (1.2, 0.06, 2.4), "belt"),
         box("Screed", (0, 0.7, -2.2), (3.6, 0.3, 0.6), "asphalt"),
@@ -877,7 +870,6 @@ def road_printing_machine():
         box("Canopy", (0, 2.9, -0.6), (2.6, 0.08, 2.0), "truck_yellow"),
         obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45),
-        brick_pile(),
         # The task view from behind on its left, the side away from the excavator that loads it.
         camera_view((0, 1.5, 0), [((-4.5, 6, -8), (33, 28, 0)), ((0, 10, -4), (75, 0, 0))]),
         engine_audio("engine_printer"),
@@ -1391,7 +1383,7 @@ def event_handling():
             "Fill the hole with fresh asphalt.",
             "Roll the new patch flat.",
         ]),
-        comp("TaskHandling", bricks=f"{MACHINE}/Bricks"),
+        comp("TaskHandling", bricks=[f"/Levels/Level{k}/Bricks" if k in EXCAVATOR_LEVELS else None for k in range(10)]),
         comp("AnimationHandling", task_box="/Canvas/TaskControls/TaskBox",
              player_back_collider="/Vehicles/RepairTruck/Back", analyze="/Canvas/AnalyzeOverlay",
              lights=["/Vehicles/RepairTruck/Lights"], select="/Canvas/TaskControls/SelectHint"),

@@ -2,6 +2,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Binder.h"
+#include "game/EntryAt.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
 #include "game/state/DataStorage.h"
@@ -55,6 +56,13 @@ bool TaskHandling::LevelOver() const
 {
     const GameManager* m = manager.Get();
     return m && m->LevelOver();
+}
+
+bool TaskHandling::Running(TaskType type) const
+{
+    const Task* station = current_task.Get();
+    // TaskComplete moves the chain on without forgetting the station.
+    return station && station->Type() == type && station == Task::Current();
 }
 
 void TaskHandling::TaskExecute(TaskType task)
@@ -240,7 +248,7 @@ void TaskHandling::TaskComplete()
 
 void TaskHandling::AddRigidbody()
 {
-    GameObject* group = bricks.Get();
+    GameObject* group = HandleAt(bricks, DataStorage::current_level);
     if (!group)
         return;
     group->SetParent(nullptr, true);

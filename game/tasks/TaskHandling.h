@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "game/tasks/TaskTypes.h"
 
+#include <vector>
+
 class AnimationHandling;
 class CameraControl;
 class GameManager;
@@ -34,6 +36,8 @@ public:
     // GameManager): the task and its tools must not move on.
     bool Halted() const;
     bool LevelOver() const;
+    // A station of that type has started its task, and the task has not completed.
+    bool Running(TaskType type) const;
 
 protected:
     void Start() override;
@@ -46,7 +50,7 @@ private:
     void AddRigidbody();
 
     // Scene data.
-    Handle<GameObject> bricks; // the excavator task's loose bricks
+    std::vector<Handle<GameObject>> bricks; // per level: its excavator task's loose bricks, or none
 
     // Found at start-up on the same object.
     Handle<GameManager> manager;

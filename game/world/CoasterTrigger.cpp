@@ -12,6 +12,7 @@
 
 void CoasterTrigger::Bind(Binder<CoasterTrigger>& b)
 {
+    b.Field("load", &CoasterTrigger::load);
     b.State("check", &CoasterTrigger::check);
     b.Method("ActiveControls", &CoasterTrigger::ActiveControls);
 }
@@ -23,15 +24,20 @@ void CoasterTrigger::Start()
         camera_view = events->GetComponent<CameraControl>();
         task_handling = events->GetComponent<TaskHandling>();
     }
+    if (GameObject* shown = load.Get(); shown && DataStorage::current_vehicle != kRoadPrintingMachine)
+        shown->SetActive(false); // the excavator brings it
 }
 
 void CoasterTrigger::OnTriggerEnter(Collider& other)
 {
     const std::string& tag = other.Owner().Tag();
     Log::Info(tag);
-    if (tag == kTagBricks && !check) {
+    const TaskHandling* sequencer = task_handling.Get();
+    if (tag == kTagBricks && !check && sequencer && sequencer->Running(TaskType::Excavator)) {
         check = true;
         other.Owner().SetActive(false); // tipped into the hopper: it leaves the bucket
+        if (GameObject* shown = load.Get())
+            shown->SetActive(true);
         if (GameManager* m = manager.Get()) {
             m->ExcavatorControls(kDeliverControl, false);
             m->SliderMaxValues(kDeliverControl, kDeliveredAngle);

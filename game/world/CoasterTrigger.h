@@ -6,10 +6,13 @@ class GameManager;
 class TaskHandling;
 
 // The road printing machine's hopper. The excavator's load arriving ("Bricks",
-// once per trigger) is tipped in (the load leaves the bucket), ends the
-// excavator task and, 3 s later, hands the level to the machine; the road's finish marker ("Finish", every
-// time) starts the current task station. The hand-over waits while a video offer is open and never happens
-// once the level is over.
+// once per trigger, and only while the excavator task runs: a bucket filled
+// before it keeps its load) is tipped in (it leaves the bucket and shows in the
+// hopper), ends the excavator task and, 3 s later, hands the level to the
+// machine; the road's finish marker ("Finish", every time) starts the current
+// task station. The hand-over waits while a video offer is open and never
+// happens once the level is over. The hopper starts full only on a level the
+// machine itself starts.
 class CoasterTrigger final : public Component
 {
 public:
@@ -28,6 +31,9 @@ private:
     static constexpr int kStartControl = 0;      // the machine's control with its start button
 
     void ActiveControls();
+
+    // Scene data.
+    Handle<GameObject> load; // shown in the hopper once the excavator has tipped its bricks in
 
     Handle<GameManager> manager;
     Handle<CameraControl> camera_view;

@@ -131,8 +131,27 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
          },
          "an excavator station needs a child \"Parking\""},
         {"loose bricks the bucket cannot tell",
-         [](json& s) { Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"] = "/Levels"; },
-         "/Levels: the loose bricks are children tagged \"Bricks\""},
+         [](json& s) { Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"][3] = "/Levels/Level3"; },
+         "/Levels/Level3: the loose bricks are children tagged \"Bricks\""},
+        {"an excavator level without its pile",
+         [](json& s) { Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"][7] = nullptr; },
+         "TaskHandling.bricks: entry 7 is not set: level 7's excavator task needs its pile"},
+        {"a pile on a level with no excavator task",
+         [](json& s) {
+             Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"][4] = "/Levels/Level3/Bricks";
+         },
+         "TaskHandling.bricks: entry 4: level 4 has no excavator task"},
+        {"another level's pile",
+         [](json& s) {
+             Fields(Root(s, "EventHandling"), "TaskHandling")["bricks"][7] = "/Levels/Level3/Bricks";
+         },
+         "entry 7: /Levels/Level3/Bricks is not in level 7's layout"},
+        {"a printing machine that brings the pile along",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "RoadPrintingMachine")["overrides"]["Hopper/Load"] = {{"tag", "Bricks"}};
+         },
+         "Hopper/Load: the printing machine carries loose bricks"},
         {"the printing machine without its start clip",
          [](json& s) {
              Child(Root(s, "Vehicles"),

@@ -235,6 +235,8 @@ TEST(ConstructRoad, LevelFourLaysItsOwnMaterialOtherLevelsKeepTheirs)
 TEST(CoasterTrigger, BricksArrivingTogetherHandOverOnceThreeSecondsLater)
 {
     LevelSession level(3);
+    const std::string hopper_load = std::string(kMachine) + "/Hopper/Load";
+    EXPECT_FALSE(level.Active(hopper_load)) << "empty until the excavator brings its load";
     DataStorage::count_task = 0;
     level.Get<Task>("/Levels/Level3/Task0").StartTask(); // the excavator task is under way
     level.Frame();
@@ -244,6 +246,7 @@ TEST(CoasterTrigger, BricksArrivingTogetherHandOverOnceThreeSecondsLater)
     level.Frame();
     EXPECT_FALSE(level.Active("/Canvas/ExcavatorControls/DeliverArm"));
     EXPECT_FALSE(level.Active("/Load0")) << "the load that counted is tipped in";
+    EXPECT_TRUE(level.Active(hopper_load));
     EXPECT_TRUE(level.Active("/Load1"));
     auto& swing = level.Get<Slider>("/Canvas/ExcavatorControls/DeliverArm/Slider");
     EXPECT_FLOAT_EQ(swing.Value(), 350);
@@ -266,6 +269,58 @@ TEST(CoasterTrigger, BricksArrivingTogetherHandOverOnceThreeSecondsLater)
     EXPECT_EQ(level.Lines().size(), lines + 1);
     EXPECT_EQ(level.Lines().back(), "Bricks");
     EXPECT_FLOAT_EQ(swing.Value(), 300);
+}
+
+TEST(CoasterTrigger, ALoadBeforeTheExcavatorTaskStaysInTheBucketAndCountsOnceTheTaskRuns)
+{
+    LevelSession level(7);
+    level.Frame();
+    GameObject& bucket_load = Probe(level, "BucketLoad", "Bricks", Coaster(level)); // filled before parking
+    auto& swing = level.Get<Slider>("/Canvas/ExcavatorControls/DeliverArm/Slider");
+    const float swung = swing.Value();
+    level.Run(4);
+    EXPECT_TRUE(bucket_load.ActiveSelf()) << "not tipped in";
+    EXPECT_FALSE(level.Active(std::string(kMachine) + "/Hopper/Load"));
+    EXPECT_FLOAT_EQ(swing.Value(), swung);
+    EXPECT_EQ(DataStorage::current_vehicle, kExcavator) << "no hand-over";
+
+    level.Get<Task>("/Levels/Level7/Task0").StartTask(); // parked: the task runs
+    bucket_load.Transform().SetPosition({0, -50, 0});    // swung out
+    level.Frame();
+    level.Frame();
+    bucket_load.Transform().SetPosition(Coaster(level)); // and back over the hopper
+    level.Frame();
+    level.Frame();
+    EXPECT_FALSE(bucket_load.ActiveSelf());
+    EXPECT_TRUE(level.Active(std::string(kMachine) + "/Hopper/Load"));
+    level.Run(3.2f);
+    EXPECT_EQ(DataStorage::count_task, 1);
+    EXPECT_TRUE(level.Active("/Levels/Level7/Finish")) << "the finish gate shows: the level goes on";
+}
+
+TEST(LevelProps, OnlyTheExcavatorsLevelsHaveAPileOfLooseBricksAndItWaitsInTheBay)
+{
+    for (const int number : {3, 4, 7}) {
+        SCOPED_TRACE(number);
+        LevelSession level(number);
+        level.Frame();
+        std::vector<GameObject*> loose;
+        level.Scene().ForEachObject([&](GameObject& o) {
+            if (o.ActiveInHierarchy() && o.Tag() == kTagBricks && o.GetComponent<BoxCollider>())
+                loose.push_back(&o);
+        });
+        if (number == kRoadPrintingLevel) {
+            EXPECT_TRUE(loose.empty()) << "the machine brings no pile to its own level";
+            continue;
+        }
+        ASSERT_EQ(loose.size(), 12u);
+        const std::string layout = "/Levels/Level" + std::to_string(number);
+        const glm::vec3 bay = level.At(layout + "/Parking0").Transform().Position();
+        for (const GameObject* brick : loose) {
+            EXPECT_EQ(brick->Parent(), &level.At(layout + "/Bricks"));
+            EXPECT_LT(glm::length(brick->Transform().Position() - bay), 6.0f) << brick->Path();
+        }
+    }
 }
 
 TEST(CoasterTrigger, EveryFinishStartsTheCurrentStationAndAMissingOneIsNamed)
