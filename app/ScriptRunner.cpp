@@ -18,17 +18,29 @@ bool ScriptRunner::Run(std::istream& script)
         const std::optional<ScriptLine> line = ReadScriptLine(number, text);
         if (!line)
             continue;
+        // The run ended before the script: only the line that expects the game's quit may follow it.
+        if (session.QuitRequested() && !(session.GameQuit() && line->command == "expect-quit"))
+            return Context(*line).Fail(
+                session.GameQuit()
+                    ? "not played: the game quit before this line (a script that means it to quit ends with "
+                      "expect-quit)"
+                    : "not played: --quit-after ran out before this line");
         if (!Execute(*line))
             return false;
-        if (quit || session.QuitRequested())
+        if (quit)
             return true;
     }
     return true;
 }
 
+ScriptContext ScriptRunner::Context(const ScriptLine& line)
+{
+    return ScriptContext(session, name, line, failure, log_mark, ad_mark, quit);
+}
+
 bool ScriptRunner::Execute(const ScriptLine& line)
 {
-    ScriptContext ctx(session, name, line, failure, log_mark, ad_mark, quit);
+    ScriptContext ctx = Context(line);
     const ScriptCommand* command = FindScriptCommand(line.command);
     if (!command)
         return ctx.Fail("unknown command \"" + line.command + "\"");

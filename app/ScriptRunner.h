@@ -2,12 +2,16 @@
 #include <istream>
 #include <string>
 
+class ScriptContext;
 class Session;
 struct ScriptLine;
 
 // Plays a script against a session: one command a line, `#` starts a comment.
 // The first failed expectation or bad command stops the run; Failure() then says
-// which line and what was found instead.
+// which line and what was found instead. A script ends at its last line or at a
+// `quit` line: a run that ends before (the game quits, --quit-after runs out)
+// fails at the first line it did not play, unless that is an `expect-quit` after
+// the game quit.
 class ScriptRunner
 {
 public:
@@ -15,12 +19,13 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // True when every command ran and held (or `quit` or --quit-after ended it).
+    // True when every command ran and held, or a `quit` line ended it.
     bool Run(std::istream& script);
     const std::string& Failure() const { return failure; }
 
 private:
     bool Execute(const ScriptLine& line);
+    ScriptContext Context(const ScriptLine& line);
 
     Session& session;
     std::string name;

@@ -68,5 +68,10 @@ void Session::Frame(float seconds)
 
 bool Session::QuitRequested() const
 {
-    return Device::QuitRequested() || (quit_after && run_time + 1e-9 >= *quit_after);
+    return GameQuit() || (quit_after && run_time + 1e-9 >= *quit_after);
+}
+
+bool Session::GameQuit() const
+{
+    return Device::QuitRequested();
 }

@@ -34,6 +34,7 @@ public:
     void SetAfterFrame(std::function<void()> hook) { after_frame = std::move(hook); }
     // --quit-after has run out, or the game asked to quit.
     bool QuitRequested() const;
+    bool GameQuit() const; // the game itself asked to quit
 
 private:
     std::vector<std::string> game_lines;

@@ -1,5 +1,6 @@
 #include "app/script/ExpectCommands.h"
 
+#include "app/Session.h"
 #include "app/script/ScriptContext.h"
 #include "app/script/ScriptValues.h"
 #include "engine/core/ClassInfo.h"
@@ -185,6 +186,14 @@ bool ExpectSpeed(ScriptContext& ctx)
     const float speed = vehicle->Speed();
     if (a[1] == ">" ? !(speed > limit) : !(speed < limit))
         return ctx.Fail("its speed is " + std::to_string(speed) + " km/h");
+    return true;
+}
+
+// The game asked to quit: the runner plays this line after the quit, and no other.
+bool ExpectQuit(ScriptContext& ctx)
+{
+    if (!ctx.session.GameQuit())
+        return ctx.Fail("the game has not quit");
     return true;
 }
 

@@ -17,5 +17,6 @@ bool ExpectStatic(ScriptContext& ctx);
 bool ExpectPref(ScriptContext& ctx);
 bool ExpectText(ScriptContext& ctx);
 bool ExpectSpeed(ScriptContext& ctx);
+bool ExpectQuit(ScriptContext& ctx);
 
 } // namespace script

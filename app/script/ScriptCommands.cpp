@@ -44,6 +44,7 @@ constexpr ScriptCommand kCommands[] = {
     {"expect-pref",   "expect-pref KEY VALUE",                  AtLeast(2),    ExpectPref},
     {"expect-text",   "expect-text TEXT",                       AtLeast(1),    ExpectText},
     {"expect-speed",  "expect-speed PATH >|< KMH",              Exactly(3),    ExpectSpeed},
+    {"expect-quit",   "expect-quit",                            Exactly(0),    ExpectQuit},
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "app/script/ScriptCommands.h"
 #include "engine/core/Controls.h"
 #include "engine/core/StaticState.h"
+#include "engine/device/Device.h"
 #include "engine/reflect/Binder.h"
 #include "tests/support/TempDir.h"
 
@@ -22,7 +23,7 @@ public:
         b.Field("count", &Greeter::count).Field("volume", &Greeter::volume);
         b.State("frames", &Greeter::frames);
         b.Method("Greet", &Greeter::Greet).Method("Next", &Greeter::Next).Method("Volume", &Greeter::Volume);
-        b.Method("Set", &Greeter::Set);
+        b.Method("Set", &Greeter::Set).Method("Quit", &Greeter::Quit);
     }
     int count = 0;
     float volume = 0;
@@ -39,6 +40,7 @@ public:
         count = new_count;
         volume = new_volume;
     }
+    void Quit() { Device::Quit(); }
 
 protected:
     void Start() override { Log::Info("Greeter ready"); }
@@ -54,7 +56,7 @@ struct ScriptFixture
     LogCapture log;
     std::unique_ptr<Session> session;
 
-    ScriptFixture()
+    explicit ScriptFixture(std::optional<double> quit_after = std::nullopt)
     {
         (void)ClassOf<Greeter>();
         StaticState::Expose("Test.level", [] { return FieldValue{level_played}; });
@@ -84,6 +86,7 @@ struct ScriptFixture
         Options options;
         options.assets = assets.path;
         options.data_dir = data.path;
+        options.quit_after = quit_after;
         session = std::make_unique<Session>(options);
         session->Begin(options);
     }
@@ -229,6 +232,36 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         const std::string failure = f.Run(c.script);
         EXPECT_THAT(failure, HasSubstr(c.failure));
         EXPECT_LT(failure.size(), 300u) << "a long line is shown cut";
+    }
+}
+
+TEST(ScriptRunner, AGameThatQuitsWithLinesLeftFailsAtTheFirstLineNotPlayed)
+{
+    struct Case
+    {
+        std::string script;
+        const char* failure; // empty when the script holds
+        std::optional<double> quit_after = std::nullopt;
+    };
+    const Case cases[] = {
+        {"call Greeter.Quit\nexpect-quit", ""},
+        {"call Greeter.Quit\nwait 1\n# gone\n",
+         "test.rcs:2: wait 1: not played: the game quit before this line (a script that means it to quit"},
+        {"call Greeter.Quit\nexpect-quit\nexpect-scene Menu", "test.rcs:3: expect-scene Menu: not played"},
+        {"frames 1\nexpect-quit", "test.rcs:2: expect-quit: the game has not quit"},
+        {"quit\nexpect-scene Nowhere", ""},
+        {"wait 1\nexpect-scene Menu",
+         "test.rcs:2: expect-scene Menu: not played: --quit-after ran out before this line", 0.5},
+        {"wait 1\nexpect-quit", "test.rcs:2: expect-quit: not played: --quit-after ran out", 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScriptFixture f(c.quit_after);
+        const std::string failure = f.Run(c.script);
+        if (*c.failure)
+            EXPECT_THAT(failure, HasSubstr(c.failure));
+        else
+            EXPECT_EQ(failure, "");
     }
 }
 
