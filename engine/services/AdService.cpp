@@ -148,6 +148,11 @@ void AdService::OnInitialised(Component& subscriber, std::function<void()> handl
     on_initialised.push_back({subscriber, std::move(handler)});
 }
 
+void AdService::OnInitialisedForTheRun(std::function<void()> handler)
+{
+    on_initialised.push_back({nullptr, std::move(handler), true});
+}
+
 void AdService::OnRewardedVideoCompleted(Component& subscriber, std::function<void()> handler)
 {
     on_video_completed.push_back({subscriber, std::move(handler)});
@@ -161,11 +166,14 @@ void AdService::CancelRewardedVideoCompleted(const Component& subscriber)
 
 void AdService::Raise(std::vector<Subscription>& subscriptions)
 {
-    std::erase_if(subscriptions, [](const Subscription& s) { return !s.subscriber; });
+    std::erase_if(subscriptions, [](const Subscription& s) { return !s.for_the_run && !s.subscriber; });
     const std::vector<Subscription> now = subscriptions; // a handler may subscribe more
-    for (const Subscription& s : now)
+    for (const Subscription& s : now) {
         if (Component* subscriber = s.subscriber.Get())
             RunGuarded(*subscriber, "ad service event", s.handler);
+        else if (s.for_the_run)
+            s.handler();
+    }
 }
 
 bool AdService::CloseControlContains(float x, float y) const

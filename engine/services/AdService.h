@@ -17,7 +17,8 @@ class Component;
 // video early earns nothing). Every request is recorded for tests and dumps.
 //
 // Subscriptions belong to a component and end with it: a destroyed subscriber is
-// never called. Events arrive on the main thread, during a frame.
+// never called. A handler that touches only process-wide state may instead be
+// subscribed for the whole run. Events arrive on the main thread, during a frame.
 class AdService
 {
 public:
@@ -61,6 +62,7 @@ public:
     void MoreGames();
 
     void OnInitialised(Component& subscriber, std::function<void()> handler);
+    void OnInitialisedForTheRun(std::function<void()> handler);
     void OnRewardedVideoCompleted(Component& subscriber, std::function<void()> handler);
     void CancelRewardedVideoCompleted(const Component& subscriber);
     // The host activity's award ad: a rewarded video outside any placement,
@@ -82,8 +84,9 @@ public:
 private:
     struct Subscription
     {
-        Handle<Component> subscriber;
+        Handle<Component> subscriber; // empty for the run's own
         std::function<void()> handler;
+        bool for_the_run = false;
     };
     struct Showing
     {

@@ -6,6 +6,7 @@
 #include "engine/services/AdService.h"
 
 bool PluginsInitialization::isPluginInitialized = false;
+bool PluginsInitialization::subscribed = false;
 
 void PluginsInitialization::Bind(Binder<PluginsInitialization>& b)
 {
@@ -19,7 +20,10 @@ void PluginsInitialization::Awake()
 
 void PluginsInitialization::RegisterEvents()
 {
-    AdService::Instance().OnInitialised(*this, [] {
+    if (subscribed)
+        return; // later visits of the menu: one answer, one line
+    subscribed = true;
+    AdService::Instance().OnInitialisedForTheRun([] {
         isPluginInitialized = true;
         Log::Info("Plugins Initialized Successfully.....!!!");
     });
@@ -27,6 +31,9 @@ void PluginsInitialization::RegisterEvents()
 
 void PluginsInitialization::Register()
 {
-    StaticState::Register([] { isPluginInitialized = false; });
+    StaticState::Register([] {
+        isPluginInitialized = false;
+        subscribed = false; // the run's fresh ad service knows no one
+    });
     StaticState::ExposeVariable("PluginsInitialization.isPluginInitialized", isPluginInitialized);
 }

@@ -13,8 +13,9 @@ public:
     // initialised, never cleared.
     static bool isPluginInitialized;
 
-    // Subscribes to the service's initialisation-succeeded event; the
-    // subscription ends with this component.
+    // Subscribes to the service's initialisation-succeeded event, once a run:
+    // the handler touches only the flag, so it stays subscribed after its scene
+    // is gone, and an answer that comes after the player left the menu counts.
     void RegisterEvents();
 
     // Resets with every run and shows the flag to scripts and state dumps.
@@ -22,4 +23,7 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    static bool subscribed; // this run
 };

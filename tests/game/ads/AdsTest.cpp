@@ -14,6 +14,7 @@
 #include "game/ads/RandomIconsHandling.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/ads/ShowAds.h"
+#include "game/frontend/MainMenu.h"
 #include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
 
@@ -208,25 +209,35 @@ TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
     }
 }
 
-TEST(PluginsInitialization, EachLoadOfTheMenuSubscribesOnceAndAGoneOneIsNeverCalled)
+TEST(PluginsInitialization, EveryAnswerOfTheServiceSetsTheFlagOnceWhereverThePlayerIs)
 {
-    LevelSession session("Splash",
-                         [] { Preferences::SetInt("UserConsent", 5); }); // any value but 0 is consent
-    size_t lines = 0;
-    for (int visit = 1; visit <= 3; ++visit) {
-        SCOPED_TRACE(testing::Message() << "visit " << visit);
-        SceneManager::LoadScene("Sample");
-        session.Frame();
-        EXPECT_FALSE(session.At("/Canvas/ConsentPopup").ActiveSelf());
-        session.Run(1);
-        EXPECT_TRUE(PluginsInitialization::isPluginInitialized);
-        const size_t now = static_cast<size_t>(std::count(session.Lines().begin(), session.Lines().end(),
-                                                          "Plugins Initialized Successfully.....!!!"));
-        EXPECT_EQ(now - lines, 1u) << "one live subscriber, one line an answer";
-        lines = now;
+    struct Case
+    {
+        const char* what;
+        bool leave_at_once; // press Play before the service answers
+    };
+    for (const Case c : {Case{"staying in the menu", false}, Case{"leaving it at once", true}}) {
+        SCOPED_TRACE(c.what);
+        LevelSession session("Splash",
+                             [] { Preferences::SetInt("UserConsent", 5); }); // any value but 0 is consent
+        size_t lines = 0;
+        for (int visit = 1; visit <= 3; ++visit) {
+            SCOPED_TRACE(testing::Message() << "visit " << visit);
+            SceneManager::LoadScene("Sample");
+            session.Frame();
+            EXPECT_FALSE(session.At("/Canvas/ConsentPopup").ActiveSelf());
+            if (c.leave_at_once)
+                session.Get<MainMenu>("/Menu").ControlsHandling("Play");
+            session.Run(1);
+            EXPECT_TRUE(PluginsInitialization::isPluginInitialized);
+            const size_t now = static_cast<size_t>(std::count(session.Lines().begin(), session.Lines().end(),
+                                                              "Plugins Initialized Successfully.....!!!"));
+            EXPECT_EQ(now - lines, 1u) << "one line an answer, however often the menu was shown";
+            lines = now;
+        }
+        size_t asked = 0;
+        for (const AdService::Request& r : AdService::Instance().Requests())
+            asked += r.what == "initialise with consent";
+        EXPECT_EQ(asked, 3u) << "asked again at every start of the menu";
     }
-    size_t asked = 0;
-    for (const AdService::Request& r : AdService::Instance().Requests())
-        asked += r.what == "initialise with consent";
-    EXPECT_EQ(asked, 3u) << "asked again at every start of the menu";
 }
