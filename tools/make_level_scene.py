@@ -392,6 +392,7 @@ SAW_LEVELS = [0, 6]
 SAW_AHEAD = 28  # m along the road past the site
 SAW_STEPS = [1.5, 1.0, 0.5, 0.0]  # where along the slab (4 m, its middle 0) the saw stands each second
 SAW_PARKED = -2.4  # then past the slab's far end, so it cuts nothing more (not the strips below it)
+SAW_SIGHT = 40  # m: the crew starts sawing once the truck is this near, so its driver sees the cuts
 
 
 def road_saw(level):
@@ -407,8 +408,8 @@ def road_saw(level):
         box("Pallet", (1.1, 0.06, 0), (2.0, 0.12, 1.2), "brick", solid=True),
         # Its right axis runs along the slab: each cut goes across it.
         obj("Saw", (SAW_STEPS[0], 1.7, 0), components=[
-            comp("ToolUser", capMaterial="concrete"),
-            comp("Animation", clips=["SawSteps"], default_clip="SawSteps", play_automatically=True),
+            comp("ToolUser", capMaterial="concrete", sight_distance=SAW_SIGHT),
+            comp("Animation", clips=["SawSteps"], default_clip="SawSteps"),
         ], children=[
             box("Housing", (0, 0.25, 0), (0.3, 0.4, 0.6), "truck_yellow"),
             obj("Blade", (0, -0.2, 0), (0, 0, 90), (0.7, 0.01, 0.7), [mesh("Cylinder", "steel")]),
@@ -429,9 +430,11 @@ def saw_steps_clip():
 
 
 # Old concrete blocks by an excavator's bay, on the pavement at its right: they break up as the
-# level starts, making way for the work. Unscaled boxes, so their shards are the blocks' own faces.
-# They stand on an old footing, solid, where the pavement (drawn, not felt) would hide their shards.
+# excavator comes by or parks beside them, making way for the work. Unscaled boxes, so their shards
+# are the blocks' own faces. They stand on an old footing, solid, where the pavement (drawn, not felt)
+# would hide their shards.
 BLOCKS_ALONG = (-3.5, -2.2, 2.5)  # m ahead of the bay's middle
+BLOCKS_REACH = 7  # m from the excavator: 4.3 across from its lane, 4.8 to 6 from it parked
 FOOTING_TOP = 0.13
 
 
@@ -446,7 +449,7 @@ def old_blocks(level):
     for k, forward in enumerate(BLOCKS_ALONG):
         px, pz = at(forward, right)
         parts.append(obj(f"OldBlock{k}", (px, FOOTING_TOP + 0.5, pz), (0, 15 * k, 0), components=[
-            mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]), comp("DivideCube")]))
+            mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]), comp("DivideCube", reach=BLOCKS_REACH)]))
     return parts
 
 

@@ -9,19 +9,45 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/Names.h"
 
+#include <glm/geometric.hpp>
+
 void ToolUser::Bind(Binder<ToolUser>& b)
 {
-    b.Field("capMaterial", &ToolUser::capMaterial);
+    b.Field("capMaterial", &ToolUser::capMaterial).Field("sight_distance", &ToolUser::sight_distance);
+    b.State("started", &ToolUser::started);
     b.Method("UpdateMesh", &ToolUser::UpdateMesh);
 }
 
 void ToolUser::Start()
 {
+    run = GetComponent<Animation>();
+    player = FindWithTag(kTagPlayer);
+    if (sight_distance <= 0)
+        StartRun();
+}
+
+void ToolUser::Update()
+{
+    const GameObject* watcher = player.Get();
+    if (!started && watcher &&
+        glm::distance(watcher->Transform().Position(), Owner().Transform().Position()) <= sight_distance)
+        StartRun();
+}
+
+void ToolUser::StartRun()
+{
+    started = true;
+    if (Animation* a = run.Get())
+        a->Play();
     InvokeRepeating("UpdateMesh", 0, kPeriod);
 }
 
 void ToolUser::UpdateMesh()
 {
+    if (const Animation* a = run.Get(); a && !a->IsPlaying()) {
+        CancelInvoke("UpdateMesh"); // its run is over
+        return;
+    }
     const Transform& tool = Owner().Transform();
     const auto hit = Physics::Raycast(tool.Position(), -tool.Up());
     if (!hit || !hit->collider)

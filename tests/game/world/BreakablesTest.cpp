@@ -10,6 +10,8 @@
 #include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -273,11 +275,46 @@ TEST(ToolUser, OverAnythingElseOnlyWritesTheFirstLineOnceASecond)
 
 // The props of the shipped levels.
 
-TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePallet)
+TEST(DivideCube, WithAReachShattersOnlyOnceThePlayersVehicleComesThatNear)
+{
+    BreakScene s;
+    GameObject& vehicle = s.Object("Excavator");
+    vehicle.SetTag("Player");
+    vehicle.Transform().SetPosition({20, 0, 0});
+    GameObject& block = s.Shown("OldBlock", Mesh::Primitive("Box"), {0, 0.5f, 0});
+    ClassOf<DivideCube>().FindField("reach")->set(block.AddComponent<DivideCube>(), FieldValue{6.0f});
+    s.Run(1);
+    EXPECT_TRUE(s.Named("Triangle ").empty()) << "20 m away";
+    vehicle.Transform().SetPosition({5, 0, 2});
+    s.Step();
+    s.Step();
+    s.Step();
+    EXPECT_EQ(s.Named("Triangle ").size(), 12u);
+    s.Run(1.5f);
+    EXPECT_EQ(s.Named("Triangle ").size(), 12u) << "once";
+}
+
+TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIsNear)
 {
     LevelSession level(0);
-    level.Run(8); // the last cut at 3 s, and time to settle
     GameObject& rig = level.At("/Levels/Level0/RoadSaw");
+    auto cuts = [&] {
+        return std::count_if(level.Lines().begin(), level.Lines().end(), [](const std::string& line) {
+            return line.find(" Outer ") != std::string::npos;
+        });
+    };
+    level.Run(8);
+    EXPECT_EQ(cuts(), 0) << "the truck starts far away: the saw waits for it";
+    EXPECT_GT(
+        glm::distance(level.At("/Vehicles/RepairTruck").Transform().Position(), rig.Transform().Position()),
+        40.0f);
+    level.At("/Vehicles/RepairTruck")
+        .Transform()
+        .SetPosition(rig.Transform().Position() + glm::vec3(-35, 0.9f, 4));
+    level.Run(8); // the last cut 3 s after it starts, and time to settle
+    EXPECT_EQ(cuts(), 4) << "a look a second while it saws, none once it is done";
+    level.Run(5);
+    EXPECT_EQ(cuts(), 4);
     std::vector<GameObject*> strips;
     for (size_t i = 0; i < rig.ChildCount(); ++i)
         if (rig.Child(i).Name() == "OldRoad" && rig.Child(i).GetComponent<RigidBody>())
@@ -298,13 +335,19 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePallet)
     EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("Finish")));
 }
 
-TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpAsTheLevelStarts)
+TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpOnceTheExcavatorParksBeside)
 {
     for (int number : {3, 7}) {
         SCOPED_TRACE(number);
         LevelSession level(number);
         level.Run(1.5f);
         const std::string layout = "/Levels/Level" + std::to_string(number);
+        EXPECT_TRUE(level.Scene().FindPath(layout + "/OldBlock0")) << "whole while the excavator is away";
+        GameObject& excavator = level.At("/Vehicles/Excavator");
+        excavator.Transform().SetPosition(level.At(layout + "/Parking0").Transform().Position() +
+                                          glm::vec3(0, 0.8f, 0));
+        excavator.Transform().SetRotation(level.At(layout + "/Parking0").Transform().Rotation());
+        level.Run(1.5f);
         EXPECT_FALSE(level.Scene().FindPath(layout + "/OldBlock0")) << "gone a second after breaking up";
         size_t shards = 0;
         for (size_t i = 0; i < level.Scene().RootCount(); ++i)
