@@ -28,10 +28,23 @@ void ToolUser::Start()
 
 void ToolUser::Update()
 {
-    const GameObject* watcher = player.Get();
-    if (!started && watcher &&
-        glm::distance(watcher->Transform().Position(), Owner().Transform().Position()) <= sight_distance)
+    if (!started && InSight())
         StartRun();
+}
+
+bool ToolUser::InSight() const
+{
+    const GameObject* watcher = player.Get();
+    if (!watcher)
+        return false;
+    const glm::vec3 from = Owner().Transform().Position();
+    const glm::vec3 to = watcher->Transform().Position() - from;
+    const float distance = glm::length(to);
+    if (distance > sight_distance)
+        return false;
+    // Near is not enough: a building between them hides the work.
+    const auto hit = Physics::Raycast(from, to / distance, distance + 1);
+    return hit && hit->collider && hit->collider->Owner().IsChildOf(*watcher);
 }
 
 void ToolUser::StartRun()

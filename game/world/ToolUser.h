@@ -10,7 +10,7 @@
 // across its right axis; the piece cut off gets a body of its own and falls
 // free. Both pieces keep the tag, so a tool that moves leaves a cut a second.
 // A tool with a sight distance waits to start until the player's vehicle comes
-// that near, so its work is seen; one with an animation on its object plays it
+// that near with nothing in between, so its work is seen; one with an animation on its object plays it
 // then, as its run, and stops working when the run is over.
 class ToolUser final : public Component
 {
@@ -26,6 +26,7 @@ protected:
 private:
     static constexpr float kPeriod = 1;
 
+    bool InSight() const; // of the player's vehicle: near enough, nothing in between
     void StartRun();
 
     // Scene data.

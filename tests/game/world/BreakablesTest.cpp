@@ -308,9 +308,10 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIs
     EXPECT_GT(
         glm::distance(level.At("/Vehicles/RepairTruck").Transform().Position(), rig.Transform().Position()),
         40.0f);
-    level.At("/Vehicles/RepairTruck")
-        .Transform()
-        .SetPosition(rig.Transform().Position() + glm::vec3(-35, 0.9f, 4));
+    // Parked at the site, 28 m down the street from it.
+    GameObject& truck = level.At("/Vehicles/RepairTruck");
+    truck.Transform().SetPosition(level.At("/Levels/Level0/Parking0").Transform().Position() +
+                                  glm::vec3(0, 0.9f, 0));
     level.Run(8); // the last cut 3 s after it starts, and time to settle
     EXPECT_EQ(cuts(), 4) << "a look a second while it saws, none once it is done";
     level.Run(5);
