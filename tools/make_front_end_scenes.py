@@ -295,7 +295,8 @@ def level_selection_scene():
                 panel=strip,
                 positions=[float(p) for p in pages],
                 audio_source=["/LevelSelection/Music", "/LevelSelection/Effects"],
-                button_press_clip="click")],
+                button_press_clip="click",
+                ok_label="/Canvas/Ok/Label")],
                 children=music_and_effects()),
             obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True)], children=[
                 title("Choose a level"),
@@ -306,8 +307,12 @@ def level_selection_scene():
                 pager("PagePrevious", "page_left", (-305, -20), "Previous"),
                 pager("PageNext", "page_right", (305, -20), "Next"),
                 selection_button("Back", "home", (70, 70), (100, 100), (0, 0)),
-                selection_button("Ok", "button_blue", (-150, -110), (250, 84), BOTTOM, label="Continue", font=30),
-                selection_button("Select", "button_green", (150, -110), (250, 84), BOTTOM, label="Play", font=36),
+                # "Ok" plays the level last played (level 1 at start-up), whatever is selected: its label,
+                # set at start-up, names that level, and it keeps to the corner, under no card.
+                selection_button("Ok", "button_blue", (-140, 175), (240, 76), (1, 0), label="Play level 1", font=26),
+                # The selected level's: centred under the page's pair of cards, from the centre so that an
+                # upright screen's banner does not cover it.
+                selection_button("Select", "button_green", (0, 250), (300, 90), CENTRE, label="Play", font=38),
             ]),
         ],
     }

@@ -6,6 +6,7 @@
 #include "engine/reflect/Binder.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
@@ -30,7 +31,8 @@ void LevelSelection::Bind(Binder<LevelSelection>& b)
         .Field("panel", &LevelSelection::panel)
         .Field("positions", &LevelSelection::positions)
         .Field("audio_source", &LevelSelection::audio_source)
-        .Field("button_press_clip", &LevelSelection::button_press_clip);
+        .Field("button_press_clip", &LevelSelection::button_press_clip)
+        .Field("ok_label", &LevelSelection::ok_label);
     b.Method("LevelUpdate", &LevelSelection::LevelUpdate)
         .Method("LevelSelect", &LevelSelection::LevelSelect)
         .Method("VideoComplete", &LevelSelection::VideoComplete)
@@ -41,6 +43,7 @@ void LevelSelection::CheckScene(const LevelSelection& self, SceneProblems& probl
 {
     SceneFields f(self, problems);
     f.Object("panel");
+    f.Object("ok_label");
     f.List("pressed_sprites", kLevelCount);
     f.List("unpressed_sprites", kLevelCount);
     f.List("positions", kPageCount);
@@ -85,6 +88,8 @@ void LevelSelection::Start()
         music->SetVolume(DataStorage::MusicVolume());
     if (AudioSource* effects = HandleAt(audio_source, kEffectsSource))
         effects->SetVolume(DataStorage::SoundVolume());
+    if (Text* label = ok_label.Get())
+        label->text = fmt::format("Play level {}", DataStorage::current_level + 1);
     if (PluginsInitialization::isPluginInitialized)
         AdService::Instance().ShowInterstitial(kLevelPlacement);
 }

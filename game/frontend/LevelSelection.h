@@ -9,6 +9,7 @@ class AudioClip;
 class AudioSource;
 class SceneProblems;
 class Sprite;
+class Text;
 
 // Level selection: the ten level buttons with the player's progress (unlocked,
 // the one level a rewarded video can unlock, locked), the choice of an unlocked
@@ -56,6 +57,9 @@ private:
     std::vector<float> positions = std::vector<float>(kPageCount, 0.0f);
     std::vector<Handle<AudioSource>> audio_source; // by SceneAudio: music, effects
     std::shared_ptr<AudioClip> button_press_clip;
+    // The label of "Ok", which plays DataStorage::current_level as it stands and
+    // not the selection: it names that level, so nobody takes it for "go on".
+    Handle<Text> ok_label;
 
     int level_range = 0;    // the highest unlocked level, as this screen knows it
     int current_level = -1; // the level selected here, -1 for none

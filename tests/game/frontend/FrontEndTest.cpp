@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/AdService.h"
 #include "engine/services/HostActivity.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Pager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
 #include "game/frontend/LevelSelection.h"
@@ -306,4 +308,50 @@ TEST(LevelSelection, PageArrowsShowEveryPageAndHideAtTheEnds)
     f.Run(0.5f);
     EXPECT_FLOAT_EQ(f.At(kLevels).Transform().LocalPosition().x, -4200.0f);
     EXPECT_EQ(arrows(), std::pair(true, true));
+}
+
+TEST(LevelSelection, OkSaysWhichLevelItPlaysAndStandsApartFromTheCards)
+{
+    struct Case
+    {
+        int playing; // DataStorage::current_level: 0 at start-up, else the level played last
+        const char* label;
+        glm::vec2 screen;
+    };
+    for (const Case c : {Case{0, "Play level 1", {1280, 720}}, Case{5, "Play level 6", {1280, 720}},
+                         Case{0, "Play level 1", {720, 1280}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "playing " << c.playing << " on " << c.screen.x << "x" << c.screen.y);
+        FrontEnd f("LevelSelection", [&] {
+            Preferences::SetInt("Level", 3);
+            DataStorage::current_level = c.playing;
+            Screen::SetSize(c.screen);
+        });
+        f.Frame();
+        EXPECT_EQ(f.Get<Text>("/Canvas/Ok/Label").text, c.label);
+        EXPECT_EQ(f.Get<Text>("/Canvas/Select/Label").text, "Play");
+
+        const Rect ok = UiRect::Of(f.At("/Canvas/Ok"));
+        const Rect select = UiRect::Of(f.At("/Canvas/Select"));
+        const Rect left = UiRect::Of(f.At(LevelButton(2))), right = UiRect::Of(f.At(LevelButton(3)));
+        const auto beneath = [](const Rect& r, const Rect& card) {
+            return r.min.y >= card.Max().y && r.min.x < card.Max().x && card.min.x < r.Max().x;
+        };
+        EXPECT_FALSE(beneath(ok, left) || beneath(ok, right))
+            << "under a card it reads as that card's button";
+        EXPECT_TRUE(beneath(select, left) && beneath(select, right))
+            << "the selected level's, under the pair";
+        EXPECT_NEAR(select.Centre().x, (left.Centre().x + right.Centre().x) / 2, 1);
+        for (const char* other : {"/Canvas/Title", "/Canvas/Back", "/Canvas/PageNext", "/Canvas/Select"}) {
+            const Rect r = UiRect::Of(f.At(other));
+            EXPECT_FALSE(ok.min.x < r.Max().x && r.min.x < ok.Max().x && ok.min.y < r.Max().y &&
+                         r.min.y < ok.Max().y)
+                << "Ok overlaps " << other;
+        }
+
+        f.Get<LevelSelection>("/LevelSelection").ControlsHandling("Ok");
+        f.Frame();
+        EXPECT_EQ(f.Scene().Name(), "Objective");
+        EXPECT_EQ(DataStorage::current_level, c.playing) << "Ok plays what it says, not the selection";
+    }
 }
