@@ -27,16 +27,16 @@ enum class Press
 bool Pointer(ScriptContext& ctx, Press press)
 {
     const auto& a = ctx.args;
+    GameObject* target = nullptr;
     PointerControl* control = nullptr;
-    if (!ctx.ControlAt(a[0], control))
+    if (!ctx.ControlAt(a[0], target, control))
         return false;
     if (!control->Interactable())
         return ctx.Fail(a[0] + " is not interactable");
-    GameObject& target = *ctx.CurrentScene().FindPath(a[0]);
-    const glm::vec2 centre = UiRect::Of(target).Centre();
+    const glm::vec2 centre = UiRect::Of(*target).Centre();
     if (press != Press::Release && AdService::Instance().IsCovering())
         return ctx.Fail(a[0] + " is covered by an ad (ads close, or wait for it to end)");
-    if (press != Press::Release && UiPointer::HitTest(centre) != &target) {
+    if (press != Press::Release && UiPointer::HitTest(centre) != target) {
         GameObject* front = UiPointer::FrontAt(centre);
         return ctx.Fail(a[0] + " is covered" + (front ? " by " + front->Path() : std::string()));
     }
@@ -86,9 +86,10 @@ bool Release(ScriptContext& ctx)
 bool Slider(ScriptContext& ctx)
 {
     const auto& a = ctx.args;
+    GameObject* object = nullptr;
     ValueControl* control = nullptr;
     float value;
-    if (!ctx.Number(a[1], value) || !ctx.ControlAt(a[0], control))
+    if (!ctx.Number(a[1], value) || !ctx.ControlAt(a[0], object, control))
         return false;
     Handle<Component> target = dynamic_cast<Component*>(control);
     return ctx.Post([target, control, value] {

@@ -95,12 +95,16 @@ bool ScriptContext::FrameCount(const std::string& text, long& out)
     return true;
 }
 
+GameObject* ScriptContext::FindObject(const std::string& path)
+{
+    return CurrentScene().FindPath(path);
+}
+
 bool ScriptContext::ObjectAt(const std::string& path, GameObject*& out)
 {
-    Scene& scene = CurrentScene();
-    out = scene.FindPath(path);
+    out = FindObject(path);
     if (!out)
-        return Fail("no object at " + path + " in scene \"" + scene.Name() + "\"");
+        return Fail("no object at " + path + " in scene \"" + CurrentScene().Name() + "\"");
     return true;
 }
 

@@ -61,9 +61,13 @@ public:
     // runs for ever.
     bool Seconds(const std::string& text, double& out);
     bool FrameCount(const std::string& text, long& out);
+    // Every path a script names is looked up here: in the scene now, inactive
+    // objects too, spelt as dump-state writes it ("/Road/OldRoad#2" for the
+    // second OldRoad). Nothing when there is no such object.
+    GameObject* FindObject(const std::string& path);
     bool ObjectAt(const std::string& path, GameObject*& out);
     // A control the pointer can reach: on an active object, taking this input.
-    template <class Control> bool ControlAt(const std::string& path, Control*& out);
+    template <class Control> bool ControlAt(const std::string& path, GameObject*& object, Control*& out);
     // TYPE.MEMBER: the scene's first active TYPE, and MEMBER.
     bool ComponentOf(const std::string& dotted, Component*& out, std::string& member);
 
@@ -80,14 +84,14 @@ private:
     std::string& failure;
 };
 
-template <class Control> bool ScriptContext::ControlAt(const std::string& path, Control*& out)
+template <class Control>
+bool ScriptContext::ControlAt(const std::string& path, GameObject*& object, Control*& out)
 {
-    GameObject* o = nullptr;
-    if (!ObjectAt(path, o))
+    if (!ObjectAt(path, object))
         return false;
-    if (!o->ActiveInHierarchy())
+    if (!object->ActiveInHierarchy())
         return Fail(path + " is inactive");
-    out = o->GetComponent<Control>();
+    out = object->GetComponent<Control>();
     if (!out)
         return Fail(path + " has no control that takes this input");
     return true;

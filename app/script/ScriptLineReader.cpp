@@ -29,13 +29,14 @@ std::vector<std::string> Words(std::string_view text)
     return words;
 }
 
+// A `#` inside a word is part of it: the second of two siblings named OldRoad is OldRoad#2.
 std::string StripComment(const std::string& line)
 {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
-        else if (line[i] == '#' && !quoted)
+        else if (line[i] == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
             return line.substr(0, i);
     }
     return line;

@@ -69,7 +69,7 @@ bool UntilActive(ScriptContext& ctx)
     return Until(
         ctx, limit,
         [&] {
-            const GameObject* o = ctx.CurrentScene().FindPath(a[0]);
+            const GameObject* o = ctx.FindObject(a[0]);
             return (o && o->ActiveInHierarchy()) == wanted;
         },
         [&] {

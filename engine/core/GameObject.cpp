@@ -4,6 +4,25 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <charconv>
+
+namespace {
+
+// 1 for the first object of its name among `siblings`, 2 for the second...; 1 for
+// one that is in no list for the moment (being moved or freed).
+size_t PlaceAmongNamesakes(const std::vector<std::unique_ptr<GameObject>>& siblings, const GameObject& object)
+{
+    size_t nth = 1;
+    for (const auto& sibling : siblings) {
+        if (sibling.get() == &object)
+            return nth;
+        if (sibling->Name() == object.Name())
+            ++nth;
+    }
+    return 1;
+}
+
+} // namespace
 
 GameObject::GameObject(::Scene& scene, std::string name, GameObject* parent)
     : name(std::move(name)), scene(&scene), parent(parent)
@@ -51,13 +70,37 @@ GameObject* GameObject::FindChild(std::string_view path) const
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         if (part.empty())
             continue;
-        auto it = std::find_if(at->children.begin(), at->children.end(),
-                               [&](const auto& child) { return child->name == part; });
-        if (it == at->children.end())
+        at = Named(at->children, part);
+        if (!at)
             return nullptr;
-        at = it->get();
     }
     return const_cast<GameObject*>(at);
+}
+
+GameObject* GameObject::Named(const std::vector<std::unique_ptr<GameObject>>& siblings, std::string_view part)
+{
+    auto named = [&](std::string_view name, size_t nth) -> GameObject* {
+        for (const auto& o : siblings)
+            if (o->name == name && --nth == 0)
+                return o.get();
+        return nullptr;
+    };
+    if (part.empty())
+        return nullptr;
+    if (GameObject* found = named(part, 1))
+        return found;
+    const size_t hash = part.rfind('#');
+    if (hash == std::string_view::npos)
+        return nullptr;
+    const std::string_view number = part.substr(hash + 1);
+    // Only the spelling Path() writes: no "#1", "#02" or "#2x".
+    if (number.empty() || number.front() == '0')
+        return nullptr;
+    size_t nth = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), nth);
+    if (error != std::errc() || end != number.data() + number.size() || nth < 2)
+        return nullptr;
+    return named(part.substr(0, hash), nth);
 }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const
@@ -77,8 +120,10 @@ GameObject& GameObject::CreateChild(std::string child_name)
 std::string GameObject::Path() const
 {
     std::string path;
-    for (const GameObject* o = this; o; o = o->parent)
-        path.insert(0, "/" + o->name);
+    for (const GameObject* o = this; o; o = o->parent) {
+        const size_t nth = PlaceAmongNamesakes(o->parent ? o->parent->children : o->scene->roots, *o);
+        path.insert(0, "/" + o->name + (nth > 1 ? "#" + std::to_string(nth) : ""));
+    }
     return path;
 }
 

@@ -51,10 +51,13 @@ public:
                    ? children[static_cast<size_t>(index)].get()
                    : nullptr;
     }
-    GameObject* FindChild(std::string_view path) const; // "A/B/C" below this object, inactive ones too
-    bool IsChildOf(const GameObject& ancestor) const;   // also true for the object itself
+    // "A/B/C" below this object, inactive ones too; "B#2" is the second child named B.
+    GameObject* FindChild(std::string_view path) const;
+    bool IsChildOf(const GameObject& ancestor) const; // also true for the object itself
     GameObject& CreateChild(std::string child_name);
-    std::string Path() const; // "/Root/Child", for messages and scripts
+    // "/Root/Child", for messages, scripts and state dumps. Siblings of one name are
+    // told apart by their order: the second is "Child#2", the first keeps its name.
+    std::string Path() const;
 
     template <class T> T& AddComponent() { return static_cast<T&>(AddComponent(ClassOf<T>())); }
     Component& AddComponent(const ClassInfo& type);
@@ -112,6 +115,9 @@ private:
     std::unique_ptr<GameObject> Detach();
     void Attach(std::unique_ptr<GameObject> self, GameObject* new_parent);
     void MoveToScene(::Scene& target);
+    // One step of a path among `siblings`: "Name" is the first of that name,
+    // "Name#N" (N from 2) the Nth, unless an object is named so itself.
+    static GameObject* Named(const std::vector<std::unique_ptr<GameObject>>& siblings, std::string_view part);
 
     std::string name;
     std::string tag = "Untagged";

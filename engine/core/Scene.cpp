@@ -117,11 +117,10 @@ GameObject* Scene::FindPath(std::string_view path) const
     while (path.starts_with('/'))
         path.remove_prefix(1);
     const auto slash = path.find('/');
-    const std::string_view top = path.substr(0, slash);
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& root) { return root->Name() == top; });
-    if (top.empty() || it == roots.end())
-        return nullptr;
-    return slash == std::string_view::npos ? it->get() : (*it)->FindChild(path.substr(slash + 1));
+    GameObject* root = GameObject::Named(roots, path.substr(0, slash));
+    if (!root || slash == std::string_view::npos)
+        return root;
+    return root->FindChild(path.substr(slash + 1));
 }
 
 size_t Scene::ObjectCount() const

@@ -44,7 +44,8 @@ public:
     GameObject* Find(std::string_view object_name) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
-    // "/Root/Child/..." from the scene's roots, inactive objects included.
+    // "/Root/Child/..." from the scene's roots, inactive objects included, as
+    // GameObject::Path() writes it ("/Road/OldRoad#2" for the second OldRoad).
     GameObject* FindPath(std::string_view path) const;
 
     // Copies `original` with its children, components and their field values; the

@@ -8,6 +8,7 @@ void NavigationAgent::Bind(Binder<NavigationAgent>& b)
 {
     b.Field("waypoints", &NavigationAgent::waypoints).Field("speed", &NavigationAgent::speed);
     b.Field("loop", &NavigationAgent::loop);
+    b.State("stopped", &NavigationAgent::stopped); // by a TrafficStop, while the player is in front
     b.Method("Stop", &NavigationAgent::Stop).Method("Resume", &NavigationAgent::Resume);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 using testing::HasSubstr;
@@ -79,6 +80,13 @@ struct ScriptFixture
               {"name": "Under", "components": [{"type": "UiRect", "fields": {"offset": [300, 0]}}, {"type": "Button"}]},
               {"name": "Cover", "components": [{"type": "UiRect", "fields": {"offset": [300, 0], "size": [400, 400]}},
                  {"type": "Image"}]},
+              {"name": "Go", "components": [{"type": "UiRect", "fields": {"offset": [-300, 250]}}, {"type": "Image"},
+                 {"type": "Button", "fields": {"on_click":
+                 [{"target": "/Logic", "component": "Greeter", "method": "Greet", "argument": "first"}]}}]},
+              {"name": "Go", "components": [{"type": "UiRect", "fields": {"offset": [-300, -250]}}, {"type": "Image"},
+                 {"type": "Button", "fields": {"on_click":
+                 [{"target": "/Logic", "component": "Greeter", "method": "Greet", "argument": "second"}]}}]},
+              {"name": "Go", "active": false, "components": [{"type": "UiRect"}, {"type": "Button"}]},
               {"name": "Music", "components": [{"type": "UiRect", "fields": {"offset": [-300, 0]}},
                  {"type": "Slider", "fields": {"on_change":
                  [{"target": "/Logic", "component": "Greeter", "method": "Volume", "dynamic": true}]}}]}]}]})");
@@ -172,6 +180,8 @@ TEST(ScriptRunner, AFailureNamesTheLineAndWhatWasFound)
         {"click /Canvas/Hidden", "test.rcs:1: click /Canvas/Hidden: /Canvas/Hidden is inactive"},
         {"click /Canvas/Locked", "/Canvas/Locked is not interactable"},
         {"click /Canvas/Nothing", "no object at /Canvas/Nothing in scene \"Menu\""},
+        {"click /Canvas/Go#3", "/Canvas/Go#3 is inactive"},
+        {"expect-active /Canvas/Go#4 false", "no object at /Canvas/Go#4 in scene \"Menu\""},
         {"slider /Canvas/Play 1", "/Canvas/Play has no control that takes this input"},
         {"click /Canvas/Under", "/Canvas/Under is covered by /Canvas/Cover"},
         {"expect-log Hello", "no line containing \"Hello\" since the last expectation"},
@@ -263,6 +273,29 @@ TEST(ScriptRunner, AGameThatQuitsWithLinesLeftFailsAtTheFirstLineNotPlayed)
         else
             EXPECT_EQ(failure, "");
     }
+}
+
+TEST(ScriptRunner, SameNamedSiblingsAreReachedByTheNumberedPathsOfTheDump)
+{
+    ScriptFixture f;
+    const std::string dump = (f.data.path / "dump.json").string();
+    EXPECT_EQ(f.Run(R"(click /Canvas/Go#2
+expect-log Hello second
+click /Canvas/Go
+expect-log Hello first
+hold /Canvas/Go#2
+release /Canvas/Go#2
+expect-log Hello second
+expect-active /Canvas/Go#2 true #3: a comment still starts a word
+expect-active /Canvas/Go#3 false
+until-active /Canvas/Go#3 false 1
+place /Canvas/Go#3 1 2 3
+dump-state )" + dump),
+              "");
+    const GameObject& third = f.session->GetEngine().Scene().FindPath("/Canvas")->Child(7);
+    EXPECT_EQ(third.Transform().Position(), glm::vec3(1, 2, 3));
+    const nlohmann::json objects = nlohmann::json::parse(f.data.Read("dump.json"))["objects"];
+    EXPECT_EQ(objects["/Canvas/Go#3"]["transform"]["position"], nlohmann::json({1.0, 2.0, 3.0}));
 }
 
 TEST(ScriptRunner, KeysGoByTheNamesTheWindowGivesThem)
