@@ -170,6 +170,11 @@ def settings_popup():
         volume("MusicSlider", "Music", "music", (-140, 150), MENU, "MusicVolume"),
         volume("SoundSlider", "Sound", "sound", (190, 150), MENU, "SoundVolume"),
         handled("RateUs", "button_blue", (-140, 240), (220, 76), label="Rate us", font=28),
+        # Over the button for a moment when no rating page opens.
+        obj("RatingThanks", active=False, components=[
+            rect(CENTRE, (0.5, 0.5), (-140, 240), (220, 76)),
+            comp("Image", sprite="button_yellow_normal", raycast_target=False)],
+            children=[text("Label", "Thanks!", (0, -4), (220, 76), 30, DARK)]),
         handled("Cancel", "button_green", (140, 240), (220, 76), label="Done", font=30),
     ])])
 
@@ -227,7 +232,8 @@ def main_menu_scene():
                 setting_btns=[f"{dialogues}/SettingsPopup/Window/{k}" for k in range(3)],
                 setting_btn_pressed=["scheme_buttons_pressed", "scheme_tilt_pressed", "scheme_wheel_pressed"],
                 setting_btn_unpressed=["scheme_buttons_normal", "scheme_tilt_normal", "scheme_wheel_normal"],
-                PlayBtn="/Canvas/Play", PlayBtnRing="/Canvas/PlayBtnRing")],
+                PlayBtn="/Canvas/Play", PlayBtnRing="/Canvas/PlayBtnRing",
+                rating_thanks=f"{dialogues}/SettingsPopup/Window/RatingThanks")],
                 children=music_and_effects()),
             obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True)], children=[
                 title("ROADCREW"),

@@ -131,10 +131,10 @@ void AdService::HideBanner()
     banner = false;
 }
 
-void AdService::RateUs()
+bool AdService::RateUs()
 {
     Record("rate us");
-    Device::OpenLink(rate_us_link);
+    return !rate_us_link.empty() && Device::OpenLink(rate_us_link);
 }
 
 void AdService::MoreGames()

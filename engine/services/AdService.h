@@ -58,7 +58,8 @@ public:
     void ShowRewardedVideo(int placement);
     void ShowBanner(int placement);
     void HideBanner();
-    void RateUs();
+    // False when there is no rating page to open, or it cannot be opened.
+    bool RateUs();
     void MoreGames();
 
     void OnInitialised(Component& subscriber, std::function<void()> handler);

@@ -20,6 +20,7 @@
 namespace {
 constexpr int kMenuInterstitial = 0;
 constexpr int kExitInterstitial = 5;
+constexpr int kRated = 1; // "Rate_Us": the player chose to rate the game
 } // namespace
 
 void MainMenu::Bind(Binder<MainMenu>& b)
@@ -35,18 +36,21 @@ void MainMenu::Bind(Binder<MainMenu>& b)
         .Field("setting_btn_pressed", &MainMenu::setting_btn_pressed)
         .Field("setting_btn_unpressed", &MainMenu::setting_btn_unpressed)
         .Field("PlayBtn", &MainMenu::PlayBtn)
-        .Field("PlayBtnRing", &MainMenu::PlayBtnRing);
+        .Field("PlayBtnRing", &MainMenu::PlayBtnRing)
+        .Field("rating_thanks", &MainMenu::rating_thanks);
     b.Method("ControlsHandling", &MainMenu::ControlsHandling)
         .Method("MusicVolume", &MainMenu::MusicVolume)
         .Method("SoundVolume", &MainMenu::SoundVolume)
         .Method("Exit", &MainMenu::Exit)
-        .Method("MoreGame", &MainMenu::MoreGame);
+        .Method("MoreGame", &MainMenu::MoreGame)
+        .Method("HideRatingThanks", &MainMenu::HideRatingThanks);
 }
 
 void MainMenu::CheckScene(const MainMenu& self, SceneProblems& problems)
 {
     SceneFields f(self, problems);
-    for (const char* field : {"random_icons", "music_slider", "sound_slider", "PlayBtn", "PlayBtnRing"})
+    for (const char* field :
+         {"random_icons", "music_slider", "sound_slider", "PlayBtn", "PlayBtnRing", "rating_thanks"})
         f.Object(field);
     if (!std::holds_alternative<std::shared_ptr<Asset>>(f.Value("data_storage").value))
         f.Fail("data_storage", "is not set");
@@ -112,7 +116,7 @@ void MainMenu::ControlsHandling(const std::string& name)
     } else if (name == "Moreapp") {
         AdService::Instance().MoreGames();
     } else if (name == "RateUs") {
-        // The table ad and the click are all it does.
+        RateUs();
     } else if (name == "Play") {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
     } else if (name == "Help" || name == "Setting") {
@@ -122,6 +126,24 @@ void MainMenu::ControlsHandling(const std::string& name)
         DataStorage::SteeringSelection(scheme);
         ControlsSwitching(scheme);
     }
+}
+
+void MainMenu::RateUs()
+{
+    DataStorage::Rating(kRated);
+    if (AdService::Instance().RateUs())
+        return;
+    // No page came up: the player still hears back.
+    if (GameObject* note = rating_thanks.Get()) {
+        note->SetActive(true);
+        Invoke("HideRatingThanks", kRatingThanksSeconds);
+    }
+}
+
+void MainMenu::HideRatingThanks()
+{
+    if (GameObject* note = rating_thanks.Get())
+        note->SetActive(false);
 }
 
 void MainMenu::ControlsSwitching(int value)

@@ -29,12 +29,14 @@ public:
     static constexpr int kSettingsPopup = 1;
     static constexpr int kPopupCount = 2;
     static constexpr float kTurnDegreesPerSecond = -20;
+    static constexpr float kRatingThanksSeconds = 2;
 
     void ControlsHandling(const std::string& name);
     void MusicVolume();
     void SoundVolume();
     void Exit();
     void MoreGame();
+    void HideRatingThanks();
 
 protected:
     void Start() override;
@@ -43,6 +45,7 @@ protected:
 private:
     void ControlsSwitching(int value);
     void SetPopup(int index, bool value);
+    void RateUs();
 
     // Scene data.
     Handle<RandomIconsHandling> random_icons;
@@ -57,4 +60,5 @@ private:
     std::vector<std::shared_ptr<Sprite>> setting_btn_unpressed;
     Handle<GameObject> PlayBtn;
     Handle<GameObject> PlayBtnRing;
+    Handle<GameObject> rating_thanks; // the player's answer when there is no rating page to open
 };

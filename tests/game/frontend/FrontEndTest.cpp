@@ -167,7 +167,8 @@ TEST(MainMenu, EveryButtonAsksForTheTableAdFirstThenDoesItsOwnThing)
     menu.ControlsHandling("RateUs");
     menu.ControlsHandling("Nothing");
     menu.ControlsHandling("Moreapp");
-    EXPECT_EQ(Device::RequestedLinks().size(), 1u);
+    EXPECT_EQ(Device::RequestedLinks(), (std::vector<std::string>{AdService::Instance().rate_us_link,
+                                                                  AdService::Instance().more_games_link}));
     menu.Exit();
     menu.MoreGame();
     EXPECT_EQ(std::count(host.begin(), host.end(), "ADShowTable"), 9) << "one for each of the nine presses";
@@ -353,5 +354,31 @@ TEST(LevelSelection, OkSaysWhichLevelItPlaysAndStandsApartFromTheCards)
         f.Frame();
         EXPECT_EQ(f.Scene().Name(), "Objective");
         EXPECT_EQ(DataStorage::current_level, c.playing) << "Ok plays what it says, not the selection";
+    }
+}
+
+TEST(MainMenu, RateUsOpensTheRatingPageOrThanksThePlayerWhenThereIsNone)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> link; // none: the service's own
+        bool thanked;
+    };
+    const std::string thanks = "/Canvas/Dialogues/SettingsPopup/Window/RatingThanks";
+    for (const Case& c : {Case{"a rating page", std::nullopt, false}, Case{"no rating page", "", true}}) {
+        SCOPED_TRACE(c.what);
+        FrontEnd f("Sample");
+        AdService& ads = AdService::Instance();
+        if (c.link)
+            ads.rate_us_link = *c.link;
+        f.Get<MainMenu>("/Menu").ControlsHandling("Setting");
+        f.Get<MainMenu>("/Menu").ControlsHandling("RateUs");
+        EXPECT_EQ(DataStorage::Rating(), 1) << "the level's rating popup is not offered again";
+        EXPECT_EQ(Device::RequestedLinks(),
+                  c.thanked ? std::vector<std::string>{} : std::vector<std::string>{ads.rate_us_link});
+        EXPECT_EQ(f.Active(thanks), c.thanked);
+        f.Run(MainMenu::kRatingThanksSeconds + 0.1f);
+        EXPECT_FALSE(f.Active(thanks)) << "a short note";
     }
 }
