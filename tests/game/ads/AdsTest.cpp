@@ -14,6 +14,7 @@
 #include "game/ads/RandomIconsHandling.h"
 #include "game/ads/RewardedVideo.h"
 #include "game/ads/ShowAds.h"
+#include "game/ads/UserConsent.h"
 #include "game/frontend/MainMenu.h"
 #include "tests/support/LevelSession.h"
 #include "tests/support/TestScene.h"
@@ -239,5 +240,30 @@ TEST(PluginsInitialization, EveryAnswerOfTheServiceSetsTheFlagOnceWhereverThePla
         for (const AdService::Request& r : AdService::Instance().Requests())
             asked += r.what == "initialise with consent";
         EXPECT_EQ(asked, 3u) << "asked again at every start of the menu";
+    }
+}
+
+TEST(UserConsent, ThePrivacyButtonOpensThePrivacyNoticeAndThePopupStays)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> policy; // none: the game's own page
+        std::string opened;
+    };
+    const std::string own =
+        "file://" + std::filesystem::canonical(ROADCREW_ASSETS_DIR "/docs/privacy.html").string();
+    for (const Case& c :
+         {Case{"the game's own page", std::nullopt, own},
+          Case{"a web page", "https://roadcrew.example/privacy", "https://roadcrew.example/privacy"}}) {
+        SCOPED_TRACE(c.what);
+        LevelSession session("Sample");
+        UserConsent& consent = session.Get<UserConsent>("/Canvas/ConsentPopup");
+        if (c.policy)
+            consent.Class().FindField("policy")->set(consent, {*c.policy});
+        consent.PrivacyPolicy();
+        EXPECT_EQ(Device::RequestedLinks(), std::vector<std::string>{c.opened});
+        EXPECT_TRUE(session.At("/Canvas/ConsentPopup").ActiveSelf());
+        EXPECT_EQ(Preferences::GetInt(UserConsent::kKey, 0), 0) << "reading it is no consent";
     }
 }

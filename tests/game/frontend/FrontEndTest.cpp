@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingMixer.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -18,6 +19,7 @@
 #include "game/state/DataStorage.h"
 #include "tests/support/LevelSession.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +49,15 @@ struct FrontEnd : LevelSession
         return n;
     }
     void SetFlag() { PluginsInitialization::isPluginInitialized = true; }
+    // The plays of `clip` so far, by their volume.
+    std::vector<float> Plays(const std::string& clip) const
+    {
+        std::vector<float> volumes;
+        for (const RecordingMixer::Event& e : dynamic_cast<RecordingMixer&>(Mixer::Current()).Events())
+            if (e.what == "play" && e.clip == clip)
+                volumes.push_back(e.volume);
+        return volumes;
+    }
 };
 
 constexpr const char* kLevels = "/Canvas/Levels";
@@ -106,6 +117,13 @@ TEST(LoadingScene, CountsUpToAHundredAndStartsTheChosenLevel)
     EXPECT_EQ(f.AdRequests("interstitial"), 0u) << "the loading screen shows no interstitial";
     f.Frame();
     EXPECT_EQ(f.LinesWith("Game Manager 6"), 1u);
+}
+
+TEST(LoadingScene, RotatesThePromotionIconsWhileTheLevelLoads)
+{
+    FrontEnd f("Loading");
+    ASSERT_EQ(f.Scene().Name(), "Loading");
+    EXPECT_TRUE(f.Get<RandomIconsHandling>("/Canvas/Window/Icons").Updating());
 }
 
 TEST(MainMenu, MakesTheSettingsOnceARunAndShowsTheStoredVolumesAndScheme)
@@ -381,4 +399,49 @@ TEST(MainMenu, RateUsOpensTheRatingPageOrThanksThePlayerWhenThereIsNone)
         f.Run(MainMenu::kRatingThanksSeconds + 0.1f);
         EXPECT_FALSE(f.Active(thanks)) << "a short note";
     }
+}
+
+TEST(MainMenu, TurnsThePlayButtonAndItsRingMinusTwentyDegreesASecond)
+{
+    FrontEnd f("Sample");
+    const std::vector<std::string> turned = {"/Canvas/Play", "/Canvas/PlayBtnRing"};
+    std::vector<glm::quat> before;
+    for (const std::string& path : turned)
+        before.push_back(f.At(path).Transform().LocalRotation());
+    f.Run(1.5f);
+    for (size_t i = 0; i < turned.size(); ++i) {
+        SCOPED_TRACE(turned[i]);
+        const glm::quat turn = f.At(turned[i]).Transform().LocalRotation() * glm::inverse(before[i]);
+        EXPECT_NEAR(glm::degrees(glm::angle(turn)), 30, 0.5f);
+        EXPECT_NEAR(glm::axis(turn).z, -1, 1e-3f) << "about its own z axis";
+    }
+}
+
+TEST(MainMenu, EveryPressClicksOnceOnTheEffectsSource)
+{
+    FrontEnd f("Sample", [] {
+        Preferences::SetFloat("Music", 0.3f);
+        Preferences::SetFloat("Sound", 0.8f);
+    });
+    MainMenu& menu = f.Get<MainMenu>("/Menu");
+    size_t clicks = 0;
+    for (const char* name : {"Help", "RateUs", "Nothing", "2"}) {
+        SCOPED_TRACE(name);
+        menu.ControlsHandling(name);
+        const std::vector<float> plays = f.Plays("click");
+        ASSERT_EQ(plays.size(), ++clicks);
+        EXPECT_FLOAT_EQ(plays.back(), 0.8f) << "at the sound volume, not the music's";
+    }
+}
+
+TEST(LevelSelection, ItsMusicAndEffectsPlayAtTheStoredVolumes)
+{
+    FrontEnd f("LevelSelection", [] {
+        Preferences::SetFloat("Music", 0.3f);
+        Preferences::SetFloat("Sound", 0.8f);
+    });
+    EXPECT_FLOAT_EQ(f.Get<AudioSource>("/LevelSelection/Music").volume, 0.3f);
+    EXPECT_FLOAT_EQ(f.Get<AudioSource>("/LevelSelection/Effects").volume, 0.8f);
+    f.Get<LevelSelection>("/LevelSelection").LevelSelect(0);
+    EXPECT_EQ(f.Plays("click"), std::vector<float>{0.8f});
 }
