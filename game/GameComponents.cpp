@@ -95,6 +95,7 @@ void RegisterGameComponents()
         DataStorage::Register();
         Worker::Register();
         ParkingHandling::Register();
+        ParkingBay::Register();
         PluginsInitialization::Register();
         return true;
     }();

@@ -10,6 +10,7 @@ inline constexpr const char* kTagBricks = "Bricks";
 inline constexpr const char* kTagPerson = "Person";
 inline constexpr const char* kTagPlayerBody = "PlayerBody"; // the driven vehicle's body collider
 inline constexpr const char* kTagFinish = "Finish";         // the end of the road to be printed
+inline constexpr const char* kTagGoal = "Goal"; // the parking zone of the station due, shown on the minimap
 
 // The numbers the play state counts in.
 inline constexpr int kLevelCount = 10; // levels 0 to 9

@@ -305,6 +305,15 @@ def repair_station(level):
     return [station, zone]
 
 
+# What the bay's outline says, the first time (one end in, both), and to a vehicle that stands in it
+# facing the wrong way.
+PARKING_HINTS = [
+    "Orange: one end is in. Drive on to turn it green.",
+    "Green: both ends are in. Now stop to start the job.",
+    "Turn around: park facing the way the arrow points.",
+]
+
+
 def parking_zone(name, at, yaw, length):
     """A painted bay, wide and long enough to drive into without care; each of its two triggers holds
     one end of the vehicle, from the bay's middle to its end."""
@@ -312,17 +321,20 @@ def parking_zone(name, at, yaw, length):
     edges = [box(edge, (ex, 0.03, ez), size, "parking_mark") for edge, (ex, ez), size in (
         ("EdgeL", (-half_w, 0), (0.14, 0.01, length)), ("EdgeR", (half_w, 0), (0.14, 0.01, length)),
         ("EdgeFront", (0, half_l), (BAY_WIDTH, 0.01, 0.14)), ("EdgeBack", (0, -half_l), (BAY_WIDTH, 0.01, 0.14)))]
-    # Chevrons on the road point the way to stand in the zone.
-    chevrons = [obj(f"Chevron{k}", (0, 0.03, cz), children=[
-        box("Left", (-0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, 35, 0)),
-        box("Right", (0.35, 0, 0), (0.12, 0.01, 1.0), "parking_mark", rotation=(0, -35, 0)),
-    ]) for k, cz in enumerate((-1.2, 0.6))]
-    marks = [f"{e['name']}" for e in edges] + [f"Chevron{k}/{side}" for k in range(2) for side in ("Left", "Right")]
+    # An arrow painted down the bay's middle points the way to stand in it: facing its front edge.
+    head_z = half_l * 0.55
+    arrow = obj("Arrow", (0, 0.03, 0), children=[
+        box("Shaft", (0, 0, -half_l * 0.2), (0.3, 0.01, half_l * 1.1), "parking_mark"),
+        box("HeadL", (-0.42, 0, head_z - 0.45), (0.3, 0.01, 1.4), "parking_mark", rotation=(0, 40, 0)),
+        box("HeadR", (0.42, 0, head_z - 0.45), (0.3, 0.01, 1.4), "parking_mark", rotation=(0, -40, 0)),
+    ])
+    marks = [f"{e['name']}" for e in edges] + [f"Arrow/{part}" for part in ("Shaft", "HeadL", "HeadR")]
     trigger_length = half_l
     return obj(name, (at[0], 0, at[1]), (0, yaw, 0), tag="Goal", components=[
-        comp("ParkingBay", marks=marks, looks=["parking_mark", "parking_one_end", "parking_both_ends"]),
+        comp("ParkingBay", marks=marks, looks=["parking_mark", "parking_one_end", "parking_both_ends"],
+             size=[BAY_WIDTH, length], hint_box="/Canvas/TaskText", hints=PARKING_HINTS),
     ], children=[
-        *edges, *chevrons, beacon(),
+        *edges, arrow, beacon(),
         obj("FrontParking", (0, 0.8, trigger_length / 2), components=[
             comp("BoxCollider", is_trigger=True, size=[BAY_WIDTH - 0.6, 1.6, trigger_length]),
             comp("ParkingHandling")]),
@@ -1221,9 +1233,7 @@ def canvas():
                         (EVENTS, "SoundManager", "ButtonPress", None),
                         *HIDE_TASK_TEXT,  # "drive to the work site" is done with
                         (MACHINE, "ConstructRoad", "StartAnim", None)))],
-                    children=[text("Label", "Start the machine", (0, -4), (230, 150), 28)]),
-                hint("StartHint", "Start the road printing machine.", (0, 185), (600, 50), (0.5, 0),
-                     tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (600, 50))),
+                    children=[text("Label", "Start the machine", (0, -4), (220, 150), 25)]),
             ]),
             obj("MoveControl", active=False, components=[fill()], children=[
                 obj("Print", components=[
@@ -1347,6 +1357,22 @@ def objective_scene():
 
 # --- the controller object ---------------------------------------------------------------
 
+# What each level asks for, said in the task text box as the level starts: the objective screen's
+# text in a line, for a level reached with "Next" too.
+LEVEL_JOBS = [
+    "Park in the bay by the cones and patch the potholes.",
+    "Park in the bay and fully repair the broken road.",
+    "Park in the bay and patch the round pothole.",
+    "Park by the bricks and load them into the printer.",
+    "Start the machine, then print the road to the gate.",
+    "Park in the bay and fully repair the damaged road.",
+    "Park in the bay and patch the small square pothole.",
+    "Park by the bricks and load them into the printer.",
+    "Park in the bay and fully repair the deep round hole.",
+    "Park in the bay and repair the town's last patch.",
+]
+
+
 def event_handling():
     dlg = "/Canvas/Dialogues"
     return obj("EventHandling", components=[
@@ -1379,7 +1405,7 @@ def event_handling():
              clips=["step_scan", "step_drill", "step_suction", "step_fill", "click", "level_failed", "level_complete"],
              music_slider=f"{dlg}/PausePanel/Window/MusicSlider",
              sound_slider=f"{dlg}/PausePanel/Window/SoundSlider"),
-        comp("TextHandling", task_text="/Canvas/TaskText", task_objective=[
+        comp("TextHandling", task_text="/Canvas/TaskText", level_jobs=LEVEL_JOBS, task_objective=[
             "Open the tool box and scan the damaged road.",
             "Drill the broken asphalt out.",
             "Suck the loose rubble away.",

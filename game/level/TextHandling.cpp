@@ -5,10 +5,12 @@
 #include "game/EntryAt.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
+#include "game/state/DataStorage.h"
 
 void TextHandling::Bind(Binder<TextHandling>& b)
 {
     b.Field("task_text", &TextHandling::task_text).Field("task_objective", &TextHandling::task_objective);
+    b.Field("level_jobs", &TextHandling::level_jobs);
     b.Method("TaskTextShow", &TextHandling::TaskTextShow);
 }
 
@@ -19,6 +21,21 @@ void TextHandling::CheckScene(const TextHandling& self, SceneProblems& problems)
     if (box && (box->ChildCount() == 0 || !box->Child(0).GetComponent<Text>()))
         f.Fail("task_text", "its child 0 must carry the label");
     f.List("task_objective", kStepCount);
+    f.List("level_jobs", kLevelCount);
+}
+
+void TextHandling::Start()
+{
+    Text* label = Label();
+    if (const std::string* job = EntryAt(level_jobs, DataStorage::current_level); job && label)
+        label->text = *job;
+}
+
+Text* TextHandling::Label() const
+{
+    GameObject* box = task_text.Get();
+    GameObject* line_object = box ? box->ChildOrNull(0) : nullptr;
+    return line_object ? line_object->GetComponent<Text>() : nullptr;
 }
 
 void TextHandling::TaskTextShow(int index)
@@ -31,8 +48,7 @@ void TextHandling::TaskTextShow(int index)
         return;
     }
     box->SetActive(true);
-    GameObject* line_object = box->ChildOrNull(0);
-    Text* label = line_object ? line_object->GetComponent<Text>() : nullptr;
+    Text* label = Label();
     if (const std::string* line = EntryAt(task_objective, index); line && label)
         label->text = *line;
 }

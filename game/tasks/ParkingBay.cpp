@@ -1,27 +1,106 @@
 #include "game/tasks/ParkingBay.h"
 
+#include "engine/core/StaticState.h"
+#include "engine/physics/VehicleController.h"
 #include "engine/reflect/Binder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/EntryAt.h"
+#include "game/Names.h"
 #include "game/tasks/ParkingHandling.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+bool ParkingBay::parked_once = false;
 
 void ParkingBay::Bind(Binder<ParkingBay>& b)
 {
     b.Field("marks", &ParkingBay::marks)
         .Field("looks", &ParkingBay::looks)
-        .State("shown", &ParkingBay::shown);
+        .Field("size", &ParkingBay::size)
+        .Field("hint_box", &ParkingBay::hint_box)
+        .Field("hints", &ParkingBay::hints)
+        .State("shown", &ParkingBay::shown)
+        .State("hint", &ParkingBay::hint);
+}
+
+void ParkingBay::Register()
+{
+    StaticState::Register([] { parked_once = false; });
+}
+
+void ParkingBay::Start()
+{
+    vehicle = FindWithTag(kTagPlayer);
+    if (GameObject* v = vehicle.Get())
+        vc = v->GetComponent<VehicleController>();
+}
+
+glm::vec3 ParkingBay::WayIn(glm::vec3 from) const
+{
+    const Transform& bay = Owner().Transform();
+    const glm::vec3 entry = bay.Position() - bay.Forward() * (size.y / 2 + kApproach);
+    const float to_middle = size.y / 2 + kApproach;
+    return glm::distance(from, entry) > to_middle + 1 ? entry : bay.Position();
+}
+
+bool ParkingBay::FacesTheWrongWay() const
+{
+    const GameObject* v = vehicle.Get();
+    const VehicleController* controller = vc.Get();
+    if (!v || !controller || std::abs(controller->Speed()) >= kStandsBelow)
+        return false;
+    const Transform& bay = Owner().Transform();
+    const glm::vec3 at = bay.InverseTransformPoint(v->Transform().Position());
+    const bool inside = std::abs(at.x) < size.x / 2 && std::abs(at.z) < size.y / 2;
+    return inside && glm::dot(v->Transform().Forward(), bay.Forward()) < 0;
 }
 
 void ParkingBay::LateUpdate()
 {
     const int ends = std::clamp(ParkingHandling::count, 0, 2);
-    const std::shared_ptr<Material>* look = EntryAt(looks, ends);
-    if (ends == shown || !look)
+    if (const std::shared_ptr<Material>* look = EntryAt(looks, ends); look && ends != shown) {
+        shown = ends;
+        for (const Handle<MeshRenderer>& mark : marks)
+            if (MeshRenderer* renderer = mark.Get())
+                renderer->materials = {*look};
+    }
+    if (FacesTheWrongWay())
+        ShowHint(kTurnAround);
+    else if (!parked_once && ends > 0)
+        ShowHint(ends == 2 ? kBothEndsIn : kOneEndIn);
+    else
+        ShowHint(-1);
+}
+
+void ParkingBay::OnDisable()
+{
+    ShowHint(-1);
+}
+
+void ParkingBay::Parked()
+{
+    parked_once = true;
+    ShowHint(-1);
+}
+
+void ParkingBay::ShowHint(int index)
+{
+    if (index == hint)
         return;
-    shown = ends;
-    for (const Handle<MeshRenderer>& mark : marks)
-        if (MeshRenderer* renderer = mark.Get())
-            renderer->materials = {*look};
+    GameObject* box = hint_box.Get();
+    GameObject* line_object = box ? box->ChildOrNull(0) : nullptr;
+    Text* label = line_object ? line_object->GetComponent<Text>() : nullptr;
+    const std::string* line = EntryAt(hints, index);
+    if (!label || (hint == -1 && !line))
+        return;
+    if (hint == -1) { // the box is the task text's: give it back as it was when the hint goes
+        covered_text = label->text;
+        covered_shown = box->ActiveSelf();
+    }
+    hint = line ? index : -1;
+    label->text = line ? *line : covered_text;
+    box->SetActive(line ? true : covered_shown);
 }

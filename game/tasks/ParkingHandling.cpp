@@ -6,6 +6,7 @@
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/level/TimeSystem.h"
+#include "game/tasks/ParkingBay.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
 
@@ -54,10 +55,13 @@ void ParkingHandling::ParkIfStill()
     const float speed = vehicle->Speed();
     if (speed > -kParkedBelow && speed < kParkedBelow) {
         count = 0;
+        const Handle<GameObject> zone = Owner().Parent();
+        if (ParkingBay* bay = zone ? zone->GetComponent<ParkingBay>() : nullptr)
+            bay->Parked(); // its hint goes before the task has its say
         if (Task* station = Task::Current())
             station->StartTask();
-        if (GameObject* zone = Owner().Parent())
-            Destroy(*zone); // removed at the end of the frame, with both triggers
+        if (GameObject* gone = zone.Get())
+            Destroy(*gone); // removed at the end of the frame, with both triggers
     }
 }
 

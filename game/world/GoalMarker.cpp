@@ -4,15 +4,13 @@
 #include "engine/render/Minimap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/Names.h"
+#include "game/tasks/ParkingBay.h"
 
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <limits>
-
-namespace {
-constexpr const char* kTagGoal = "Goal";
-}
 
 void GoalMarker::Bind(Binder<GoalMarker>& b)
 {
@@ -43,7 +41,10 @@ void GoalMarker::LateUpdate()
     shown->SetActive(goal != nullptr && minimap->view_size > 0);
     if (!shown->ActiveSelf())
         return;
-    const glm::vec3 gap = goal->Transform().Position() - centre->Transform().Position();
+    glm::vec3 aim = goal->Transform().Position();
+    if (const ParkingBay* bay = goal->GetComponent<ParkingBay>())
+        aim = bay->WayIn(centre->Transform().Position()); // round to the side it is entered from
+    const glm::vec3 gap = aim - centre->Transform().Position();
     const glm::vec2 flat(gap.x, gap.z); // east, north
     const float metres = glm::length(flat);
     const UiRect* ring = Owner().GetComponent<UiRect>();

@@ -7,7 +7,8 @@ class Minimap;
 class Text;
 
 // The way to the work, on the minimap: the current goal (the nearest shown
-// object tagged "Goal": the parking zone of the station due) as a marker where
+// object tagged "Goal": the parking zone of the station due, led to by the
+// side it is entered from) as a marker where
 // it lies on the map, or on the ring's edge at its bearing while it is beyond
 // the map, with its distance in metres beside it, toward the map's middle. The map has north up and east
 // right. Lives on the minimap's circle; the marker is a child of it.

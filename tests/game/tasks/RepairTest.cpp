@@ -181,6 +181,57 @@ TEST(Parking, RollingInALittleFastAndStoppingInsideParks)
     EXPECT_FALSE(r.Active("/Canvas/VehicleControls"));
 }
 
+TEST(Parking, TheBaySaysWhatItsColoursMeanTheFirstTimeAndToTurnAroundWhenFacingTheWrongWay)
+{
+    Repair r(0);
+    const std::string job = r.TaskText();
+    EXPECT_EQ(job, "Park in the bay by the cones and patch the potholes.");
+
+    // Standing in the bay the other way round: nothing starts, and the bay says why.
+    const glm::vec3 d = r.Heading();
+    r.Truck().SetPosition(r.ZoneCentre() + glm::vec3(0, 0.8f, 0));
+    r.Truck().SetRotation(Transform::FromEuler({0, glm::degrees(std::atan2(-d.x, -d.z)), 0}));
+    r.Run(2);
+    EXPECT_EQ(r.TaskText(), "Turn around: park facing the way the arrow points.");
+    EXPECT_NE(r.Scene().FindPath(r.Site() + "/Parking0"), nullptr) << "not parked";
+
+    // Backed out, then driven in the right way: one end in is explained, and the job said again after.
+    r.PlaceBefore(12);
+    EXPECT_EQ(r.TaskText(), job);
+    bool explained = false;
+    r.Bridge().VelocityInput(1);
+    for (int frame = 0; frame < 60 * 5 && !explained; ++frame) {
+        r.Frame();
+        explained = r.TaskText() == "Orange: one end is in. Drive on to turn it green.";
+    }
+    r.Bridge().VelocityInput(0);
+    EXPECT_TRUE(explained);
+    ASSERT_TRUE(r.DriveIn());
+    r.Frame();
+    EXPECT_EQ(r.TaskText(), job) << "the hint goes with the bay";
+}
+
+TEST(Parking, TheMinimapLeadsToTheSideTheBayIsEnteredFrom)
+{
+    Repair r(0);
+    const glm::vec3 d = r.Heading();
+    const ParkingBay& bay = r.Get<ParkingBay>(r.Site() + "/Parking0");
+    const glm::vec3 way_in = r.ZoneCentre() - d * (7.6f / 2 + 5);
+    struct Case
+    {
+        const char* where;
+        float along; // m ahead of the bay's middle, the way it is parked in
+        bool to_the_bay;
+    };
+    for (const Case c :
+         {Case{"beyond its front, the wrong side", 12, false}, Case{"far behind it", -60, false},
+          Case{"at the way in", -8.8f, true}, Case{"in the bay", 0, true}}) {
+        SCOPED_TRACE(c.where);
+        const glm::vec3 aim = bay.WayIn(r.ZoneCentre() + d * c.along);
+        EXPECT_LT(glm::distance(aim, c.to_the_bay ? r.ZoneCentre() : way_in), 1e-3f);
+    }
+}
+
 // Each cone in turn, hit by the truck from 12 m: all are sent flying, and most
 // tip over (one caught square on the bumper may ride along on it upright).
 TEST(Parking, TheConesAroundTheSiteTipOverWhenTheTruckDrivesIntoThem)

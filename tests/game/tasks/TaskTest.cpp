@@ -48,6 +48,25 @@ TEST(TextHandling, HidesTheBoxKeepingItsTextAndShowsAStepsInstruction)
     EXPECT_EQ(label.text, "Suck the loose rubble away.");
 }
 
+TEST(TextHandling, ALevelReachedWithNextSaysItsOwnJobAsItStarts)
+{
+    LevelSession level(3, [] { DataStorage::Level(3); });
+    EXPECT_EQ(level.Get<Text>("/Canvas/TaskText/Text").text,
+              "Park by the bricks and load them into the printer.");
+    level.Get<GameManager>("/EventHandling").GameEnd(GameManager::kLevelComplete);
+    level.Get<GameManager>("/EventHandling").ControlsHandling("Next"); // past the objective screen
+    level.Frame();                                                     // to the loading screen
+    ASSERT_FALSE(level.Scene().FindPath("/EventHandling"));
+    for (int frame = 0; frame < 60 * 20 && !level.Scene().FindPath("/EventHandling"); ++frame)
+        level.Frame();
+    level.Frame();
+    level.Frame();
+    ASSERT_EQ(DataStorage::current_level, 4);
+    EXPECT_TRUE(level.Active("/Canvas/TaskText"));
+    EXPECT_EQ(level.Get<Text>("/Canvas/TaskText/Text").text,
+              "Start the machine, then print the road to the gate.");
+}
+
 TEST(Objective, ShowsTheChosenLevelsObjectiveAndMovesOnToTheLoadingScreen)
 {
     LevelSession level(7);

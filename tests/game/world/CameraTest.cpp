@@ -2,6 +2,7 @@
 #include "engine/render/CameraRig.h"
 #include "engine/services/HostActivity.h"
 #include "engine/ui/Text.h"
+#include "game/tasks/ParkingBay.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GoalMarker.h"
 #include "tests/support/LevelSession.h"
@@ -74,29 +75,32 @@ TEST(GoalMarker, TheShownParkingZoneIsOnTheMinimapsRingAtItsBearingWithItsDistan
     LevelSession level(0); // the zone lies on Main Street, west of the centre
     level.Run(0.5f);
     GameObject& goal = level.At("/Canvas/MiniMapCircle/Goal");
+    const ParkingBay& bay = level.Get<ParkingBay>("/Levels/Level0/Parking0");
     const glm::vec3 zone = level.At("/Levels/Level0/Parking0").Transform().Position();
     struct Case
     {
         glm::vec3 truck;
-        glm::vec2 along; // the marker's direction from the centre: x east, y north
         bool on_ring;
     };
-    for (const Case& c :
-         {Case{{2.5f, 0.9f, -115}, glm::normalize(glm::vec2(zone.x - 2.5f, zone.z + 115)), true},
-          Case{{zone.x + 20, 0.9f, zone.z}, {-1, 0}, false},
-          Case{{zone.x, 0.9f, zone.z + 200}, {0, -1}, true}}) {
+    // The marker stands where the minimap leads: the bay's way in, then the bay.
+    for (const Case& c : {Case{{2.5f, 0.9f, -115}, true}, Case{{zone.x + 20, 0.9f, zone.z}, false},
+                          Case{{zone.x, 0.9f, zone.z + 200}, true}}) {
         level.At("/Vehicles/RepairTruck").Transform().SetPosition(c.truck);
         level.Frame();
         ASSERT_TRUE(goal.ActiveInHierarchy());
+        const glm::vec3 truck = level.At("/Vehicles/RepairTruck").Transform().Position();
+        const glm::vec3 aim = bay.WayIn(truck);
+        const glm::vec2 gap(aim.x - truck.x, aim.z - truck.z); // x east, y north
         const glm::vec2 at(goal.Transform().LocalPosition());
-        EXPECT_NEAR(glm::dot(glm::normalize(at), c.along), 1, 1e-3f) << c.truck.x << " " << c.truck.z;
+        EXPECT_NEAR(glm::dot(glm::normalize(at), glm::normalize(gap)), 1, 1e-3f)
+            << c.truck.x << " " << c.truck.z;
         if (c.on_ring)
             EXPECT_NEAR(glm::length(at), 100 - GoalMarker::kEdgeInset, 0.01f);
         else
-            EXPECT_NEAR(glm::length(at), 20 / 45.0f * 100, 1) << "where it lies on the map: 20 m of 45";
-        const glm::vec3 truck = level.At("/Vehicles/RepairTruck").Transform().Position();
+            EXPECT_NEAR(glm::length(at), glm::length(gap) / 45.0f * 100, 1)
+                << "where it lies on the map, of 45 m";
         EXPECT_EQ(level.Get<Text>("/Canvas/MiniMapCircle/Goal/Distance/Label").text,
-                  GoalMarker::Distance(glm::length(glm::vec2(zone.x - truck.x, zone.z - truck.z))));
+                  GoalMarker::Distance(glm::length(gap)));
     }
     level.At("/Levels/Level0/Parking0").SetActive(false);
     level.Frame();
