@@ -274,8 +274,10 @@ TEST(LevelSelection, AWatchedVideoUnlocksTheNextLevelAndNeverPastTheLast)
     {
         int stored;
         int stored_after;
+        int selected;
     };
-    for (const Case c : {Case{3, 4}, Case{7, 8}, Case{8, 9}, Case{9, 9}}) {
+    // A stored level below 0 (a damaged or hand-edited store) counts as level 1 unlocked.
+    for (const Case c : {Case{3, 4, 3}, Case{7, 8, 7}, Case{8, 9, 8}, Case{9, 9, 9}, Case{-3, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << "highest unlocked " << c.stored);
         FrontEnd f("LevelSelection", [&] { Preferences::SetInt("Level", c.stored); });
         LevelSelection& selection = f.Get<LevelSelection>("/LevelSelection");
@@ -283,7 +285,7 @@ TEST(LevelSelection, AWatchedVideoUnlocksTheNextLevelAndNeverPastTheLast)
         f.Run(AdService::kVideoSeconds + 0.1f);
         EXPECT_EQ(DataStorage::Level(), c.stored_after);
         EXPECT_EQ(selection.LevelRange(), c.stored_after);
-        EXPECT_EQ(selection.CurrentLevel(), c.stored) << "the selection stands";
+        EXPECT_EQ(selection.CurrentLevel(), c.selected) << "the selection stands";
         for (int level = 0; level < 10; ++level) {
             SCOPED_TRACE(testing::Message() << "level " << level);
             GameObject& button = f.At(LevelButton(level));
