@@ -79,8 +79,8 @@ public:
     const std::vector<Request>& Requests() const { return requests; }
     nlohmann::json Dump() const;
 
-    std::string rate_us_link = "https://play.google.com/store/apps/details?id=com.roadcrew.game";
-    std::string more_games_link = "https://play.google.com/store/apps/developer?id=Roadcrew";
+    std::string rate_us_link = "https://roadcrew.example/rate";
+    std::string more_games_link = "https://roadcrew.example/games";
 
 private:
     struct Subscription
