@@ -787,10 +787,11 @@ def excavator_arm():
 
 def excavator():
     # The excavator's tuning: slower than the truck, with softer brakes and a tighter lock, so it
-    # can be crept into its bay.
+    # can be crept into its bay; tall, with its arm up, it keeps to a gentler pull in a turn at speed.
     return obj("Excavator", tag="Player", components=[
         comp("RigidBody", mass=3500),
-        comp("VehicleController", motor_force=6500, top_speed=35, brake_force=14000, max_steer_angle=38),
+        comp("VehicleController", motor_force=6500, top_speed=35, brake_force=14000, max_steer_angle=42,
+             steer_grip=3.5),
         comp("VehicleKeyboardInput"),
     ], children=[
         body((2.4, 2.2, 4.8), RIDE_HEIGHT),
@@ -1464,7 +1465,8 @@ def scene():
                 comp("Camera", field_of_view=60, far_clip=300),
                 comp("CameraRig", height=7, distance=12),
             ]),
-            obj("MiniMap", components=[comp("Minimap", height=80, view_size=90)]),
+            obj("MiniMap", components=[comp("Minimap", height=80, view_size=90, marker="minimap_player",
+                                            marker_size=12)]),
             ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), town_wall(),
             obj("Levels", children=[site_layout(k) for k in range(10)]),
             site_patches(),

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Preferences.h"
+#include "engine/physics/VehicleController.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFocus.h"
@@ -34,8 +35,6 @@ constexpr float kParked = 0.35f;      // m from the zone's middle: stop there
 constexpr float kOffRoute = 14;       // m off its route: plan again
 constexpr float kSpeedWindow = 0.12f; // s the speed is judged over
 constexpr float kKnock = 3.0f;        // m/s lost in one frame: a collision
-constexpr float kWheelBase = 3.4f;    // m, for the steering geometry
-constexpr float kMaxSteer = 0.6f;     // rad of wheel at full steering
 constexpr double kParkPatience = 2.5; // s standing in the zone before trying it again
 constexpr double kBackOut = 3;        // s of reversing out of it
 constexpr double kAdPatience = 8;     // s an ad is watched before its close control is tapped
@@ -477,7 +476,8 @@ void AutoPlayer::Level()
     }
     // Driving while the pedals are up: to the nearest zone shown.
     GameObject* vehicle = session.GetEngine().Scene().FindWithTag("Player");
-    if (vehicle && Pressable(std::string(kDrive) + "/Accelerator")) {
+    const VehicleController* controller = vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
+    if (controller && Pressable(std::string(kDrive) + "/Accelerator")) {
         Lift(kPrint);
         const GameObject* goal = nullptr;
         float nearest = std::numeric_limits<float>::max();
@@ -489,7 +489,7 @@ void AutoPlayer::Level()
             }
         }
         if (goal)
-            Drive(*vehicle, *goal);
+            Drive(*controller, *goal);
         return;
     }
     Lift(kAccelerator);
@@ -601,9 +601,9 @@ void AutoPlayer::Steer(float steer)
     }
 }
 
-void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
+void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
 {
-    const Transform& t = vehicle.Transform();
+    const Transform& t = vehicle.Owner().Transform();
     const glm::vec3 place = t.Position();
     const float dt = session.GetEngine().Clock().delta; // of the frame that moved it there
     const double now_game = session.GetEngine().Clock().game_time;
@@ -680,8 +680,9 @@ void AutoPlayer::Drive(GameObject& vehicle, const GameObject& goal)
     }
     const glm::vec2 to_aim = aim - at;
     const float lateral = glm::dot(to_aim, right), ahead = glm::dot(to_aim, forward);
-    const float bend = std::atan2(2 * kWheelBase * lateral, std::max(glm::dot(to_aim, to_aim), 1.0f));
-    float steer = std::clamp(bend / kMaxSteer, -1.0f, 1.0f);
+    // The wheels' angle for that curve, as a share of the lock the vehicle has at its speed.
+    const float bend = std::atan2(2 * vehicle.wheel_base * lateral, std::max(glm::dot(to_aim, to_aim), 1.0f));
+    float steer = std::clamp(bend / glm::radians(vehicle.LockAt(std::abs(vehicle.Speed()))), -1.0f, 1.0f);
     if (ahead < 0)
         steer = lateral >= 0 ? 1 : -1;
 

@@ -13,6 +13,7 @@
 class GameObject;
 class KeyControls;
 class Session;
+class VehicleController;
 
 // Plays the game as a person would, through a player's inputs only: the
 // pointer on the controls shown (the same press a click makes), the tilt, the
@@ -78,7 +79,7 @@ public:
 private:
     void FrontEnd();
     void Level();
-    void Drive(GameObject& vehicle, const GameObject& goal);
+    void Drive(const VehicleController& vehicle, const GameObject& goal);
     void Pedals(float throttle); // +1 accelerator, -1 brake, 0 neither
     void Steer(float steer);     // -1 left to +1 right, by the scheme the controls show
     void LiftAll();

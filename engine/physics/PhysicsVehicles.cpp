@@ -5,6 +5,7 @@
 #include "engine/physics/VehicleController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,7 +94,10 @@ void PhysicsWorld::Impl::DriveVehicles(float seconds)
         constexpr float kGovernorBand = 5; // km/h
         const float fade = std::clamp((limit - along) / kGovernorBand, 0.0f, 1.0f);
         const float drive = throttle * v->motor_force * fade / 4;
-        const float steer = glm::radians(std::clamp(v->steer, -1.0f, 1.0f) * v->max_steer_angle);
+        const float wanted = std::clamp(v->steer, -1.0f, 1.0f) * v->LockAt(std::abs(speed));
+        const float lag = v->steer_lag * std::min(std::abs(speed) / std::max(v->top_speed, 1.0f), 1.0f);
+        v->wheel_angle += (wanted - v->wheel_angle) * (lag > 0 ? 1 - std::exp(-seconds / lag) : 1.0f);
+        const float steer = glm::radians(v->wheel_angle);
         for (int i = 0; i < 4; ++i) {
             s.vehicle->applyEngineForce(drive, i);
             s.vehicle->setSteeringValue(i < 2 ? steer : 0, i);

@@ -5,6 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Binder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <utility>
 
 void VehicleController::Bind(Binder<VehicleController>& b)
@@ -19,6 +22,8 @@ void VehicleController::Bind(Binder<VehicleController>& b)
         .Field("brake_force", &VehicleController::brake_force)
         .Field("handbrake_force", &VehicleController::handbrake_force)
         .Field("max_steer_angle", &VehicleController::max_steer_angle)
+        .Field("steer_grip", &VehicleController::steer_grip)
+        .Field("steer_lag", &VehicleController::steer_lag)
         .Field("wheel_radius", &VehicleController::wheel_radius)
         .Field("wheel_base", &VehicleController::wheel_base)
         .Field("track_width", &VehicleController::track_width)
@@ -32,6 +37,7 @@ void VehicleController::Bind(Binder<VehicleController>& b)
         .Field("rolling_resistance", &VehicleController::rolling_resistance)
         .Field("engine_braking", &VehicleController::engine_braking);
     b.State("speed", &VehicleController::Speed);
+    b.State("wheel_angle", &VehicleController::WheelAngle);
 }
 
 VehicleController::VehicleController() : state(std::make_unique<VehicleState>())
@@ -43,6 +49,14 @@ VehicleController::~VehicleController() = default;
 float VehicleController::Speed() const
 {
     return state->vehicle ? state->vehicle->getCurrentSpeedKmHour() : 0.0f;
+}
+
+float VehicleController::LockAt(float kmh) const
+{
+    // A turn of radius wheel_base / tan(lock) at v pulls v² tan(lock) / wheel_base sideways.
+    const float metres = kmh / 3.6f;
+    const float gripped = std::atan(steer_grip * wheel_base / std::max(metres * metres, 1e-6f));
+    return std::min(max_steer_angle, glm::degrees(gripped));
 }
 
 float VehicleController::TakeKnock()

@@ -14,9 +14,17 @@ struct VehicleState;
 // stops from 40 km/h in under 10 m on full brake, and stays on its wheels in a
 // full-lock turn at top speed (low centre of mass, small roll influence), and
 // off the pedals slows from 50 km/h to walking pace in about 9 s. The
-// excavator's prefab lowers motor_force to 5000 and top_speed to 35. Ground for
+// excavator's prefab gives it its own pull, top speed, brakes and lock. Ground for
 // it is best laid in tiles under a kilometre across: Bullet's ray casts (the
 // wheels') lose precision on larger boxes.
+//
+// Steering fits the speed, so the same steer input suits creeping into a bay and
+// cruising down a street. The lock is full up to where a full-lock turn would
+// pull sideways harder than `steer_grip`, and narrows above that to keep to it
+// (the truck: 36 degrees to about 15 km/h, 11 at 30, 4 at 50). The wheels trail
+// the input by `steer_lag` at top speed, less in proportion below, not at all at
+// a standstill, so a turn-in at speed is gentle. Both act per physics step, so
+// they are the same at any frame rate.
 class VehicleController final : public Component
 {
 public:
@@ -34,7 +42,9 @@ public:
     float reverse_top_speed = 20;  // km/h
     float brake_force = 20000;     // N at full brake
     float handbrake_force = 15000; // N at full handbrake
-    float max_steer_angle = 32;    // degrees at full lock
+    float max_steer_angle = 36;    // degrees at full lock, at walking pace
+    float steer_grip = 4;          // m/s², the sideways pull of a full-lock turn at speed
+    float steer_lag = 0.3f;        // s the wheels trail the steer input by at top speed
     float wheel_radius = 0.5f;
     float wheel_base = 3.4f;   // front to rear axle, m
     float track_width = 2.0f;  // left to right wheel, m
@@ -50,6 +60,10 @@ public:
 
     // Signed speed along the vehicle's forward axis, km/h; negative in reverse.
     float Speed() const;
+    // The front wheels' full lock at `kmh` either way, degrees.
+    float LockAt(float kmh) const;
+    // Where the front wheels point now, degrees; above 0 to the right.
+    float WheelAngle() const { return wheel_angle; }
     // The hardest knock its body took since the last call, as the speed it
     // changed by in one step (m/s): a kerb or a car hit. Taking it clears it.
     float TakeKnock();
@@ -65,6 +79,7 @@ private:
     friend class PhysicsWorld;
     std::unique_ptr<VehicleState> state;
     float knock = 0;
+    float wheel_angle = 0;
 };
 
 // The vehicle's standard keyboard input: W/S or the arrow keys for throttle and

@@ -53,15 +53,16 @@ struct PhysicsFixture
         return b;
     }
 
-    // A truck on its wheels, as the level's prefab has it.
+    // A truck on its wheels, as the level's prefab has it: its body's underside
+    // 0.4 m below its origin, about 0.3 m above the road.
     VehicleController& Truck(glm::vec3 position)
     {
         GameObject& truck = t.Object("Truck");
         truck.Transform().SetPosition(position);
         Engine::HookHold hold;
         BoxCollider& body = truck.AddComponent<BoxCollider>();
-        body.size = {2.2f, 1.2f, 5.0f};
-        body.center = {0, 0.9f, 0};
+        body.size = {2.2f, 1.8f, 5.2f};
+        body.center = {0, 0.5f, 0};
         RigidBody& rigid = truck.AddComponent<RigidBody>();
         rigid.mass = 3000;
         return truck.AddComponent<VehicleController>();

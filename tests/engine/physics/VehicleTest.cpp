@@ -29,6 +29,22 @@ struct Yard : PhysicsFixture
         }
         return -1;
     }
+    // One step with the throttle on below `kmh` and off above it, as a driver keeps a pace.
+    void StepAt(float kmh)
+    {
+        truck->throttle = truck->Speed() < kmh ? 1.0f : 0.0f;
+        Steps(1);
+    }
+    // Degrees it has turned right of straight ahead (+z).
+    float Heading() { return glm::degrees(std::atan2(Place().Forward().x, Place().Forward().z)); }
+};
+
+// The steering buttons as the driving bridge eases them: 5 percent of the way
+// to the button's value each frame.
+struct SteerButton
+{
+    float eased = 0;
+    float Press(float value) { return eased += (value - eased) * 0.05f; }
 };
 } // namespace
 
@@ -145,4 +161,129 @@ TEST(Vehicle, AKnockIsTheSpeedItsBodyChangedByInAHitAndTakingItClearsIt)
     EXPECT_LT(driving, 0.2f);
     EXPECT_GT(hardest, 3) << "into the wall at about 30 km/h";
     EXPECT_EQ(y.truck->TakeKnock(), 0) << "taken";
+}
+
+TEST(Vehicle, ItsLockNarrowsWithSpeedSoTheButtonsSteerAlikeCreepingAndCruising)
+{
+    // Right held for 1 s and 1.1 s at a steady pace; the lock then at that pace.
+    struct Case
+    {
+        float kmh;
+        float lock;                        // degrees
+        float heading_low, heading_high;   // degrees turned after 1 s
+        float sideways_low, sideways_high; // m moved right after 1.1 s
+    };
+    const Case cases[] = {
+        {5, 36.0f, 8, 12, 0.3f, 0.6f},   // creeping: full lock, as far as it goes in a metre and a half
+        {30, 11.1f, 11, 17, 0.9f, 1.6f}, // under half a lane, where full lock crossed the road
+        {50, 4.0f, 5, 9, 0.6f, 1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h");
+        Yard y;
+        y.truck->throttle = 1;
+        ASSERT_GT(y.SecondsTo(c.kmh), 0);
+        const glm::vec3 from = y.Place().Position();
+        SteerButton right;
+        float heading = 0;
+        for (int frame = 1; frame <= 66; ++frame) {
+            y.truck->steer = right.Press(1);
+            y.StepAt(c.kmh);
+            if (frame == 60)
+                heading = y.Heading();
+        }
+        EXPECT_GT(heading, c.heading_low);
+        EXPECT_LT(heading, c.heading_high);
+        const float sideways = y.Place().Position().x - from.x;
+        EXPECT_GT(sideways, c.sideways_low);
+        EXPECT_LT(sideways, c.sideways_high);
+
+        EXPECT_NEAR(y.truck->LockAt(c.kmh), c.lock, 0.05f);
+        y.truck->steer = 1;
+        for (int i = 0; i < 180; ++i)
+            y.StepAt(c.kmh);
+        EXPECT_NEAR(y.truck->WheelAngle(), c.lock, 0.3f) << "the wheels at the lock of that pace";
+    }
+}
+
+TEST(Vehicle, AFullLockTurnIsTightAtWalkingPaceAndKeepsToItsGripAtSpeed)
+{
+    for (const float kmh : {5.0f, 30.0f, 50.0f}) {
+        SCOPED_TRACE(testing::Message() << kmh << " km/h");
+        Yard y;
+        y.truck->throttle = 1;
+        ASSERT_GT(y.SecondsTo(kmh), 0);
+        y.truck->steer = 1;
+        for (int i = 0; i < 120; ++i)
+            y.StepAt(kmh);
+        const glm::vec3 from = y.Place().Position();
+        const float heading = y.Heading();
+        float travelled = 0;
+        glm::vec3 last = from;
+        for (int i = 0; i < 60; ++i) {
+            y.StepAt(kmh);
+            travelled += glm::length(y.Place().Position() - last);
+            last = y.Place().Position();
+        }
+        const float turned = glm::radians(std::remainder(y.Heading() - heading, 360.0f));
+        ASSERT_GT(turned, 0) << "to the right";
+        const float radius = travelled / turned, metres = kmh / 3.6f;
+        if (kmh < 10)
+            EXPECT_NEAR(radius, y.truck->wheel_base / std::tan(glm::radians(y.truck->max_steer_angle)), 0.5f)
+                << "a tight spot's turning circle";
+        else
+            EXPECT_NEAR(metres * metres / radius, y.truck->steer_grip, 0.5f) << "m/s² sideways";
+        EXPECT_GT(y.Place().Up().y, 0.97f);
+    }
+}
+
+TEST(Vehicle, TheWheelsTurnAtOnceAtAStandstillAndTrailTheInputAtSpeed)
+{
+    Yard y;
+    y.truck->steer = 1;
+    y.Steps(1);
+    EXPECT_FLOAT_EQ(y.truck->WheelAngle(), y.truck->max_steer_angle) << "full lock in one step";
+    y.truck->steer = -0.5f;
+    y.Steps(1);
+    EXPECT_FLOAT_EQ(y.truck->WheelAngle(), -y.truck->max_steer_angle / 2);
+
+    y.truck->steer = 0;
+    y.truck->throttle = 1;
+    ASSERT_GT(y.SecondsTo(54), 0);
+    EXPECT_NEAR(y.truck->WheelAngle(), 0, 0.01f);
+    const float lock = y.truck->LockAt(y.truck->Speed());
+    y.truck->steer = 1;
+    y.Steps(16); // the lag at 54 km/h: 0.3 s at top speed, 60 km/h
+    EXPECT_NEAR(y.truck->WheelAngle(), lock * (1 - std::exp(-1.0f)), 0.1f * lock) << "63 percent of the way";
+    y.Steps(90);
+    EXPECT_NEAR(y.truck->WheelAngle(), y.truck->LockAt(y.truck->Speed()), 0.1f);
+}
+
+TEST(Vehicle, AtWalkingPaceItDrivesUpOntoAKerbAndOn)
+{
+    // The town's pavement (0.12 m) and the old footing by an excavator's bay (0.13 m),
+    // met square on and at an angle, so its wheels meet the kerb together or one by one.
+    for (const float height : {0.12f, 0.13f})
+        for (const float angle : {0.0f, 40.0f}) {
+            SCOPED_TRACE(testing::Message() << height << " m kerb at " << angle << " degrees");
+            Yard y;
+            const float rest = y.Place().Position().y;
+            GameObject& pavement = y.Box("Pavement", {0, height / 2, 40}, {60, height, 60});
+            pavement.Transform().SetEulerAngles({0, angle, 0});
+            const glm::vec3 edge = pavement.Transform().Position() - pavement.Transform().Forward() * 30.0f;
+            y.truck->throttle = 1;
+            ASSERT_GT(y.SecondsTo(5), 0);
+            float slowest = 5;
+            float across = 0; // m past the kerb along its normal
+            for (int i = 0; i < 60 * 15 && across < 8; ++i) {
+                y.StepAt(5);
+                across = glm::dot(y.Place().Position() - edge, pavement.Transform().Forward());
+                slowest = std::min(slowest, y.truck->Speed());
+            }
+            EXPECT_GE(across, 8) << "all of it on the pavement";
+            EXPECT_GT(slowest, 3) << "it rolls up, never stopped dead";
+            y.Steps(60);
+            EXPECT_NEAR(y.Place().Position().y, rest + height, 0.03f) << "riding on the pavement";
+            EXPECT_GT(y.Place().Up().y, 0.99f);
+        }
 }
