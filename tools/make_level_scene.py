@@ -149,8 +149,9 @@ def blocks():
     n = 0
     for bi, (x0, x1) in enumerate(xs):
         for bj, (z0, z1) in enumerate(zs):
+            # Solid, so a vehicle off the road rides up its kerb instead of sinking into it.
             pavements.append(box(f"Pavement{bi}{bj}", ((x0 + x1) / 2, 0.06, (z0 + z1) / 2),
-                                 (x1 - x0 - 1, 0.12, z1 - z0 - 1), "concrete"))
+                                 (x1 - x0 - 1, 0.12, z1 - z0 - 1), "concrete", solid=True))
             # Two rows of buildings along the block's long sides.
             width = x1 - x0
             count = max(1, int(width // 22))
@@ -443,8 +444,8 @@ def saw_steps_clip():
 
 # Old concrete blocks by an excavator's bay, on the pavement at its right: they break up as the
 # excavator comes by or parks beside them, making way for the work. Unscaled boxes, so their shards
-# are the blocks' own faces. They stand on an old footing, solid, where the pavement (drawn, not felt)
-# would hide their shards.
+# are the blocks' own faces. They stand on an old footing, solid, a little above the pavement, so
+# their shards lie in sight on it.
 BLOCKS_ALONG = (-3.5, -2.2, 2.5)  # m ahead of the bay's middle
 BLOCKS_REACH = 7  # m from the excavator: 4.3 across from its lane, 4.8 to 6 from it parked
 FOOTING_TOP = 0.13
