@@ -45,6 +45,11 @@ std::string ScriptCommandsHelp()
 
 } // namespace
 
+int FrameCap(const Options& options, int kept)
+{
+    return options.max_fps ? *options.max_fps : options.vsync ? kept : 0;
+}
+
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options)
 {
     CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
@@ -100,7 +105,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                        : std::string("expects WIDTHxHEIGHT between 320x240 and 7680x4320");
         });
     bool no_vsync = false;
-    cli.add_flag("--no-vsync", no_vsync, "Draw without waiting for the display (for benchmarks)");
+    cli.add_flag("--no-vsync", no_vsync,
+                 "Draw without waiting for the display or keeping to a frame rate (for benchmarks)");
+    cli.add_option(
+           "--max-fps", options.max_fps,
+           "Draw at most N frames a second in the window, 0 for no limit (default 60, or as window.json "
+           "in the data folder keeps it)")
+        ->check(CLI::Range(0, 1000));
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
     bool no_host = false;
     cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");

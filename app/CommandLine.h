@@ -26,6 +26,7 @@ struct Options
     int width = 1280, height = 720;
     bool window_chosen = false; // --windowed, --fullscreen or --resolution: not what was kept last time
     bool vsync = true;
+    std::optional<int> max_fps;     // --max-fps: frames a second the window draws at most, 0 for no limit
     std::string screenshot;         // saved at the end of the run
     bool host_activity = true;      // false: every call to the host activity fails, as on a desktop
     std::optional<uint32_t> monkey; // the seed of a monkey run, which plays headless
@@ -37,6 +38,10 @@ struct Options
     std::string autoplay_mistake;            // wrong-step, time-out-watch or time-out-decline
     std::string autoplay_input = "pointer";  // pointer, keys or pad: what autoplay plays with
 };
+
+// Frames a second the window draws at most this run, 0 for no limit: --max-fps,
+// else none with --no-vsync (a benchmark's), else `kept`, the data folder's choice.
+int FrameCap(const Options& options, int kept);
 
 // Fills `options`; returns an exit status when the program should stop here: 0
 // after --help or --version, 2 for an unknown option or a bad value (the message

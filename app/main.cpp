@@ -5,6 +5,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "app/window/FramePacer.h"
 #include "app/window/Window.h"
 #include "engine/core/Log.h"
 #include "engine/io/StateDump.h"
@@ -77,16 +78,18 @@ float MeasuredFrame(Clock::time_point& last)
 }
 
 // No script: play on in real time until the time runs out, the game quits, the
-// window is closed or we are told to stop. A window paces itself by its swap; a
-// headless run sleeps out the rest of each frame.
-void Play(Session& session, bool windowed)
+// window is closed or we are told to stop. A window keeps to its frame cap (and
+// its swap); a headless run sleeps out the rest of each frame.
+void Play(Session& session, bool windowed, int max_fps)
 {
     StopOnSignals();
     const auto fixed = std::chrono::duration<double>(session.FrameSeconds());
     auto last = Clock::now(), next = last;
+    FramePacer pacer(max_fps);
     while (!session.QuitRequested() && !interrupted) {
         if (windowed) {
             session.Frame(MeasuredFrame(last));
+            std::this_thread::sleep_until(pacer.Next(Clock::now()));
         } else {
             session.Frame();
             next += std::chrono::duration_cast<Clock::duration>(fixed);
@@ -98,7 +101,7 @@ void Play(Session& session, bool windowed)
 // Autoplay: in the window at the pace of the clock, so a person can watch;
 // headless, as fast as the machine goes. Stops when the levels are played, when
 // it is stuck, or after a long while of game time with no level finished.
-int RunAutoplay(Session& session, const Options& options, bool windowed)
+int RunAutoplay(Session& session, const Options& options, bool windowed, int max_fps)
 {
     StopOnSignals();
     AutoPlayer::Settings settings;
@@ -119,15 +122,15 @@ int RunAutoplay(Session& session, const Options& options, bool windowed)
                                                        : AutoPlayer::InputDevice::Pointer;
     AutoPlayer player(session, settings);
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
-    constexpr std::chrono::duration<double> kShownFrame(1.0 / 60);
+    FramePacer pacer(max_fps);
     auto last = Clock::now();
     size_t reports = 0;
     double since = 0;
     while (!session.QuitRequested() && !interrupted && player.Step()) {
         if (windowed) {
-            // At most as fast as a display shows frames, offscreen too: a person watches it.
-            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(kShownFrame));
+            // At the window's frame cap, offscreen too: a person watches it.
             session.Frame(MeasuredFrame(last));
+            std::this_thread::sleep_until(pacer.Next(Clock::now()));
         } else {
             session.Frame();
         }
@@ -179,12 +182,18 @@ int main(int argc, char** argv)
         if (options.check_scenes)
             return CheckScenes(session);
         std::unique_ptr<Window> window;
+        int max_fps = 0;
         if (!options.headless) {
-            Window::Settings settings({options.width, options.height}, options.fullscreen);
-            settings.remember = options.data_dir / "window.json";
-            if (!options.window_chosen)
-                settings = Window::Settings::Remembered(settings.remember, settings);
+            const Window::Settings asked({options.width, options.height}, options.fullscreen);
+            const std::filesystem::path remember = options.data_dir / "window.json";
+            Window::Settings settings = Window::Settings::Remembered(remember, asked);
+            if (options.window_chosen) {
+                settings.size = asked.size;
+                settings.fullscreen = asked.fullscreen;
+            }
+            settings.remember = remember;
             settings.vsync = options.vsync;
+            max_fps = FrameCap(options, settings.max_fps);
             settings.keys = KeyMap::Load(options.data_dir);
             settings.screenshots = options.data_dir / "screenshots";
             window = std::make_unique<Window>(settings);
@@ -212,14 +221,14 @@ int main(int argc, char** argv)
         session.Begin(options);
         int status = 0;
         if (options.autoplay) {
-            status = RunAutoplay(session, options, window != nullptr);
+            status = RunAutoplay(session, options, window != nullptr, max_fps);
         } else if (!options.script.empty()) {
             status = RunScript(session, options.script);
         } else if (options.headless && options.quit_after) {
             while (!session.QuitRequested())
                 session.Frame();
         } else {
-            Play(session, window != nullptr);
+            Play(session, window != nullptr, max_fps);
         }
         if (!options.screenshot.empty()) {
             if (!window)

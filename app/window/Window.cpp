@@ -86,6 +86,10 @@ Window::Settings Window::Settings::Remembered(const std::filesystem::path& file,
     text << in.rdbuf();
     try {
         const nlohmann::json j = ParseJsonText(text.str(), 2);
+        // Files written before the frame rate was kept have none.
+        if (const auto fps = j.find("max_fps");
+            fps != j.end() && fps->is_number_integer() && *fps >= 0 && *fps <= 1000)
+            fallback.max_fps = fps->get<int>();
         const glm::ivec2 size(j.at("width").get<int>(), j.at("height").get<int>());
         if (size.x >= 320 && size.y >= 240 && size.x <= 7680 && size.y <= 4320)
             fallback.size = size;
@@ -110,7 +114,8 @@ void Window::Remember()
     std::ofstream out(settings.remember);
     out << nlohmann::json{{"width", settings.size.x},
                           {"height", settings.size.y},
-                          {"fullscreen", settings.fullscreen}}
+                          {"fullscreen", settings.fullscreen},
+                          {"max_fps", settings.max_fps}}
                .dump(2)
         << "\n";
 }

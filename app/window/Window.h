@@ -31,12 +31,15 @@ public:
         glm::ivec2 size;
         bool fullscreen;
         bool vsync = true; // frames wait for the display
+        // Frames a second the game draws at most, 0 for no limit, as kept in `remember`:
+        // the steering eases once a frame, so a fixed rate feels the same on any display.
+        int max_fps = 60;
         KeyMap keys = KeyMap::Defaults();
         std::filesystem::path screenshots; // where the screenshot key saves; none: the key does nothing
         std::filesystem::path remember;    // where the size and full-screen choice are kept; none: not kept
 
-        // The size and choice kept in `file` last time, or `fallback` where there are none
-        // (or they are out of range).
+        // The size, choice and frame rate kept in `file` last time, or `fallback`'s where
+        // there are none (or they are out of range).
         static Settings Remembered(const std::filesystem::path& file, Settings fallback);
     };
 

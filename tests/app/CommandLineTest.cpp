@@ -69,6 +69,10 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--autoplay", "--script", "play.rcs"}, 2},
         {{"--levels", "1-3"}, 2}, // only autoplay plays levels in turn
         {{"--no-vsync", "--fullscreen"}, std::nullopt},
+        {{"--max-fps", "144"}, std::nullopt},
+        {{"--max-fps", "0"}, std::nullopt},
+        {{"--max-fps", "-1"}, 2},
+        {{"--max-fps", "fast"}, 2},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -131,6 +135,31 @@ TEST(CommandLine, ValuesLandInTheOptions)
     ASSERT_EQ(Parse({}, defaults), std::nullopt);
     EXPECT_EQ(defaults.data_dir, "/tmp/xdg/roadcrew");
     EXPECT_EQ(defaults.fixed_fps, 60);
+}
+
+TEST(CommandLine, TheWindowsFrameCapIsTheOptionsElseNoneWithoutVsyncElseTheKeptOne)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        int kept; // in the data folder's window.json, or its default
+        int cap;
+    };
+    const Case cases[] = {
+        {{}, 60, 60},
+        {{}, 144, 144},
+        {{"--max-fps", "144"}, 60, 144},
+        {{"--max-fps", "0"}, 60, 0},
+        {{"--no-vsync"}, 60, 0},
+        {{"--no-vsync"}, 144, 0},
+        {{"--no-vsync", "--max-fps", "30"}, 60, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.size() << " options, " << c.kept << " kept");
+        Options options;
+        ASSERT_EQ(Parse(c.args, options), std::nullopt);
+        EXPECT_EQ(FrameCap(options, c.kept), c.cap);
+    }
 }
 
 TEST(CommandLine, HelpListsTheScriptCommandsAfterTheOptions)

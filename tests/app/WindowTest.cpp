@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 #include "app/Session.h"
+#include "app/window/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -332,6 +333,63 @@ TEST(Window, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept)
         EXPECT_EQ(read.size, c.size);
         EXPECT_EQ(read.fullscreen, c.fullscreen);
     }
+}
+
+TEST(Window, TheFrameRateItKeepsToIsReadFromItsFileAndWrittenBack)
+{
+    TempDir dir;
+    const auto kept = dir.path / "window.json";
+    EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).max_fps, 60) << "60 with no file";
+    struct Case
+    {
+        const char* text;
+        int max_fps;
+    };
+    for (const Case& c :
+         {Case{R"({"width": 800, "height": 600, "fullscreen": false, "max_fps": 144})", 144},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false, "max_fps": 0})", 0},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false})", 60},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false, "max_fps": -5})", 60},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false, "max_fps": "fast"})", 60}}) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(kept) << c.text;
+        EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).max_fps, c.max_fps);
+    }
+    std::ofstream(kept) << R"({"width": 800, "height": 600, "fullscreen": false, "max_fps": 120})";
+    {
+        Window::Settings settings = Window::Settings::Remembered(kept, Window::Settings());
+        settings.remember = kept;
+        WindowFixture f(settings);
+        f.Frame();
+    }
+    EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).max_fps, 120)
+        << "kept as the player set it";
+}
+
+TEST(Window, ItsFramesAreDueASixtiethOfASecondApartAndALateOneIsNotCaughtUpWith)
+{
+    using namespace std::chrono_literals;
+    const FramePacer::Clock::time_point start{100s};
+    const auto period = std::chrono::round<FramePacer::Clock::duration>(1.0s / 60);
+    FramePacer pacer(60);
+    EXPECT_EQ(pacer.Next(start), start) << "the first frame goes at once";
+    EXPECT_EQ(pacer.Next(start + 4ms), start + period) << "a quick frame waits out the rest of its sixtieth";
+    EXPECT_EQ(pacer.Next(start + period + 1ms), start + 2 * period)
+        << "a wake-up a little late takes nothing off the next";
+    // A display at 144 Hz hands back every swap after 7 ms: still 60 frames in a second.
+    FramePacer fast(60);
+    int frames = 0;
+    for (auto at = fast.Next(start); at < start + 1s; at = fast.Next(at + 7ms))
+        ++frames;
+    EXPECT_EQ(frames, 60);
+    // A stall: the next frame goes at once, then the count runs on from there.
+    const auto late = start + 2 * period + 50ms;
+    EXPECT_EQ(pacer.Next(late), late);
+    EXPECT_EQ(pacer.Next(late + 2ms), late + period);
+
+    FramePacer unlimited(0);
+    EXPECT_EQ(unlimited.Next(start), start);
+    EXPECT_EQ(unlimited.Next(start + 1ms), start + 1ms) << "no limit: never waits";
 }
 
 TEST(Window, LineRenderersDrawAsFlatStripsOnTheGround)
