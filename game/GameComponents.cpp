@@ -7,6 +7,7 @@
 #include "game/ads/RewardedVideo.h"
 #include "game/ads/ShowAds.h"
 #include "game/ads/UserConsent.h"
+#include "game/frontend/ControlsHelp.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
@@ -72,6 +73,7 @@ void RegisterGameComponents()
     (void)ClassOf<TextHandling>();
     (void)ClassOf<Objective>();
     (void)ClassOf<PopupButtons>();
+    (void)ClassOf<ControlsHelp>();
     (void)ClassOf<Splash>();
     (void)ClassOf<LoadingScene>();
     (void)ClassOf<MainMenu>();

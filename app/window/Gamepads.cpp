@@ -2,6 +2,7 @@
 
 #include "app/window/KeyControls.h"
 #include "app/window/KeyMap.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -62,11 +63,15 @@ bool Gamepads::Handle(const SDL_Event& e, Engine& engine, KeyControls& keys)
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+            Input::Use(InputKind::Pad);
         if (auto it = pads.find(e.cbutton.which); it != pads.end())
             Hold(engine, keys, it->second, KeyMap::PadButtonName(e.cbutton.button),
                  e.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(e.caxis.value) > 16000) // pushed well past the stick's slack
+            Input::Use(InputKind::Pad);
         if (auto it = pads.find(e.caxis.which); it != pads.end())
             Axis(engine, keys, it->second, e.caxis.axis, std::max(-1.0f, e.caxis.value / 32767.0f));
         return true;

@@ -4,6 +4,7 @@
 #include "app/window/SdlMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -210,6 +211,8 @@ void Window::Poll(Engine& engine)
             }
             const std::string key = KeyMap::NameOf(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
+            if (down)
+                Input::Use(InputKind::Keys);
             keys.Key(engine, key, down);
             if (down && key == keys.Map().screenshot && !settings.screenshots.empty()) {
                 std::filesystem::create_directories(settings.screenshots);

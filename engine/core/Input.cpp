@@ -10,6 +10,7 @@ struct InputState
     std::set<std::string, std::less<>> keys;
     bool wheel_held = false;
     float wheel_target = 0;
+    InputKind last_used = InputKind::Touch;
 };
 
 InputState& State()
@@ -18,6 +19,16 @@ InputState& State()
     return state;
 }
 } // namespace
+
+InputKind Input::LastUsed()
+{
+    return State().last_used;
+}
+
+void Input::Use(InputKind kind)
+{
+    State().last_used = kind;
+}
 
 glm::vec3 Input::Acceleration()
 {

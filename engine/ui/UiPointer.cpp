@@ -2,6 +2,7 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -90,8 +91,10 @@ GameObject* UiPointer::HitTest(glm::vec2 position)
 
 void UiPointer::Down(glm::vec2 position, int pointer)
 {
-    if (pointer >= 0) // a finger or the mouse, not a key standing in for one
+    if (pointer >= 0) { // a finger or the mouse, not a key standing in for one
         UiFocus::Hide();
+        Input::Use(InputKind::Touch);
+    }
     if (ScreenOverlay* overlay = ScreenOverlay::Current(); overlay && overlay->Covering()) {
         // Something over the whole screen (an ad) takes the pointer.
         Presses().erase(pointer);

@@ -257,6 +257,31 @@ TEST(Window, KeysPressTheControlsTheirMapNames)
     EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed());
 }
 
+TEST(Window, WhatThePlayerPressedLastIsTheKeysThePadOrTheScreen)
+{
+    WindowFixture f;
+    f.Frame();
+    EXPECT_EQ(Input::LastUsed(), InputKind::Touch);
+    Push(SDL_KEYDOWN, SDLK_TAB);
+    Push(SDL_KEYUP, SDLK_TAB);
+    f.Frame();
+    EXPECT_EQ(Input::LastUsed(), InputKind::Keys);
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&pad);
+    f.Frame();
+    EXPECT_EQ(Input::LastUsed(), InputKind::Pad);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 10;
+    SDL_PushEvent(&click);
+    f.Frame();
+    EXPECT_EQ(Input::LastUsed(), InputKind::Touch);
+}
+
 TEST(Window, WithNoSteerButtonsOnScreenTheSteerKeysTurnTheWheelAndLeanThePhone)
 {
     WindowFixture f; // its scene has no "SteerLeft" or "SteerRight"

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingMixer.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Pager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/PluginsInitialization.h"
 #include "game/ads/RandomIconsHandling.h"
@@ -151,6 +153,31 @@ TEST(MainMenu, MakesTheSettingsOnceARunAndShowsTheStoredVolumesAndScheme)
     f.Get<Slider>(popup + "MusicSlider").SetValue(0.25f);
     EXPECT_FLOAT_EQ(DataStorage::MusicVolume(), 0.25f);
     EXPECT_FLOAT_EQ(f.Get<AudioSource>("/Menu/Music").volume, 0.25f);
+}
+
+TEST(MainMenu, TheHelpSpeaksOfTheControlsOfWhatThePlayerPressedLast)
+{
+    FrontEnd f("Sample");
+    f.Get<MainMenu>("/Menu").ControlsHandling("Help");
+    f.Frame();
+    const Text& how_to = f.Get<Text>("/Canvas/Dialogues/SettingsPopup/Window/HowTo");
+    EXPECT_NE(how_to.text.find("green pedal"), std::string::npos) << "the screen, to begin with";
+    struct Case
+    {
+        std::function<void()> press;
+        const char* says;
+    };
+    for (const Case& c : {Case{[] { Input::Use(InputKind::Keys); }, "Up or W drives"},
+                          Case{[] { Input::Use(InputKind::Pad); }, "right trigger drives"},
+                          Case{[] {
+                                   UiPointer::Down({5, 5}, 1), UiPointer::Up({5, 5}, 1);
+                               },
+                               "green pedal"}}) {
+        SCOPED_TRACE(c.says);
+        c.press();
+        f.Frame();
+        EXPECT_NE(how_to.text.find(c.says), std::string::npos) << how_to.text;
+    }
 }
 
 TEST(MainMenu, EveryButtonAsksForTheTableAdFirstThenDoesItsOwnThing)
