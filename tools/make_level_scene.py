@@ -792,7 +792,7 @@ def excavator():
     return obj("Excavator", tag="Player", components=[
         comp("RigidBody", mass=3500),
         comp("VehicleController", motor_force=6500, top_speed=35, brake_force=14000, max_steer_angle=42,
-             steer_grip=3.5),
+             steer_grip=4),
         comp("VehicleKeyboardInput"),
     ], children=[
         body((2.4, 2.2, 4.8), RIDE_HEIGHT),

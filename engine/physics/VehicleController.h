@@ -21,7 +21,7 @@ struct VehicleState;
 // Steering fits the speed, so the same steer input suits creeping into a bay and
 // cruising down a street. The lock is full up to where a full-lock turn would
 // pull sideways harder than `steer_grip`, and narrows above that to keep to it
-// (the truck: 36 degrees to about 15 km/h, 11 at 30, 4 at 50). The wheels trail
+// (the truck: 36 degrees to about 17 km/h, 14 at 30, 5 at 50). The wheels trail
 // the input by `steer_lag` at top speed, less in proportion below, not at all at
 // a standstill, so a turn-in at speed is gentle. Both act per physics step, so
 // they are the same at any frame rate.
@@ -43,7 +43,7 @@ public:
     float brake_force = 20000;     // N at full brake
     float handbrake_force = 15000; // N at full handbrake
     float max_steer_angle = 36;    // degrees at full lock, at walking pace
-    float steer_grip = 4;          // m/s², the sideways pull of a full-lock turn at speed
+    float steer_grip = 5;          // m/s², the sideways pull of a full-lock turn at speed
     float steer_lag = 0.3f;        // s the wheels trail the steer input by at top speed
     float wheel_radius = 0.5f;
     float wheel_base = 3.4f;   // front to rear axle, m

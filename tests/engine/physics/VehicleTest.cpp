@@ -175,8 +175,8 @@ TEST(Vehicle, ItsLockNarrowsWithSpeedSoTheButtonsSteerAlikeCreepingAndCruising)
     };
     const Case cases[] = {
         {5, 36.0f, 8, 12, 0.3f, 0.6f},   // creeping: full lock, as far as it goes in a metre and a half
-        {30, 11.1f, 11, 17, 0.9f, 1.6f}, // under half a lane, where full lock crossed the road
-        {50, 4.0f, 5, 9, 0.6f, 1.2f},
+        {30, 13.8f, 14, 21, 1.2f, 2.0f}, // about half a lane, where full lock crossed the road
+        {50, 5.0f, 7, 11, 0.9f, 1.4f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kmh << " km/h");
