@@ -2,7 +2,7 @@
 // pressed looks, the pause, resume, retry, home and next buttons, the menus' play,
 // settings, help, exit, more-games and page buttons, level buttons, the
 // lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
-// icons, dialog panels, the slider and the minimap frame. Shapes are signed
+// icons, dialog panels, the slider, the minimap frame and the player's arrow on it. Shapes are signed
 // distance fields, so edges are smooth at any size. Run with `make sprites`.
 #include <algorithm>
 #include <cmath>
@@ -469,6 +469,16 @@ int main(int argc, char** argv)
     frame.Fill(Ring({160, 160}, 148, 16), Shade(kDark, 1.6f), kDark);
     frame.Fill(Ring({160, 160}, 140, 3), Rgba{1, 1, 1, 0.4f});
     frame.Save(folder / "minimap_frame.png");
+    // The player on the minimap: an arrow pointing the way the vehicle faces, a
+    // dark edge and a white rim round it so it shows on roads, grass and roofs.
+    Picture player(96, 96);
+    const V2 tip{48, 8}, notch{48, 62};
+    const Shape arrow = Union(Polygon({tip, {84, 86}, notch}), Polygon({tip, notch, {12, 86}}));
+    player.Fill([&](V2 q) { return arrow(q - V2{0, 3}) - 7; }, kShadow, 3);
+    player.Fill([&](V2 q) { return arrow(q) - 7; }, kDark);
+    player.Fill([&](V2 q) { return arrow(q) - 4; }, kWhite);
+    player.Fill(arrow, Shade(kBlue, 1.15f), Shade(kBlue, 0.85f));
+    player.Save(folder / "minimap_player.png");
 
     Picture task(220, 220); // the pulsing task step button's base
     task.Fill(Circle({110, 114}, 100), kShadow, 3);

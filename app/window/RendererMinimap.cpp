@@ -8,7 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 // From above, north (+z) up, centred on the minimap's target, inside the circle
-// of the UI object "MiniMapCircle" while that is active.
+// of the UI object "MiniMapCircle" while that is active; the target's marker
+// joins the UI's batch first, so the circle's own pictures lie over it.
 void Renderer::DrawMinimap(Scene& scene)
 {
     GameObject* circle = scene.Find("MiniMapCircle");
@@ -33,4 +34,8 @@ void Renderer::DrawMinimap(Scene& scene)
     DrawWorld(clip_from_world, {1, 0, 0}, {0, 0, 1}, mask);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
+    if (map->marker && map->view_size > 0) {
+        const glm::vec2 across = r.size * (map->marker_size / map->view_size);
+        Picture({r.Centre() - across * 0.5f, across}, map->MarkerTurn(), map->marker.get(), {1, 1, 1, 1});
+    }
 }

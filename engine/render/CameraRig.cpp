@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 void CameraRig::Bind(Binder<CameraRig>& b)
 {
@@ -21,6 +22,9 @@ constexpr float kLookUp = 1;       // it looks this far above the target's origi
 constexpr float kClearance = 0.4f; // the ball swept toward its place: the lens and a little room
 constexpr float kMargin = 0.2f;    // kept off what it was pulled in by, m
 constexpr float kNearest = 1.5f;   // never pulled nearer the look point than this, m
+
+// How far its heading may trail the target's in a turn.
+constexpr float kMostLag = glm::radians(6.0f);
 
 float Yaw(glm::vec3 v)
 {
@@ -65,7 +69,11 @@ void CameraRig::LateUpdate()
         float yaw = level ? Yaw(ahead) : 0;
         if (!fresh && glm::length(seen) > 1e-4f) {
             const float now = Yaw(seen);
-            yaw = level ? now + Wrapped(yaw - now) * (1.0f - std::exp(-turn_damping * dt)) : now;
+            // Eased toward the target's heading, and never further behind it than
+            // kMostLag, so a quick turn turns the view as quickly.
+            const float trail =
+                std::clamp(Wrapped(now - yaw) * std::exp(-turn_damping * dt), -kMostLag, kMostLag);
+            yaw = level ? yaw + trail : now;
         }
         const glm::vec3 behind(std::sin(yaw), 0, std::cos(yaw));
         const glm::vec3 arm = to.Position() - behind * distance + glm::vec3(0, height, 0) - look;

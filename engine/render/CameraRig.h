@@ -8,7 +8,8 @@
 // change of mode starts the follow afresh.
 //
 // The follow keeps `distance` (horizontally) and `height` exactly and swings
-// round the target: its heading eases toward the target's at `turn_damping`.
+// round the target: its heading eases toward the target's at `turn_damping`, and
+// in a quick turn it is never more than a few degrees behind.
 // Easing the position instead cut across the inside of turns and lost the road
 // ahead. Scenery between the look point and that place pulls the camera in at
 // once; it eases back out at `damping` when the view clears.

@@ -4,6 +4,7 @@
 #include "engine/io/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Minimap.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -353,4 +354,55 @@ TEST(Renderer, AScreenOfPicturesAndLabelsIsTwoDrawCalls)
     Renderer renderer(kSize);
     renderer.Draw(t.Scene());
     EXPECT_EQ(renderer.DrawCalls(), 2);
+}
+
+// The minimap's player marker, drawn over an empty map: the arrow's blue lies
+// on the map's middle a little toward the way the vehicle faces, and its notch
+// is clear behind.
+TEST(Renderer, TheMinimapsArrowPointsTheWayItsTargetFaces)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    t.Object("Camera").AddComponent<Camera>();
+    GameObject& canvas = t.Object("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& circle = canvas.CreateChild("MiniMapCircle");
+    circle.AddComponent<UiRect>().size = {200, 200};
+    GameObject& truck = t.Object("Truck");
+    Minimap& map = t.Add<Minimap>("MiniMap");
+    map.SetTarget(&truck);
+    map.view_size = 40;
+    map.marker_size = 10;
+    map.marker = std::make_shared<Sprite>(
+        "minimap_player", std::filesystem::path(ROADCREW_ASSETS_DIR) / "sprites" / "minimap_player.png",
+        glm::ivec2(0));
+    t.Step();
+    const Rect ring = UiRect::Of(circle);
+    const float across = ring.size.x * map.marker_size / map.view_size; // pixels
+    Renderer renderer(kSize);
+    struct Case
+    {
+        float yaw;
+        glm::vec2 ahead; // on the screen, y down
+    };
+    for (const Case c : {Case{0, {0, -1}}, Case{90, {1, 0}}, Case{180, {0, 1}}, Case{270, {-1, 0}},
+                         Case{45, glm::normalize(glm::vec2(1, -1))}}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw);
+        truck.Transform().SetEulerAngles({0, c.yaw, 0});
+        renderer.Draw(t.Scene());
+        const std::vector<unsigned char> pixels = renderer.ReadPixels();
+        auto blue_at = [&](glm::vec2 p) { // the arrow's, not the sky's
+            const unsigned char* rgba =
+                &pixels[static_cast<size_t>((static_cast<int>(p.y) * kSize.x + static_cast<int>(p.x)) * 4)];
+            return rgba[0] < 100 && rgba[2] > 150;
+        };
+        int blue = 0;
+        for (int y = 0; y < kSize.y; ++y)
+            for (int x = 0; x < kSize.x; ++x)
+                blue += blue_at({x, y});
+        EXPECT_GT(blue, across * across * 0.15f) << "drawn at the map's scale";
+        EXPECT_LT(blue, across * across * 0.3f);
+        EXPECT_TRUE(blue_at(ring.Centre() + c.ahead * (across * 0.3f))) << "the arrow's head";
+        EXPECT_FALSE(blue_at(ring.Centre() - c.ahead * (across * 0.3f))) << "its notch, behind";
+    }
 }

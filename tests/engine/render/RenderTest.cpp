@@ -405,3 +405,45 @@ TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInViewAtAnyFrameRate
     }
     EXPECT_NEAR(lag_at[0], lag_at[1], 1) << "it lags as far behind at 30 fps as at 60";
 }
+
+TEST(CameraRig, ItTurnsWithTheVehicleWithinABoundedLagAndCatchesUpPromptly)
+{
+    // A quarter turn in a second at 30 km/h, then straight on. The window draws at 60
+    // or (a fast display) 144 frames a second, the vehicle moving on the physics' 60
+    // steps a second only, so some frames see it where it was.
+    for (const int fps : {60, 144}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        TestScene t;
+        GameObject& truck = t.Object("Truck");
+        CameraRig& rig = t.Add<CameraRig>("Camera");
+        rig.target = truck;
+        rig.height = 7;
+        rig.distance = 12;
+        Transform& camera = rig.Owner().Transform();
+        constexpr float kStep = 1.0f / 60, kSpeed = 8.3f; // m/s
+        const float frame_time = 1.0f / static_cast<float>(fps);
+        float yaw = 0, clock = 0, stepped = 0;
+        float worst_lag = 0, last_heading = 0, after = 0;
+        for (int frame = 0; frame < 2 * fps; ++frame) {
+            clock += frame_time;
+            while (stepped + kStep <= clock + 1e-6f) { // the physics steps this frame
+                stepped += kStep;
+                if (stepped > 0.25f && stepped <= 1.25f)
+                    yaw += 90 * kStep;
+                truck.Transform().SetEulerAngles({0, yaw, 0});
+                truck.Transform().Translate(truck.Transform().Forward() * (kSpeed * kStep));
+            }
+            t.Step(frame_time);
+            const float heading = glm::degrees(std::atan2(camera.Forward().x, camera.Forward().z));
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            ASSERT_GE(heading, last_heading - 1e-3f) << "it never swings back: no jitter";
+            last_heading = heading;
+            worst_lag = std::max(worst_lag, yaw - heading);
+            if (clock >= 1.25f + 0.3f && after == 0)
+                after = yaw - heading;
+        }
+        EXPECT_LE(worst_lag, 6.01f) << "degrees behind the vehicle's heading at most";
+        EXPECT_LT(after, 0.5f) << "0.3 s after the turn";
+        EXPECT_NEAR(yaw, 90, 1e-3);
+    }
+}

@@ -1,12 +1,16 @@
 #include "engine/core/Time.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/Minimap.h"
 #include "engine/services/HostActivity.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/tasks/ParkingBay.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GoalMarker.h"
 #include "tests/support/LevelSession.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +72,21 @@ TEST(CameraControl, TheTaskViewGlidesThereStandsStillWhilePausedAndIsHeld)
     EXPECT_EQ(v.Rig().Mode(), CameraRig::kFixed);
     EXPECT_EQ(v.Rig().target.Get(), &v.View(1));
     EXPECT_LT(glm::distance(v.At("/Camera").Transform().Position(), v.View(1).Transform().Position()), 0.01f);
+}
+
+TEST(Minimap, TheLevelsMapMarksTheTruckWithAnArrowThatTurnsWithIt)
+{
+    Views v(0);
+    const Minimap& map = v.Get<Minimap>("/MiniMap");
+    ASSERT_TRUE(map.marker);
+    EXPECT_EQ(map.marker->Name(), "minimap_player");
+    const float ring = v.Get<UiRect>("/Canvas/MiniMapCircle").size.x;
+    EXPECT_GT(ring * map.marker_size / map.view_size, 24) << "reference pixels across: it reads at a glance";
+    for (const float yaw : {0.0f, 90.0f, 200.0f, 315.0f}) {
+        v.At("/Vehicles/RepairTruck").Transform().SetRotation(Transform::FromEuler({0, yaw, 0}));
+        v.Frame();
+        EXPECT_NEAR(std::remainder(map.MarkerTurn() - yaw, 360.0f), 0, 0.5f) << yaw;
+    }
 }
 
 TEST(GoalMarker, TheShownParkingZoneIsOnTheMinimapsRingAtItsBearingWithItsDistance)
