@@ -688,9 +688,10 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     ASSERT_EQ(game.Level().Name(), "LevelSelection");
     EXPECT_FALSE(UiFocus::Shown());
     EXPECT_EQ(game.Focused(), "Back") << "a new screen starts at its first control, hidden";
+    // Ok keeps to the top right corner, under no card.
     for (const auto& [key, to] :
          {std::pair(SDLK_RIGHT, "Back"), std::pair(SDLK_RIGHT, "Level0"), std::pair(SDLK_RIGHT, "Level1"),
-          std::pair(SDLK_DOWN, "Select"), std::pair(SDLK_LEFT, "Ok")}) {
+          std::pair(SDLK_RIGHT, "PageNext"), std::pair(SDLK_RIGHT, "Ok")}) {
         game.Tap(key);
         EXPECT_EQ(game.Focused(), to);
     }
