@@ -1081,11 +1081,19 @@ def panel_window(size=(640, 440), offset=(0, 0)):
     return [rect((0.5, 0.5), (0.5, 0.5), offset, size), comp("Image", sprite="panel")]
 
 
-def dim(name, children, active=False, ads=(), on_top=False):
+def focus_panel(first=None):
+    """The keys' and the pad's focus goes to `first` (a path from the panel) as the panel opens, and back
+    to where it was as it closes; with no `first`, to none of its controls until the player moves."""
+    return comp("FocusPanel", first=first) if first else comp("FocusPanel")
+
+
+def dim(name, children, active=False, ads=(), on_top=False, first=None):
     """A dialogue: the game darkened behind it, which also keeps the pointer off the controls. One
-    on top is drawn over, and takes the pointer before, any other dialogue that is open."""
+    on top is drawn over, and takes the pointer before, any other dialogue that is open. The focus
+    comes to `first`, the control safe to press at once, as it opens."""
     layer = [comp("Canvas", sorting_order=1)] if on_top else []
-    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), *layer, *ads],
+    focus = [focus_panel(first)] if first else []
+    return obj(name, active=active, components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), *layer, *ads, *focus],
                children=children)
 
 
@@ -1117,13 +1125,13 @@ def dialogues():
         handler_button("2", "scheme_wheel", (-30, 110), (100, 100)),
         volume_slider("MusicSlider", "Music", "music", (230, 50), "MusicVolume"),
         volume_slider("SoundSlider", "Sound", "sound", (230, 150), "SoundVolume"),
-    ])], on_top=True)
+    ])], on_top=True, first="Window/Resume")
     rewarded = dim("RewardedPanel", [obj("Window", components=panel_window(), children=[
         title("Time is up!", 440),
         text("Offer", "Watch a short video for 120 more seconds?", (0, -40), (520, 90), 30, DARK),
         handler_button("Watch", "button_green", (-140, 110), (240, 84), label="Watch", font=32),
         handler_button("VideoCancel", "button_red", (140, 110), (240, 84), label="No thanks", font=30),
-    ])], ads=[comp("RewardedVideo", index=2)])
+    ])], ads=[comp("RewardedVideo", index=2)], first="Window/Watch")
 
     def report_shape(name, description, picture):
         return obj(name, components=[fill()], children=[
@@ -1131,7 +1139,8 @@ def dialogues():
                                        comp("Image", sprite=picture, raycast_target=False)]),
             text("Text", description, (0, 70), (520, 80), 28, DARK)])
 
-    report = obj("DamageReport", active=False, components=panel_window((640, 520)), children=[
+    report = obj("DamageReport", active=False, components=[*panel_window((640, 520)), focus_panel("ReportCheck")],
+                 children=[
         obj("Minor", components=[fill()], children=[
             report_shape("Square", "Minor damage, square patch.\nFill the hole and roll it flat.", "damage_minor_square"),
             report_shape("Circle", "Minor damage, round patch.\nFill the hole and roll it flat.", "damage_minor_circle"),
@@ -1150,7 +1159,7 @@ def dialogues():
         text("Time", "00:00", (70, 10), (160, 50), 36, DARK),
         handler_button("Retry", "retry", (-90, 130), (120, 120)),
         handler_button("Home", "home", (90, 130), (120, 120)),
-    ])], ads=[comp("ShowAds", index=4)])
+    ])], ads=[comp("ShowAds", index=4)], first="Window/Retry")
     complete = dim("LevelComplete", [obj("Window", components=panel_window((660, 480)), children=[
         title("Level complete!", 480, (0.16, 0.5, 0.16), 50),
         obj("Stars", components=[rect((0.5, 0.5), (0.5, 0.5), (0, -62), (300, 80))], children=[
@@ -1161,13 +1170,13 @@ def dialogues():
         handler_button("Retry", "retry", (-150, 130), (120, 120)),
         handler_button("Home", "home", (0, 130), (120, 120)),
         handler_button("Next", "next", (150, 130), (120, 120)),
-    ])], ads=[comp("ShowAds", index=3)])
+    ])], ads=[comp("ShowAds", index=3)], first="Window/Next")
     rating = dim("RatingPopup", [obj("Window", components=panel_window((600, 400)), children=[
         title("Enjoying Roadcrew?", 400, font=44),
         text("Ask", "Tell us with a rating: it helps the crew a lot.", (0, -30), (500, 90), 28, DARK),
         handler_button("Like", "button_yellow", (-130, 100), (230, 84), label="Rate us", font=32),
         handler_button("Dismiss", "button_blue", (130, 100), (230, 84), label="Later", font=32),
-    ])])
+    ])], first="Window/Dismiss")
     slots = [obj(f"Slot{k}", components=[
         rect((0.5, 0.5), (0.5, 0.5), ((k - 1) * 150, 20), (130, 130)),
         comp("Image", sprite=f"icon_{k}"),
@@ -1184,7 +1193,7 @@ def dialogues():
                        "icon_positions": [f"Slot{k}" for k in range(3)],
                        "links": [f"https://roadcrew.example/games/{k}" for k in range(6)]}}], children=slots),
         handler_button("Home", "home", (0, 160), (120, 120)),
-    ])])
+    ])], first="Window/Home")
     return obj("Dialogues", components=[fill()],
                children=[pause, rewarded, report, failed, complete, rating, all_done])
 
@@ -1302,7 +1311,9 @@ def task_controls():
         comp("Button", pressed_sprite="button_blue_pressed", on_click=calls(
             (EVENTS, "SoundManager", "ButtonPress", None), (EVENTS, "AnimationHandling", "Analyze", None))),
     ], children=[text("Label", "Analyze", (0, -3), (190, 76), 30)])
-    return obj("TaskControls", active=False, components=[fill()], children=[box_, toggle, select_hint, scan])
+    # Any press in the box is a step of the job: no tool has the focus until the player moves it.
+    return obj("TaskControls", active=False, components=[fill(), focus_panel()],
+               children=[box_, toggle, select_hint, scan])
 
 
 def analyze_overlay():

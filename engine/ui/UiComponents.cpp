@@ -4,6 +4,7 @@
 #include "engine/reflect/Binder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Pager.h"
 #include "engine/ui/PngSize.h"
@@ -38,5 +39,6 @@ void RegisterUiComponents()
     (void)ClassOf<Slider>();
     (void)ClassOf<SteeringWheel>();
     (void)ClassOf<Pager>();
+    (void)ClassOf<FocusPanel>();
     AssetRegistry::RegisterLoader("Sprite", LoadSprite);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
@@ -18,11 +19,20 @@
 
 namespace {
 
+// A panel open now, with what held the focus before it opened.
+struct OpenPanel
+{
+    Handle<GameObject> panel;
+    Handle<GameObject> before;
+};
+
 struct FocusState
 {
+    // A control, or a panel holding the focus back from its controls until the player moves.
     Handle<GameObject> focused;
     std::optional<glm::vec2> last_centre; // where the focus was, to settle near it
     bool shown = false;
+    std::vector<OpenPanel> open; // in the order they opened
 };
 
 FocusState& State()
@@ -73,19 +83,38 @@ void FocusOn(GameObject* object)
         State().last_centre = UiRect::Of(*object).Centre();
 }
 
+// The panel holding the focus back from its controls; null when a control has it.
+GameObject* HeldBackBy()
+{
+    GameObject* current = State().focused.Get();
+    return current && current->GetComponent<FocusPanel>() && current->ActiveInHierarchy() ? current : nullptr;
+}
+
+// A focus that went with its object when it had been somewhere: it went with its
+// scene, and the new one starts hidden.
+void ForgetAGoneScene()
+{
+    FocusState& s = State();
+    if (!s.focused.Get() && s.last_centre) {
+        s.last_centre.reset();
+        s.shown = false;
+    }
+}
+
 // Keeps the focus where it is while its control can still take it; else the
 // control nearest where it was. A scene just loaded starts at its first control,
 // hidden.
 GameObject* Settle()
 {
     FocusState& s = State();
+    if (HeldBackBy())
+        return nullptr;
     GameObject* current = s.focused.Get();
-    if (current && !ScreenOverlay::Covers() && CanTakeFocus(*current))
+    if (current && !ScreenOverlay::Covers() && CanTakeFocus(*current)) {
+        s.last_centre = UiRect::Of(*current).Centre(); // a panel may have handed it here unseen
         return current;
-    if (!current && s.last_centre) { // gone with its scene
-        s.last_centre.reset();
-        s.shown = false;
     }
+    ForgetAGoneScene();
     const std::vector<GameObject*> candidates = InReadingOrder();
     if (candidates.empty())
         return nullptr; // it stays, to come back to when the screen clears
@@ -98,6 +127,21 @@ GameObject* Settle()
     }
     FocusOn(best);
     return best;
+}
+
+// The first move after a panel held the focus back shows it on the panel's first
+// control in reading order; a press before it presses nothing. False when nothing
+// on screen can take it.
+bool ShowHeldBack(GameObject& panel)
+{
+    const std::vector<GameObject*> order = InReadingOrder();
+    if (order.empty())
+        return false;
+    const auto inside =
+        std::find_if(order.begin(), order.end(), [&panel](GameObject* o) { return o->IsChildOf(panel); });
+    FocusOn(inside != order.end() ? *inside : order.front());
+    State().shown = true;
+    return true;
 }
 
 glm::vec2 DirectionOf(UiFocus::Way way)
@@ -155,6 +199,8 @@ void UiFocus::Hide()
 
 bool UiFocus::Move(Way way)
 {
+    if (GameObject* panel = HeldBackBy())
+        return ShowHeldBack(*panel);
     GameObject* from = Settle();
     if (!from)
         return false;
@@ -199,6 +245,39 @@ bool UiFocus::Step(float steps)
         by = std::copysign(std::max(1.0f, std::round(std::abs(by))), by);
     slider->SetValueFromInput(slider->Value() + by);
     return true;
+}
+
+// No scene walk here: these run in the panels' hooks, a scene load's teardown
+// among them. What the focus lands on is settled when it is next asked for.
+void UiFocus::Opened(GameObject& panel, GameObject* first)
+{
+    FocusState& s = State();
+    ForgetAGoneScene();
+    std::erase_if(s.open, [](const OpenPanel& p) { return !p.panel; });
+    s.open.push_back({&panel, s.focused});
+    s.focused = first ? first : &panel;
+    if (!first)
+        s.shown = false;
+}
+
+void UiFocus::Closed(GameObject& panel)
+{
+    FocusState& s = State();
+    const auto it = std::find_if(s.open.begin(), s.open.end(),
+                                 [&panel](const OpenPanel& p) { return p.panel.Get() == &panel; });
+    if (it == s.open.end())
+        return;
+    const Handle<GameObject> before = it->before;
+    s.open.erase(it);
+    // A panel that opened while this one was open, and kept one of its controls to give the
+    // focus back to, gives it back to what this one kept instead.
+    for (OpenPanel& later : s.open)
+        if (GameObject* kept = later.before.Get(); kept && kept->IsChildOf(panel))
+            later.before = before;
+    // A focus that has left the panel (a panel opened after it took it) stays where it is; with
+    // nothing left to give it back to, it settles near where it was in the panel.
+    if (GameObject* current = s.focused.Get(); before && (!current || current->IsChildOf(panel)))
+        s.focused = before;
 }
 
 void UiFocus::Reset()

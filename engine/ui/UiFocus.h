@@ -11,10 +11,16 @@ class GameObject;
 // slider is stepped along instead.
 //
 // The focus is shown (the window frames it) once a key has moved or pressed it,
-// and hidden by a pointer press. The first key only shows it where it is. When
-// its control goes (a panel opens over it or closes with it), the focus settles
-// on the control nearest where it was. A scene just loaded starts with it hidden,
-// on its first control in reading order.
+// and hidden by a pointer press. The first key only shows it where it is.
+//
+// A panel that opens (FocusPanel) takes it on the control the panel names, or,
+// naming none, holds it back from all its controls until the player moves it (a
+// press does nothing till then); a panel that closes gives it back to the
+// control that held it before it opened. When its control goes otherwise
+// (covered, hidden, or the control it was given back to is gone or can no longer
+// be pressed), the focus settles on the control nearest where it was. A scene
+// just loaded starts with it hidden, on its panel's control or else its first
+// control in reading order.
 class UiFocus
 {
 public:
@@ -42,6 +48,11 @@ public:
     // A focused slider's value moved by `steps` twentieths of its range (at
     // least one whole number), as a drag would; false when no slider is focused.
     static bool Step(float steps);
+
+    // A panel came up or went (FocusPanel's hooks): `first` is the control it
+    // names, null for none.
+    static void Opened(GameObject& panel, GameObject* first);
+    static void Closed(GameObject& panel);
 
     static void Reset();
     static void Register(); // its reset for each engine run; once a process

@@ -18,6 +18,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"
+#include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
 #include "game/world/CameraControl.h"
 #include "game/world/VehicleControl.h"
@@ -718,7 +719,10 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     EXPECT_EQ(game.Focused(), "Pause");
     game.Tap(SDLK_RETURN);
     ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
-    EXPECT_EQ(game.Focused(), "MusicSlider");
+    EXPECT_EQ(game.Focused(), "Resume") << "the pause panel's own choice";
+    for (const SDL_Keycode key : {SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN})
+        game.Tap(key);
+    ASSERT_EQ(game.Focused(), "MusicSlider");
     const Slider& music =
         *game.Level().FindPath("/Canvas/Dialogues/PausePanel/Window/MusicSlider")->GetComponent<Slider>();
     const float before = music.Value();
@@ -732,6 +736,81 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     EXPECT_EQ(music.Value(), 0) << "and ten a second after a moment";
     game.Tap(SDLK_ESCAPE);
     EXPECT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel"));
+    EXPECT_EQ(game.Focused(), "Pause") << "back where it was before the panel opened";
+}
+
+// The first site's repair with the keys alone: no key lands on a tool the player did not move to.
+TEST(Window, InARepairPausingLeavesTheFrameWhereItWasAndNoToolIsFocusedUnasked)
+{
+    LevelInWindow game;
+    // Set down in the lane short of the zone, facing the way the truck parks, and crept in.
+    game.Truck().Owner().Transform().SetPosition({-44, 0.8f, 2.5f});
+    game.Truck().Owner().Transform().SetRotation(Transform::FromEuler({0, 270, 0}));
+    game.Run(60);
+    game.Key(SDLK_UP, true);
+    game.Run(90);
+    game.Key(SDLK_UP, false);
+    for (int i = 0; i < 900 && !game.Shown("/Canvas/TaskControls"); ++i)
+        game.Run(1);
+    ASSERT_TRUE(game.Shown("/Canvas/TaskControls"));
+    EXPECT_EQ(game.Focused(), "none") << "the tool box holds the focus back";
+    game.Tap(SDLK_TAB);
+    EXPECT_EQ(game.Focused(), "AnalyzeButton") << "its first control: the tools are shut in";
+    game.Tap(SDLK_DOWN);
+    ASSERT_EQ(game.Focused(), "Select");
+    game.Tap(SDLK_RETURN);
+    game.Run(30); // the box pops open
+
+    const CameraControl& camera = *game.Level().FindPath("/EventHandling")->GetComponent<CameraControl>();
+    for (int i = 0; i < 10 && game.Focused() != "Camera"; ++i)
+        game.Tap(SDLK_TAB);
+    ASSERT_EQ(game.Focused(), "Camera");
+    game.Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(game.Shown("/Canvas/Dialogues/PausePanel"));
+    EXPECT_EQ(game.Focused(), "Resume");
+    game.Tap(SDLK_ESCAPE);
+    ASSERT_FALSE(game.Shown("/Canvas/Dialogues/PausePanel"));
+    EXPECT_EQ(game.Focused(), "Camera") << "where it was before the pause";
+    const int view = camera.View();
+    game.Tap(SDLK_RETURN);
+    EXPECT_NE(camera.View(), view) << "Enter pressed the camera button";
+    EXPECT_TRUE(game.Shown("/Canvas/TaskControls")) << "and no tool";
+
+    // Scan, the first step; the damage report follows it.
+    for (int i = 0; i < 10 && game.Focused() != "Step0"; ++i)
+        game.Tap(SDLK_TAB);
+    ASSERT_EQ(game.Focused(), "Step0");
+    game.Tap(SDLK_RETURN);
+    for (int i = 0; i < 600 && !game.Shown("/Canvas/Dialogues/DamageReport"); ++i)
+        game.Run(1);
+    ASSERT_TRUE(game.Shown("/Canvas/Dialogues/DamageReport"));
+    EXPECT_EQ(game.Focused(), "ReportCheck") << "the report's Ok, not the pause button behind it";
+    EXPECT_TRUE(UiFocus::Shown());
+    game.Tap(SDLK_RETURN);
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/DamageReport"));
+    ASSERT_TRUE(game.Shown("/Canvas/TaskControls"));
+    EXPECT_EQ(game.Focused(), "none") << "no tool until the player moves";
+    game.Tap(SDLK_RETURN);
+    game.Tap(SDLK_RETURN);
+    EXPECT_TRUE(game.Shown("/Canvas/TaskControls")) << "Enter pressed no tool";
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/LevelFailed"));
+    game.Tap(SDLK_TAB);
+    EXPECT_EQ(game.Focused(), "AnalyzeButton") << "a move shows it, on the panel's first control";
+}
+
+TEST(Window, TheTimeOutOfferOpensWithTheFrameOnWatch)
+{
+    LevelInWindow game;
+    game.Tap(SDLK_TAB); // the frame shown, as the clock runs out
+    ASSERT_EQ(game.Focused(), "Pause");
+    game.Level().FindPath("/EventHandling")->GetComponent<TimeSystem>()->ResetTime(0.05f);
+    game.Run(10);
+    ASSERT_TRUE(game.Shown("/Canvas/Dialogues/RewardedPanel"));
+    EXPECT_EQ(game.Focused(), "Watch");
+    EXPECT_TRUE(UiFocus::Shown());
+    game.Tap(SDLK_RETURN);
+    game.Run(10);
+    EXPECT_FALSE(game.Shown("/Canvas/Dialogues/LevelFailed")) << "a key pressed as the time ran out watches";
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
@@ -390,6 +391,33 @@ struct FocusFixture : UiFixture
         volume->on_change.Add({&panel, panel.Class().FindMethod("Volume"), {}, true});
     }
     std::string Focused() const { return UiFocus::Focused() ? UiFocus::Focused()->Name() : "none"; }
+
+    // A dialogue over the menu (darkened behind it, so the menu below cannot be
+    // pressed) with a row of buttons; it takes the focus on `first` (none: it
+    // holds the focus back) as it opens.
+    GameObject& Dialogue(const std::string& name,
+                         std::initializer_list<std::pair<const char*, float>> buttons, const char* first,
+                         int order = 1)
+    {
+        GameObject& dim = Place(canvas, name, {0, 0}, {1280, 720});
+        dim.SetActive(false);
+        dim.AddComponent<Image>();
+        dim.AddComponent<Canvas>().sorting_order = order;
+        for (const auto& [button, x] : buttons)
+            ButtonAt(button, {x, 0}).Owner().SetParent(&dim, false);
+        FocusPanel& panel = dim.AddComponent<FocusPanel>();
+        if (first)
+            panel.first = t.Scene().FindPath("/Canvas/" + name + "/" + first);
+        dim.SetActive(true);
+        return dim;
+    }
+    void ToRight()
+    {
+        UiFocus::Move(UiFocus::Way::Down);
+        UiFocus::Move(UiFocus::Way::Down);
+        UiFocus::Move(UiFocus::Way::Right);
+        ASSERT_EQ(Focused(), "Right");
+    }
 };
 } // namespace
 
@@ -476,4 +504,80 @@ TEST(UiFocus, APanelOverTheMenuKeepsTheFocusAndWhenItClosesTheFocusComesBackNear
     EXPECT_FALSE(UiFocus::Press(-3));
     AdService::Instance().Close();
     EXPECT_EQ(f.Focused(), "Middle") << "and it comes back where it was";
+}
+
+TEST(UiFocus, APanelThatOpensTakesTheFocusOnItsControlAndClosingGivesItBackToTheOneThatHadIt)
+{
+    FocusFixture f;
+    f.ToRight();
+    // Quit is nearest Right, and Middle nearest Quit: neither is where the focus goes.
+    GameObject& dialogue = f.Dialogue("Dialogue", {{"Cancel", -300}, {"Quit", 120}}, "Cancel");
+    EXPECT_EQ(f.Focused(), "Cancel") << "the control the panel names";
+    EXPECT_TRUE(UiFocus::Shown()) << "shown as it was";
+    EXPECT_TRUE(UiFocus::Move(UiFocus::Way::Right));
+    ASSERT_EQ(f.Focused(), "Quit");
+
+    // A second panel over the first, closed again, gives it back to the first.
+    GameObject& pause = f.Dialogue("Pause", {{"Resume", 0}}, "Resume", 2);
+    EXPECT_EQ(f.Focused(), "Resume");
+    pause.SetActive(false);
+    EXPECT_EQ(f.Focused(), "Quit");
+
+    dialogue.SetActive(false);
+    EXPECT_EQ(f.Focused(), "Right") << "back to the control that had it before the dialogue opened";
+    EXPECT_TRUE(UiFocus::Shown());
+}
+
+TEST(UiFocus, APanelClosingOverAGoneControlSettlesOnTheNearestInstead)
+{
+    struct Case
+    {
+        const char* what;
+        void (*take_away)(GameObject& right);
+    };
+    for (const Case c :
+         {Case{"hidden", [](GameObject& o) { o.SetActive(false); }},
+          Case{"switched off", [](GameObject& o) { o.GetComponent<Button>()->interactable = false; }},
+          Case{"destroyed", [](GameObject& o) { Engine::Current().Destroy(o); }}}) {
+        SCOPED_TRACE(c.what);
+        FocusFixture f;
+        f.ToRight();
+        GameObject& dialogue = f.Dialogue("Dialogue", {{"Cancel", -300}, {"Quit", 120}}, "Quit");
+        c.take_away(*f.t.Scene().FindPath("/Canvas/Right"));
+        f.t.Step();
+        dialogue.SetActive(false);
+        EXPECT_EQ(f.Focused(), "Middle") << "the control nearest the dialogue's Quit";
+    }
+}
+
+TEST(UiFocus, APanelNamingNoControlHoldsTheFocusBackUntilThePlayerMoves)
+{
+    FocusFixture f;
+    f.ToRight();
+    GameObject& box = f.Dialogue("Box", {{"Drill", -300}, {"Roll", 300}}, nullptr);
+    EXPECT_EQ(UiFocus::Focused(), nullptr) << "none of the box's controls";
+    EXPECT_FALSE(UiFocus::Shown());
+    EXPECT_FALSE(UiFocus::Step(1));
+
+    // A panel opened over it and closed again leaves it held back.
+    GameObject& pause = f.Dialogue("Pause", {{"Resume", 0}}, "Resume", 2);
+    EXPECT_EQ(f.Focused(), "Resume");
+    pause.SetActive(false);
+    EXPECT_EQ(UiFocus::Focused(), nullptr);
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(UiFocus::Press(-3)) << "a press presses nothing";
+        UiPointer::Release(-3);
+    }
+    EXPECT_TRUE(f.panel.calls.empty());
+    EXPECT_EQ(UiFocus::Focused(), nullptr);
+
+    EXPECT_TRUE(UiFocus::Move(UiFocus::Way::Left)) << "a move shows it";
+    EXPECT_TRUE(UiFocus::Shown());
+    EXPECT_EQ(f.Focused(), "Drill") << "on the box's first control";
+    EXPECT_TRUE(UiFocus::Move(UiFocus::Way::Right));
+    EXPECT_EQ(f.Focused(), "Roll");
+
+    box.SetActive(false);
+    EXPECT_EQ(f.Focused(), "Right");
 }
