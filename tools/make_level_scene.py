@@ -279,9 +279,13 @@ BAY_WIDTH, BAY_LENGTH = 3.4, 7.6  # the painted parking bay, m
 def beacon():
     """A tall marker over the site, seen over the roofs from across the town; its shaft starts above
     the chase camera, so it never stands between the driver and the road."""
+    # The mast is for finding the site from afar; close by, where the camera would show only a length of
+    # its shaft at the screen's top edge, the bay hides it (ParkingBay.beacon).
     return obj("Beacon", children=[
-        cylinder("Shaft", (0, 18.5, 0), 0.3, 19, "parking_mark"),
-        obj("Head", (0, 29, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
+        obj("Mast", children=[
+            cylinder("Shaft", (0, 18.5, 0), 0.3, 19, "parking_mark"),
+            obj("Head", (0, 29, 0), scale=(2.6, 2.6, 2.6), components=[mesh("Sphere", "parking_mark")]),
+        ]),
         # Above the excavator's cab, which drives in under it.
         obj("Tip", (0, 4.4, 0), scale=(0.8, 0.6, 0.8), components=[mesh("Sphere", "parking_mark")]),
     ])
@@ -333,7 +337,7 @@ def parking_zone(name, at, yaw, length):
     trigger_length = half_l
     return obj(name, (at[0], 0, at[1]), (0, yaw, 0), tag="Goal", components=[
         comp("ParkingBay", marks=marks, looks=["parking_mark", "parking_one_end", "parking_both_ends"],
-             size=[BAY_WIDTH, length], hint_box="/Canvas/TaskText", hints=PARKING_HINTS),
+             size=[BAY_WIDTH, length], hint_box="/Canvas/TaskText", hints=PARKING_HINTS, beacon="Beacon/Mast"),
     ], children=[
         *edges, arrow, beacon(),
         obj("FrontParking", (0, 0.8, trigger_length / 2), components=[
@@ -866,7 +870,8 @@ def road_printing_machine():
         comp("EngineSound", audio="Audio"),
         comp("Animation", clips=["PrinterStart"]),
         comp("ConstructRoad", skid_template="RoadTrail", target="target", bricks="Hopper/Load", rend="Belt",
-             slide="Screed", mat="printed_road_red", scroll_speed=0.5),
+             slide="Screed", mat="printed_road_red", scroll_speed=0.5,
+             warm_up="/Canvas/ConstructRoadControls/WarmUp", warm_up_bar="/Canvas/ConstructRoadControls/WarmUp/Track/Bar"),
     ], children=[
         body((3.2, 2.0, 4.0), 0.35),
         box("Frame", (0, 1.0, 0), (3.2, 0.5, 4.0), "truck_yellow"),
@@ -1123,8 +1128,8 @@ def dialogues():
         handler_button("0", "scheme_buttons", (-250, 110), (100, 100)),
         handler_button("1", "scheme_tilt", (-140, 110), (100, 100)),
         handler_button("2", "scheme_wheel", (-30, 110), (100, 100)),
-        volume_slider("MusicSlider", "Music", "music", (230, 50), "MusicVolume"),
-        volume_slider("SoundSlider", "Sound", "sound", (230, 150), "SoundVolume"),
+        volume_slider("MusicSlider", "Music", "music", (210, 50), "MusicVolume"),
+        volume_slider("SoundSlider", "Sound", "sound", (210, 150), "SoundVolume"),
     ])], on_top=True, first="Window/Resume")
     rewarded = dim("RewardedPanel", [obj("Window", components=panel_window(), children=[
         title("Time is up!", 440),
@@ -1218,10 +1223,13 @@ def canvas():
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycast_target=False)], children=[
             text("Timer", "00:00", (0, 0), (220, 70), 44, (1, 0.86, 0.3)),
         ]),
-        obj("TaskText", components=[rect((0.5, 0), (0.5, 0), (0, 96), (700, 56)),
+        # Down the left under the minimap, clear of the road ahead where the site comes into view.
+        obj("TaskText", components=[rect((0, 0), (0, 0), (20, 236), (420, 92)),
                                     tall_rect((0.5, 0), (0.5, 0), (0, 236), (680, 56)),
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False)], children=[
-            text("Text", "Get the job done at the work site marked with cones.", (0, 0), (680, 56), 28),
+            obj("Text", components=[
+                comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size=[-20, -8], offset=[0, 0]),
+                comp("Text", text="", font_size=26, color=[1, 1, 1], raycast_target=False)]),
         ]),
         obj("Pause", components=[rect((1, 0), (0.5, 0.5), (-70, 70), (100, 100)),
                                  comp("Image", sprite="pause_normal"),
@@ -1257,6 +1265,19 @@ def canvas():
                 hint("FinishHint", "Hold to print the road up to the finish gate.", (0, 185), (640, 50), (0.5, 0),
                      tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (640, 50))),
             ]),
+            # Where the print control comes, while the machine warms up after its start.
+            obj("WarmUp", active=False, components=[
+                rect((1, 1), (0.5, 0.5), (-150, -140), (240, 150)),
+                comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False)], children=[
+                text("Label", "Warming up", (0, -30), (230, 50), 28),
+                obj("Track", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 30), (190, 22)),
+                                         comp("Image", color=[0.3, 0.3, 0.34, 1], raycast_target=False)], children=[
+                    obj("Bar", scale=(0, 1, 1), components=[
+                        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size=[0, 0], offset=[0, 0],
+                             pivot=[0, 0.5]),
+                        comp("Image", color=[0.3, 0.85, 0.35, 1], raycast_target=False)]),
+                ]),
+            ]),
         ]),
         obj("ExcavatorControls", components=[fill()], children=[
             # 0: the boom, from the start (lower it onto the bricks); 1: the swing, once parked.
@@ -1284,7 +1305,8 @@ def task_controls():
     steps = []
     for k, (clip, label) in enumerate(zip(STEP_CLIPS, STEP_NAMES)):
         steps.append(obj(f"Step{k}", components=[
-            rect((0.5, 0.5), (0.5, 0.5), ((k - 2) * 138, 4), (112, 112)),
+            # Spaced so the one that pulses (up to 1.15 times, about the box's middle) stays in the box.
+            rect((0.5, 0.5), (0.5, 0.5), ((k - 2) * 128, 0), (112, 112)),
             comp("Image", sprite="task_button"),
             comp("Button", on_click=calls(
                 (EVENTS, "SoundManager", "ButtonPress", None),
@@ -1294,7 +1316,7 @@ def task_controls():
             {"type": "PopupButtons", "enabled": False},
         ], children=[text("Label", label, (0, -2), (112, 112), 28, DARK)]))
     box_ = obj("TaskBox", scale=(0, 0, 1), components=[
-        rect((0.5, 1), (0.5, 1), (0, -16), (716, 160)),
+        rect((0.5, 1), (0.5, 1), (0, -16), (780, 180)),
         comp("Image", sprite="panel"),
         comp("Animation", clips=["BoxOpen", "BoxClose"]),
     ], children=steps)

@@ -22,6 +22,7 @@ void ParkingBay::Bind(Binder<ParkingBay>& b)
         .Field("size", &ParkingBay::size)
         .Field("hint_box", &ParkingBay::hint_box)
         .Field("hints", &ParkingBay::hints)
+        .Field("beacon", &ParkingBay::beacon)
         .State("shown", &ParkingBay::shown)
         .State("hint", &ParkingBay::hint);
 }
@@ -66,6 +67,10 @@ void ParkingBay::LateUpdate()
         for (const Handle<MeshRenderer>& mark : marks)
             if (MeshRenderer* renderer = mark.Get())
                 renderer->materials = {*look};
+    }
+    if (GameObject* mast = beacon.Get(); mast && vehicle) {
+        const float away = glm::distance(vehicle->Transform().Position(), Owner().Transform().Position());
+        mast->SetActive(away > kBeaconFrom);
     }
     if (FacesTheWrongWay())
         ShowHint(kTurnAround);

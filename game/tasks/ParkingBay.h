@@ -18,7 +18,8 @@ class VehicleController;
 // the vehicle parks facing its front edge. A hint in the task text's box (in
 // place of its line, given back after) explains the colours until the player
 // has parked once, and says to turn around while the vehicle stands in the bay
-// facing the wrong way. Lives on the zone, beside its triggers.
+// facing the wrong way. Its beacon's mast shows from afar only. Lives on the
+// zone, beside its triggers.
 class ParkingBay final : public Component
 {
 public:
@@ -49,6 +50,7 @@ protected:
 private:
     static constexpr float kApproach = 5;    // m behind the bay's back edge, where the way in starts
     static constexpr float kStandsBelow = 4; // km/h: as still as parking asks
+    static constexpr float kBeaconFrom = 30; // m: nearer, the camera shows only a piece of the mast
 
     bool FacesTheWrongWay() const;
     void ShowHint(int index);
@@ -59,6 +61,7 @@ private:
     glm::vec2 size{0};                            // m: the painted bay's width and length
     Handle<GameObject> hint_box;                  // the task text's box: its child 0 carries the line
     std::vector<std::string> hints;               // by Hint
+    Handle<GameObject> beacon;                    // the mast seen from afar, hidden close by
 
     Handle<GameObject> vehicle;
     Handle<VehicleController> vc;

@@ -13,6 +13,8 @@
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 
+#include <algorithm>
+
 namespace {
 // Lays the trail's strip flat on the road, its local x along the world's forward.
 constexpr glm::vec3 kTrailRotation{-270, 0, 90};
@@ -26,7 +28,9 @@ void ConstructRoad::Bind(Binder<ConstructRoad>& b)
     b.Field("bricks", &ConstructRoad::bricks).Field("scroll_speed", &ConstructRoad::scroll_speed);
     b.Field("rend", &ConstructRoad::rend)
         .Field("slide", &ConstructRoad::slide)
-        .Field("mat", &ConstructRoad::mat);
+        .Field("mat", &ConstructRoad::mat)
+        .Field("warm_up", &ConstructRoad::warm_up)
+        .Field("warm_up_bar", &ConstructRoad::warm_up_bar);
     b.State("index", &ConstructRoad::index).State("move", &ConstructRoad::move);
     b.Method("GenerateSkid", &ConstructRoad::GenerateSkid).Method("StartAnim", &ConstructRoad::StartAnim);
     b.Method("CheckAnim", &ConstructRoad::CheckAnim).Method("MoveForward", &ConstructRoad::MoveForward);
@@ -42,6 +46,8 @@ void ConstructRoad::CheckScene(const ConstructRoad& self, SceneProblems& problem
     f.Object("bricks");
     f.Object("rend");
     f.Object("slide");
+    f.Object("warm_up");
+    f.Object("warm_up_bar");
     if (!self.mat)
         f.Fail("mat", "is not set (level 4's material)");
     if (!self.skid_template || !self.skid_template->Root().GetComponent<LineRenderer>())
@@ -82,11 +88,17 @@ void ConstructRoad::StartAnim()
         m->ConstructRoadControls(kStartControl, false);
     if (GameObject* load = bricks.Get())
         load->SetActive(false);
+    if (GameObject* shown = warm_up.Get())
+        shown->SetActive(true);
+    warming_since = Time::GameTime();
     Invoke("CheckAnim", kReadyDelay);
 }
 
 void ConstructRoad::CheckAnim()
 {
+    if (GameObject* shown = warm_up.Get())
+        shown->SetActive(false);
+    warming_since = -1;
     if (GameManager* m = manager.Get())
         m->ConstructRoadControls(kMoveControl, true);
 }
@@ -112,6 +124,10 @@ bool ConstructRoad::Stands() const
 
 void ConstructRoad::Update()
 {
+    if (GameObject* bar = warm_up_bar.Get(); bar && warming_since >= 0) {
+        const float done = std::clamp((Time::GameTime() - warming_since) / kReadyDelay, 0.0f, 1.0f);
+        bar->Transform().SetLocalScale({done, 1, 1});
+    }
     if (Stands())
         return;
     Transform& t = Owner().Transform();

@@ -13,7 +13,7 @@ class TaskHandling;
 class Template;
 
 // The road printing machine. Its start button plays the start clip and, 3.5 s
-// later, shows the hold-to-move control; while that is held the machine creeps
+// later (a bar fills meanwhile), shows the hold-to-move control; while that is held the machine creeps
 // straight ahead at 2 m/s, its belt scrolls, and it lays a trail of new road,
 // a point every 0.1 s at `target`. It stands for good once the level is over
 // and while a video offer waits (the countdown ran out).
@@ -51,11 +51,14 @@ private:
     float scroll_speed = 0.5f;
     Handle<MeshRenderer> rend; // its material's texture scrolls while it moves
     Handle<MeshRenderer> slide;
-    std::shared_ptr<Material> mat; // level 4's look for `slide` and the trail
+    std::shared_ptr<Material> mat;  // level 4's look for `slide` and the trail
+    Handle<GameObject> warm_up;     // shown from the start until the move control comes
+    Handle<GameObject> warm_up_bar; // its x scale runs from 0 to 1 meanwhile
 
     Handle<GameObject> skid;
     Handle<LineRenderer> line_renderer;
     int index = 0;
     bool move = false;
+    float warming_since = -1; // game time of the start, while it warms up
     Handle<TaskHandling> task_handling;
 };

@@ -7,6 +7,7 @@
 #include "game/Names.h"
 #include "game/tasks/ParkingBay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -55,9 +56,12 @@ void GoalMarker::LateUpdate()
     shown->Transform().SetLocalPosition({at.x, at.y, 0});
     if (Text* label = distance.Get())
         label->text = Distance(metres);
-    // The distance reads beside the marker on the side toward the map's middle, inside the ring.
+    // The distance reads just above or below the marker, covering neither it nor the vehicle in the
+    // map's middle: toward the middle from a marker out by the ring, away from it close by, and
+    // inside the ring either way.
     if (GameObject* box = distance_box.Get()) {
-        const glm::vec2 inward = glm::length(at) > 1 ? -glm::normalize(at) : glm::vec2(0, 1);
-        box->Transform().SetLocalPosition({inward.x * kLabelGap, inward.y * kLabelGap, 0});
+        const bool up = (at.y < 0) == (glm::length(at) >= kNearMiddle);
+        const float x = std::clamp(at.x, -(radius - kLabelInset), radius - kLabelInset);
+        box->Transform().SetLocalPosition({x - at.x, up ? kLabelGap : -kLabelGap, 0});
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/frontend/PopupButtons.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"
@@ -209,6 +210,36 @@ TEST(Parking, TheBaySaysWhatItsColoursMeanTheFirstTimeAndToTurnAroundWhenFacingT
     ASSERT_TRUE(r.DriveIn());
     r.Frame();
     EXPECT_EQ(r.TaskText(), job) << "the hint goes with the bay";
+}
+
+TEST(Parking, TheBeaconsMastShowsFromAfarOnly)
+{
+    Repair r(0);
+    r.Frame();
+    EXPECT_TRUE(r.Active(r.Site() + "/Parking0/Beacon/Mast")) << "from the spawn point";
+    r.PlaceBefore(12);
+    EXPECT_FALSE(r.Active(r.Site() + "/Parking0/Beacon/Mast"));
+    EXPECT_TRUE(r.Active(r.Site() + "/Parking0/Beacon/Tip"));
+}
+
+TEST(ToolBox, ItsPulsingButtonsStayInsideIt)
+{
+    Repair r(0);
+    GameObject& box = r.At(kBox);
+    r.At("/Canvas/TaskControls").SetActive(true);
+    box.Transform().SetLocalScale({1, 1, 1}); // open
+    const Rect inside = UiRect::Of(box);
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        GameObject& button = r.At(std::string(kBox) + "/Step" + std::to_string(step));
+        button.Transform().SetLocalScale({1.15f, 1.15f, 1}); // the pulse at its largest
+        const Rect shown = UiRect::Of(button);
+        constexpr float kBorder = 22; // the panel's frame
+        EXPECT_GE(shown.min.x, inside.min.x + kBorder);
+        EXPECT_LE(shown.min.x + shown.size.x, inside.min.x + inside.size.x - kBorder);
+        EXPECT_GE(shown.min.y, inside.min.y + kBorder);
+        EXPECT_LE(shown.min.y + shown.size.y, inside.min.y + inside.size.y - kBorder);
+    }
 }
 
 TEST(Parking, TheMinimapLeadsToTheSideTheBayIsEnteredFrom)

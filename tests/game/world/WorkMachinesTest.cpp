@@ -84,12 +84,17 @@ TEST(ConstructRoad, TheMoveControlShowsThreeAndAHalfSecondsAfterTheStartWhatever
     EXPECT_TRUE(m.Get<Animation>(kMachine).IsPlaying("Take 001"));
     EXPECT_FALSE(m.Active(kStartControl));
     EXPECT_FALSE(m.Active(std::string(kMachine) + "/Hopper/Load"));
-    m.Run(3.1f); // the clip is over
+    EXPECT_TRUE(m.Active("/Canvas/ConstructRoadControls/WarmUp")) << "something to watch meanwhile";
+    const GameObject& bar = m.At("/Canvas/ConstructRoadControls/WarmUp/Track/Bar");
+    m.Run(1.75f);
+    EXPECT_NEAR(bar.Transform().LocalScale().x, 0.5f, 0.02f) << "half way";
+    m.Run(1.35f); // the clip is over
     EXPECT_FALSE(m.Get<Animation>(kMachine).IsPlaying());
     EXPECT_FALSE(m.Active(kMoveControl));
     m.Run(0.4f);
     m.Frame();
     EXPECT_TRUE(m.Active(kMoveControl));
+    EXPECT_FALSE(m.Active("/Canvas/ConstructRoadControls/WarmUp"));
 }
 
 TEST(ConstructRoad, OneSecondHeldFromRestGoesTwoMetresAheadAndLaysElevenPoints)
