@@ -121,6 +121,23 @@ TEST(GoalMarker, TheShownParkingZoneIsOnTheMinimapsRingAtItsBearingWithItsDistan
         EXPECT_EQ(level.Get<Text>("/Canvas/MiniMapCircle/Goal/Distance/Label").text,
                   GoalMarker::Distance(glm::length(gap)));
     }
+    // Its distance covers neither the marker nor the vehicle in the map's middle, near or far, any way round.
+    const Rect ring = UiRect::Of(level.At("/Canvas/MiniMapCircle"));
+    const Rect vehicle{ring.Centre() - glm::vec2(12), glm::vec2(24)};
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+    };
+    for (const glm::vec2 away : {glm::vec2(300, 0), glm::vec2(0, 300), glm::vec2(-300, 40), glm::vec2(8, 0),
+                                 glm::vec2(0, -9), glm::vec2(-20, 15), glm::vec2(14, -12)}) {
+        SCOPED_TRACE(testing::Message() << away.x << " east, " << away.y << " north");
+        level.At("/Vehicles/RepairTruck")
+            .Transform()
+            .SetPosition(bay.WayIn(zone) + glm::vec3(-away.x, 0.9f, -away.y));
+        level.Frame();
+        const Rect label = UiRect::Of(level.At("/Canvas/MiniMapCircle/Goal/Distance"));
+        EXPECT_FALSE(overlap(label, UiRect::Of(goal)));
+        EXPECT_FALSE(overlap(label, vehicle));
+    }
     level.At("/Levels/Level0/Parking0").SetActive(false);
     level.Frame();
     EXPECT_FALSE(goal.ActiveSelf()) << "no goal shown, no marker";
