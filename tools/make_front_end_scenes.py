@@ -12,8 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_level_scene import (DARK, REQUIRED_TIME, VEHICLE_INDEX, box, calls, comp, cylinder, dim, fill, mesh, obj,
-                              panel_window, rect, text, write)
+from make_level_scene import (DARK, REQUIRED_TIME, VEHICLE_INDEX, box, calls, comp, cylinder, dim, fill, focus_panel,
+                              mesh, obj, panel_window, rect, text, write)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 TOP, BOTTOM, CENTRE = (0.5, 0), (0.5, 1), (0.5, 0.5)
@@ -150,7 +150,7 @@ def exit_popup():
         icon_strip(path, (0, -10)),
         handled("Quit", "button_red", (-150, 150), (240, 84), label="Quit", font=32),
         handled("Cancel", "button_green", (150, 150), (240, 84), label="Stay", font=32),
-    ])])
+    ])], first="Window/Cancel")
 
 
 def settings_popup():
@@ -176,14 +176,15 @@ def settings_popup():
             comp("Image", sprite="button_yellow_normal", raycast_target=False)],
             children=[text("Label", "Thanks!", (0, -4), (220, 76), 30, DARK)]),
         handled("Cancel", "button_green", (140, 240), (220, 76), label="Done", font=30),
-    ])])
+    ])], first="Window/Cancel")
 
 
 def consent_popup():
     ask = ("Roadcrew is free and shows ads now and then. Tap Ok to agree that the ad service may show them. "
            "The game keeps only your settings and progress, on this device.")
     # Active in the scene: it hides itself at once when the player has agreed before.
-    return obj("ConsentPopup", components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), comp("UserConsent")],
+    return obj("ConsentPopup", components=[fill(), comp("Image", color=[0, 0, 0, 0.55]), comp("UserConsent"),
+                                           focus_panel("Window/Ok")],
                children=[obj("Window", components=panel_window((700, 520)), children=[
         text("Title", "Before you start", (0, -164), (600, 60), 46, DARK),
         text("Ask", ask, (0, -35), (620, 170), 28, DARK),
@@ -235,7 +236,7 @@ def main_menu_scene():
                 PlayBtn="/Canvas/Play", PlayBtnRing="/Canvas/PlayBtnRing",
                 rating_thanks=f"{dialogues}/SettingsPopup/Window/RatingThanks")],
                 children=music_and_effects()),
-            obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True)], children=[
+            obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True), focus_panel("Play")], children=[
                 title("ROADCREW"),
                 *play,
                 *buttons,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/reflect/Binder.h"
+#include "engine/ui/UiFocus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,18 @@ void Pager::Update()
             target.reset();
     }
     const int page = Page();
-    if (GameObject* before = previous.Get())
+    GameObject* before = previous.Get();
+    GameObject* after = next.Get();
+    if (before)
         before->SetActive(page > 0);
-    if (GameObject* after = next.Get())
+    if (after)
         after->SetActive(page + 1 < static_cast<int>(pages.size()));
+    // The arrow that hides at an end hands the focus to the other one: the next
+    // press pages back, rather than pressing whatever was nearest.
+    if (before && after) {
+        if (!before->ActiveSelf() && after->ActiveSelf())
+            UiFocus::Pass(*before, *after);
+        if (!after->ActiveSelf() && before->ActiveSelf())
+            UiFocus::Pass(*after, *before);
+    }
 }

@@ -7,7 +7,8 @@
 // Slides its object sideways between pages: a strip of buttons too wide for the
 // screen, shown a page at a time. The page is the one whose position is nearest
 // where the strip is (or is gliding to), so whoever else places the strip is
-// followed. The previous and next controls are hidden at the ends.
+// followed. The previous and next controls are hidden at the ends; the one
+// hiding hands the keyboard's focus to the other.
 class Pager final : public Component
 {
 public:

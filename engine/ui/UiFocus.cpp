@@ -280,6 +280,12 @@ void UiFocus::Closed(GameObject& panel)
         s.focused = before;
 }
 
+void UiFocus::Pass(const GameObject& from, GameObject& to)
+{
+    if (State().focused.Get() == &from)
+        State().focused = &to;
+}
+
 void UiFocus::Reset()
 {
     State() = FocusState{};

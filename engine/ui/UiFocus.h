@@ -53,6 +53,9 @@ public:
     // names, null for none.
     static void Opened(GameObject& panel, GameObject* first);
     static void Closed(GameObject& panel);
+    // The focus goes on to `to` if `from` holds it: a control about to hide
+    // hands it to the one that takes its place.
+    static void Pass(const GameObject& from, GameObject& to);
 
     static void Reset();
     static void Register(); // its reset for each engine run; once a process

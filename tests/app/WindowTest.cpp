@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/io/Preferences.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/Binder.h"
@@ -14,9 +15,11 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Pager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/UserConsent.h"
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
@@ -665,14 +668,14 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     ASSERT_TRUE(game.Shown("/Canvas/ConsentPopup"));
     game.Tap(SDLK_TAB);
     EXPECT_TRUE(UiFocus::Shown());
+    EXPECT_EQ(game.Focused(), "Ok") << "the popup's own choice";
+    game.Tap(SDLK_LEFT);
     EXPECT_EQ(game.Focused(), "PrivacyPolicy");
     game.Tap(SDLK_RIGHT);
     EXPECT_EQ(game.Focused(), "Ok");
     game.Tap(SDLK_RETURN);
     EXPECT_FALSE(game.Shown("/Canvas/ConsentPopup"));
-    EXPECT_EQ(game.Focused(), "Moreapp") << "the menu's control nearest the popup's Ok";
-    game.Tap(SDLK_UP);
-    ASSERT_EQ(game.Focused(), "Play");
+    ASSERT_EQ(game.Focused(), "Play") << "the menu's first control, which the popup took it from";
 
     const TempDir shots;
     ASSERT_TRUE(game.window->SaveScreenshot(game.session->GetEngine(), shots.path / "menu.png"));
@@ -811,6 +814,33 @@ TEST(Window, TheTimeOutOfferOpensWithTheFrameOnWatch)
     game.Tap(SDLK_RETURN);
     game.Run(10);
     EXPECT_FALSE(game.Shown("/Canvas/Dialogues/LevelFailed")) << "a key pressed as the time ran out watches";
+}
+
+TEST(Window, TheMenuStartsOnPlayAndLevelSelectionsLastPageKeepsTheFrameOnTheArrows)
+{
+    PlayedGame game;
+    Preferences::SetInt(UserConsent::kKey, 1); // agreed before: no popup
+    SceneManager::LoadScene("Sample");
+    game.Run(2);
+    ASSERT_FALSE(game.Shown("/Canvas/ConsentPopup"));
+    EXPECT_EQ(game.Focused(), "Play");
+    EXPECT_FALSE(UiFocus::Shown());
+    game.Tap(SDLK_RETURN);
+    game.Tap(SDLK_RETURN);
+    ASSERT_EQ(game.Level().Name(), "LevelSelection");
+
+    for (int i = 0; i < 4; ++i)
+        game.Tap(SDLK_RIGHT);
+    ASSERT_EQ(game.Focused(), "PageNext");
+    const Pager& pager = *game.Level().FindPath("/Canvas/Levels")->GetComponent<Pager>();
+    for (int page = 1; page <= 4; ++page)
+        game.Tap(SDLK_RETURN);
+    ASSERT_EQ(pager.Page(), 4) << "the last page";
+    EXPECT_FALSE(game.Shown("/Canvas/PageNext"));
+    EXPECT_EQ(game.Focused(), "PagePrevious") << "the arrow that is left, not Play";
+    game.Tap(SDLK_RETURN);
+    EXPECT_EQ(game.Level().Name(), "LevelSelection");
+    EXPECT_EQ(pager.Page(), 3) << "Enter pages back";
 }
 
 namespace {

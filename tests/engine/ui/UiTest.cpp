@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusPanel.h"
+#include "engine/ui/Pager.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
@@ -580,4 +581,29 @@ TEST(UiFocus, APanelNamingNoControlHoldsTheFocusBackUntilThePlayerMoves)
 
     box.SetActive(false);
     EXPECT_EQ(f.Focused(), "Right");
+}
+
+TEST(UiFocus, APagersArrowThatHidesAtTheEndHandsTheFocusToTheOtherArrow)
+{
+    FocusFixture f;
+    GameObject& strip = f.Place(f.canvas, "Strip", {0, 0}, {0, 0});
+    Pager& pager = strip.AddComponent<Pager>();
+    pager.pages = {0, -1400};
+    Button& previous = f.ButtonAt("Previous", {-500, 0}, {90, 90});
+    Button& next = f.ButtonAt("Next", {500, 0}, {90, 90});
+    next.on_click.Add({&pager, pager.Class().FindMethod("Next"), {}, false});
+    pager.previous = &previous.Owner();
+    pager.next = &next.Owner();
+    f.t.Step();
+    ASSERT_FALSE(previous.Owner().ActiveSelf());
+
+    UiFocus::Move(UiFocus::Way::Right);
+    for (int i = 0; i < 4 && f.Focused() != "Next"; ++i)
+        UiFocus::Move(UiFocus::Way::Right);
+    ASSERT_EQ(f.Focused(), "Next");
+    UiFocus::Press(-3);
+    UiPointer::Release(-3);
+    f.t.Step();
+    EXPECT_FALSE(next.Owner().ActiveSelf()) << "the last page";
+    EXPECT_EQ(f.Focused(), "Previous") << "not Right, which is nearest";
 }
