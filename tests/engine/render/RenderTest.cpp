@@ -7,9 +7,11 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/TestScene.h"
 
+#include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <gmock/gmock.h>
@@ -445,5 +447,25 @@ TEST(CameraRig, ItTurnsWithTheVehicleWithinABoundedLagAndCatchesUpPromptly)
         EXPECT_LE(worst_lag, 6.01f) << "degrees behind the vehicle's heading at most";
         EXPECT_LT(after, 0.5f) << "0.3 s after the turn";
         EXPECT_NEAR(yaw, 90, 1e-3);
+    }
+}
+
+TEST(Minimap, ItsMarkerTurnsWithItsTargetClockwiseFromNorth)
+{
+    TestScene t;
+    GameObject& truck = t.Object("Truck");
+    Minimap& map = t.Add<Minimap>("MiniMap");
+    EXPECT_EQ(map.MarkerTurn(), 0) << "no target";
+    map.SetTarget(&truck);
+    struct Case
+    {
+        glm::vec3 degrees;
+        float turn;
+    };
+    for (const Case c : {Case{{0, 0, 0}, 0}, Case{{0, 90, 0}, 90}, Case{{0, 180, 0}, 180},
+                         Case{{0, 270, 0}, -90}, Case{{0, 135, 0}, 135}, Case{{-20, 90, 8}, 90}}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.degrees.y << ", pitch " << c.degrees.x);
+        truck.Transform().SetEulerAngles(c.degrees);
+        EXPECT_NEAR(std::remainder(map.MarkerTurn() - c.turn, 360.0f), 0, 1e-3);
     }
 }
