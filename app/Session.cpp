@@ -14,12 +14,22 @@
 
 #include <random>
 
+namespace {
+// One game per data folder: the second is turned away before it builds anything.
+std::unique_ptr<DataFolderLock> HoldDataFolder(const std::filesystem::path& folder)
+{
+    auto lock = std::make_unique<DataFolderLock>(folder);
+    if (lock->Refused())
+        throw EngineError("the game is already running with the data folder " + folder.string() +
+                          (lock->Holder() > 0 ? " (process " + std::to_string(lock->Holder()) + ")" : "") +
+                          ": close it first, or give this one a folder of its own with --data-dir");
+    return lock;
+}
+} // namespace
+
 Session::Session(const Options& options)
-    : listener(Log::AddListener([this](LogLevel level, std::string_view text) {
-          if (level == LogLevel::Info)
-              game_lines.emplace_back(text);
-      })),
-      frame(1.0f / static_cast<float>(options.fixed_fps)), quit_after(options.quit_after)
+    : data_lock(HoldDataFolder(options.data_dir)), frame(1.0f / static_cast<float>(options.fixed_fps)),
+      quit_after(options.quit_after)
 {
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
@@ -33,6 +43,11 @@ Session::Session(const Options& options)
         if (!*frame_hashes)
             throw EngineError("cannot write the frame hashes to " + options.frame_hashes);
     }
+    // Last: nothing after it throws, so the destructor always takes it away.
+    listener = Log::AddListener([this](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Info)
+            game_lines.emplace_back(text);
+    });
 }
 
 Session::~Session()

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -11,11 +12,13 @@
 #include <vector>
 
 // One run of the game without a window: the preferences, the engine, the scenes
-// and a fixed frame.
+// and a fixed frame. It holds its data folder for as long as it lives: one game
+// per folder.
 class Session
 {
 public:
-    // EngineError when the assets cannot be used (the build list is unreadable).
+    // EngineError when the assets cannot be used (the build list is unreadable),
+    // or when another game holds the data folder.
     explicit Session(const Options& options);
     ~Session();
 
@@ -37,8 +40,9 @@ public:
     bool GameQuit() const; // the game itself asked to quit
 
 private:
+    std::unique_ptr<DataFolderLock> data_lock; // first: taken before anything else is built
     std::vector<std::string> game_lines;
-    int listener;
+    int listener = -1;
     Engine engine;
     PhysicsWorld physics{engine};
     std::unique_ptr<SceneManager> scenes;

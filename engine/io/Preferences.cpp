@@ -1,22 +1,19 @@
 #include "engine/io/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/DataFile.h"
 #include "engine/io/JsonText.h"
 
 #include <bit>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,30 +42,6 @@ Store& TheStore()
     return store;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool SyncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 std::string Serialise(const Store& store)
 {
     json j = json::object();
@@ -79,23 +52,16 @@ std::string Serialise(const Store& store)
     return j.dump(2) + "\n";
 }
 
-// Temporary file, flush, rename over the store, flush the folder.
 void Save()
 {
     Store& store = TheStore();
     if (store.file.empty())
         return;
-    const fs::path temporary = store.file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, Serialise(store)) && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), store.file.c_str()) == 0 && SyncFolder(store.file.parent_path());
-    store.behind = !ok;
-    store.writes += ok;
-    if (!ok)
-        Log::Warning("{}: the preferences could not be saved ({})", store.file.string(),
-                     std::strerror(errno));
+    const std::string failure = DataFile::Write(store.file, Serialise(store));
+    store.behind = !failure.empty();
+    store.writes += failure.empty();
+    if (!failure.empty())
+        Log::Warning("{}: the preferences could not be saved: {}", store.file.string(), failure);
 }
 
 // Moves an unusable store file aside for the player (or us) to look at later;

@@ -8,9 +8,10 @@
 // The player's stored preferences: typed integer, float and string keys, read with
 // a default when absent. Every write that changes a value is durable at once (one
 // that changes nothing does not touch the disk): the whole store goes to a
-// temporary file that is flushed to disk and renamed over the old one, and the
-// folder is flushed, so a crash at any moment leaves the old state or the new one,
-// complete. A store file that cannot be used (empty, cut short, malformed, over
+// temporary file of this process's own that is flushed to disk and renamed over
+// the old one, and the folder is flushed (DataFile), so a crash at any moment
+// leaves the old state or the new one, complete, and two processes saving at once
+// never tear the file. A store file that cannot be used (empty, cut short, malformed, over
 // 1 MiB, nested deep) never stops the game: the defaults are used, one warning
 // names the file, and the bad file is kept beside it under another name. A value
 // its key cannot take exactly (an int key is int32, a float key a finite float;

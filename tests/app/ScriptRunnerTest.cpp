@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "app/script/ScriptCommands.h"
 #include "engine/core/Controls.h"
+#include "engine/core/EngineError.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/reflect/Binder.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing::HasSubstr;
 
@@ -343,4 +346,40 @@ TEST(ScriptRunner, AWrongCountOfWordsFailsWithTheCommandsUsageBeforeItRuns)
             EXPECT_EQ(f.Run(line), "test.rcs:1: " + line + ": " + expects);
         }
     }
+}
+
+// Two games on one data folder would each save their whole store over the
+// other's: the second, in another process, is turned away with the folder named.
+TEST(Session, ASecondGameOnTheSameDataFolderIsTurnedAwayAndTheFolderNamed)
+{
+    auto f = std::make_unique<ScriptFixture>();
+    Options options;
+    options.assets = f->assets.path;
+    options.data_dir = f->data.path;
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t second = fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        std::string said = "started";
+        try {
+            Session another(options);
+        } catch (const EngineError& e) {
+            said = e.what();
+        }
+        (void)!write(answer[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(answer[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    close(answer[0]);
+    waitpid(second, nullptr, 0);
+    EXPECT_THAT(said, HasSubstr("the game is already running with the data folder " + f->data.path.string() +
+                                " (process " + std::to_string(getpid()) + ")"));
+
+    f->session.reset(); // the first game ends
+    EXPECT_NO_THROW(Session again(options));
 }

@@ -1,4 +1,5 @@
 #include "engine/io/Preferences.h"
+#include "engine/io/DataFolderLock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
@@ -290,4 +291,166 @@ TEST(Preferences, AKillDuringSavesLeavesTheOldOrTheNewStateComplete)
     RecordProperty("kills", runs);
     RecordProperty("kills_between_the_two_saves_of_a_pair", kills_mid_pair);
     munmap(finished, sizeof(std::atomic<int>));
+}
+
+namespace {
+// Memory this process and the children it forks share, zeroed.
+template <class T> T* Shared()
+{
+    void* memory = mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : new (memory) T();
+}
+template <class T> void Unshare(T* shared)
+{
+    shared->~T();
+    munmap(shared, sizeof(T));
+}
+} // namespace
+
+// Two processes saving into one folder at once (no lock between them): each
+// writes through a temporary of its own, so the store read at any moment is one
+// of their saves, whole; never empty, never torn.
+TEST(Preferences, TwoProcessesSavingAtOnceNeverTearTheFile)
+{
+    TempDir dir;
+    constexpr int kSaves = 400;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            LogCapture quiet;
+            Preferences::Open(dir.path);
+            const std::string padding(3000 + c * 500, 'a' + c);
+            for (int i = 0; i < kSaves; ++i)
+                Preferences::SetString("Padding", padding + std::to_string(i));
+            _exit(Preferences::Writes() == kSaves ? 0 : 1);
+        }
+    }
+    int reads = 0, torn = 0, running = 2;
+    std::string example;
+    while (running > 0) {
+        for (pid_t& child : children) {
+            int status = 0;
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every save of each finished";
+                child = 0;
+                --running;
+            }
+        }
+        std::ifstream in(dir.path / "preferences.json", std::ios::binary);
+        if (!in)
+            continue; // before the first save
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        ++reads;
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        const bool whole = j.is_object() && j.contains("Padding") && j["Padding"].is_string();
+        if (!whole && torn++ == 0)
+            example = text.substr(0, 60);
+        EXPECT_TRUE(whole || torn > 1) << "read " << reads << ": " << example;
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 0);
+    RecordProperty("reads", reads);
+}
+
+// One game per data folder: the lock is held while it lives, by one process at a
+// time, and let go when that process ends.
+TEST(DataFolderLock, OneProcessHoldsAFolderAndTheNextTakesItWhenItEnds)
+{
+    TempDir dir;
+    int taken[2], done[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const DataFolderLock lock(dir.path);
+        char byte = lock.Refused() ? 'n' : 'y';
+        (void)!write(taken[1], &byte, 1);
+        (void)!read(done[0], &byte, 1); // until the parent has tried
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(taken[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    {
+        const DataFolderLock second(dir.path);
+        EXPECT_TRUE(second.Refused());
+        EXPECT_EQ(second.Holder(), child);
+    }
+    ASSERT_EQ(write(done[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const DataFolderLock after(dir.path);
+    EXPECT_FALSE(after.Refused()) << "the folder is free once its game has ended";
+    EXPECT_TRUE(DataFolderLock(dir.path).Refused()) << "and one lock a folder, in one process too";
+    for (int fd : {taken[0], taken[1], done[0], done[1]})
+        close(fd);
+}
+
+// Two games started together on one data folder, many times (ROADCREW_LOCK_RUNS,
+// 20 by default; the long form runs 1000): never both hold it, the one turned
+// away saves nothing, and every save of the one that holds it is in the file.
+TEST(DataFolderLock, TwoGamesStartedTogetherNeverBothSaveAndNothingIsLost)
+{
+    const char* runs_setting = std::getenv("ROADCREW_LOCK_RUNS");
+    const int runs = runs_setting ? std::atoi(runs_setting) : 20;
+    struct Tally
+    {
+        std::atomic<int> holding;
+        std::atomic<int> most_holding;
+        std::atomic<int> saves;
+        std::atomic<int> refused;
+    };
+    Tally* tally = Shared<Tally>();
+    ASSERT_NE(tally, nullptr);
+    TempDir dir;
+    for (int run = 0; run < runs; ++run) {
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                char go = 0;
+                close(start[1]);
+                (void)!read(start[0], &go, 1); // both start at once
+                const DataFolderLock lock(dir.path);
+                if (lock.Refused()) {
+                    ++tally->refused;
+                    _exit(0);
+                }
+                const int now = ++tally->holding;
+                for (int most = tally->most_holding;
+                     now > most && !tally->most_holding.compare_exchange_weak(most, now);) {
+                }
+                LogCapture quiet;
+                Preferences::Open(dir.path);
+                for (int i = 0; i < 5; ++i) {
+                    Preferences::SetInt("Counter", Preferences::GetInt("Counter") + 1);
+                    ++tally->saves;
+                }
+                --tally->holding;
+                _exit(0);
+            }
+        }
+        close(start[0]);
+        close(start[1]); // the children's read returns: go
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run " << run;
+        }
+        ASSERT_LE(tally->most_holding.load(), 1) << "run " << run << ": two games held the folder";
+        LogCapture quiet;
+        Preferences::Open(dir.path);
+        ASSERT_EQ(Preferences::GetInt("Counter"), tally->saves.load())
+            << "run " << run << ": a save was lost";
+        Preferences::Close();
+    }
+    RecordProperty("runs", runs);
+    RecordProperty("turned_away", tally->refused.load());
+    Unshare(tally);
 }

@@ -1,0 +1,105 @@
+#include "engine/io/DataFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Because(const std::string& what, int error)
+{
+    return what + " (" + std::strerror(error) + ")";
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+bool Running(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Temporaries of processes that are gone: killed in the middle of a write. Only
+// plain files are removed; a folder of that name is nobody's temporary.
+void ClearStaleTemporaries(const fs::path& file)
+{
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9 ||
+            !std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
+        std::error_code ignored;
+        if (pid != ::getpid() && !Running(pid) && entry.is_regular_file(ignored) &&
+            !entry.is_symlink(ignored))
+            fs::remove(entry.path(), ignored);
+    }
+}
+
+} // namespace
+
+fs::path DataFile::TemporaryOf(const fs::path& file)
+{
+    return file.string() + ".tmp-" + std::to_string(::getpid());
+}
+
+// Temporary file, flush, rename over the file, flush the folder.
+std::string DataFile::Write(const fs::path& file, std::string_view text)
+{
+    ClearStaleTemporaries(file);
+    const fs::path temporary = TemporaryOf(file);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return Because("its temporary file " + temporary.filename().string() + " cannot be made", errno);
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        return Because("it cannot be written", error);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        return Because("it cannot be put in place", error);
+    }
+    if (!SyncFolder(file.parent_path()))
+        return Because("its folder cannot be flushed to disk", errno);
+    return {};
+}
