@@ -9,6 +9,7 @@
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/ads/RandomIconsHandling.h"
+#include "game/frontend/ControlsHelp.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
@@ -273,6 +274,8 @@ void AddSceneContracts(SceneManager& scenes)
             Required(scene, type, problems);
         if (const auto* menu = Required<MainMenu>(scene, problems))
             MainMenu::CheckScene(*menu, problems);
+        if (const auto* help = Required<ControlsHelp>(scene, problems))
+            ControlsHelp::CheckScene(*help, problems);
         CheckIcons(scene, problems);
     });
     scenes.AddContract("LevelSelection", [](const Scene& scene, SceneProblems& problems) {

@@ -153,13 +153,29 @@ def exit_popup():
     ])], first="Window/Cancel")
 
 
+# The help's how-to, for what the player plays with: the screen, the keys, a gamepad.
+CONTROLS_HELP = [
+    "Drive to the cones and park in the bay facing its arrow, then do the job before the time runs out. "
+    "The green pedal drives, the red one brakes; steer with the arrows, the wheel or tilt (below); the D-R "
+    "lever reverses. Yellow pauses, blue turns the camera. Pick the repair steps in the right order.",
+    "Drive to the cones and park in the bay facing its arrow, then do the job in time. Up or W drives, Down "
+    "or S brakes, Left and Right (A, D) steer, R reverses, Esc pauses, C turns the camera. Space starts the "
+    "printing machine, hold Up to print. Tab or the arrows move between buttons, Enter presses.",
+    "Drive to the cones and park in the bay facing its arrow, then do the job in time. The right trigger "
+    "drives, the left one brakes, the left stick steers, X reverses, Start pauses, Y turns the camera. A "
+    "starts the printing machine, hold the right trigger to print. The d-pad moves between buttons, A presses.",
+]
+
+
 def settings_popup():
     schemes = [("0", "scheme_buttons", "Buttons"), ("1", "scheme_tilt", "Tilt"), ("2", "scheme_wheel", "Wheel")]
-    how_to = ("Drive to the cones, park in the marked zone and do the job before the time runs out. "
-              "Pick the repair steps from the tool box in the right order.")
-    return dim("SettingsPopup", [obj("Window", components=panel_window((700, 620)), children=[
-        text("Title", "Help and settings", (0, -202), (600, 60), 44, DARK),
-        text("HowTo", how_to, (0, -125), (620, 80), 24, DARK),
+    how_to = obj("HowTo", components=[
+        rect(CENTRE, (0.5, 0.5), (0, -140), (640, 118)),
+        comp("Text", text=CONTROLS_HELP[0], font_size=21, color=list(DARK), raycast_target=False),
+        comp("ControlsHelp", label="/Canvas/Dialogues/SettingsPopup/Window/HowTo", controls=CONTROLS_HELP)])
+    return dim("SettingsPopup", [obj("Window", components=panel_window((700, 680)), children=[
+        text("Title", "Help and settings", (0, -236), (600, 60), 44, DARK),
+        how_to,
         text("SteeringCaption", "Steering", (0, -65), (300, 40), 28, DARK),
         *[obj(name, components=[
             rect(CENTRE, (0.5, 0.5), ((k - 1) * 150, 10), (110, 110)),
@@ -167,8 +183,8 @@ def settings_popup():
             comp("Button", on_click=calls((MENU, "MainMenu", "ControlsHandling", name))),
         ], children=[text("Caption", label, (0, 72), (150, 34), 22, DARK)]) for k, (name, sprite, label) in
           enumerate(schemes)],
-        volume("MusicSlider", "Music", "music", (-140, 150), MENU, "MusicVolume"),
-        volume("SoundSlider", "Sound", "sound", (190, 150), MENU, "SoundVolume"),
+        volume("MusicSlider", "Music", "music", (-125, 150), MENU, "MusicVolume"),
+        volume("SoundSlider", "Sound", "sound", (200, 150), MENU, "SoundVolume"),
         handled("RateUs", "button_blue", (-140, 240), (220, 76), label="Rate us", font=28),
         # Over the button for a moment when no rating page opens.
         obj("RatingThanks", active=False, components=[
