@@ -42,6 +42,17 @@ Store& TheStore()
     return store;
 }
 
+// What the game's keys can mean: kept for the process, as the game gives it.
+struct Range
+{
+    double low, high;
+};
+std::map<std::string, Range, std::less<>>& Ranges()
+{
+    static std::map<std::string, Range, std::less<>> ranges;
+    return ranges;
+}
+
 std::string Serialise(const Store& store)
 {
     json j = json::object();
@@ -212,6 +223,11 @@ int Preferences::Writes()
     return TheStore().writes;
 }
 
+void Preferences::SetRange(std::string_view key, double low, double high)
+{
+    Ranges().insert_or_assign(std::string(key), Range{low, high});
+}
+
 namespace {
 const char* TypeName(int)
 {
@@ -249,17 +265,28 @@ std::string Shown(const Preferences::Value& value)
 
 // A value stored with another type reads as the default, as a missing one does.
 // If it came from the file (hand-edited "3" for a level), it is a bad value there.
+// So is a number from the file outside what its key can mean ("Level": -1).
 template <class T> T Get(std::string_view key, T fallback)
 {
     Store& store = TheStore();
     const auto it = store.values.find(key);
     if (it == store.values.end())
         return fallback;
-    if (std::optional<T> v = Exactly<T>(it->second))
+    const bool from_file = store.from_file.contains(key);
+    std::optional<T> v = Exactly<T>(it->second);
+    std::string why = "not " + std::string(TypeName(fallback));
+    if constexpr (!std::is_same_v<T, std::string>) {
+        if (const auto range = Ranges().find(key); v && from_file && range != Ranges().end() &&
+                                                   !(*v >= range->second.low && *v <= range->second.high)) {
+            v.reset();
+            why = fmt::format("outside what it can mean ({} to {})", range->second.low, range->second.high);
+        }
+    }
+    if (v)
         return *v;
-    if (store.from_file.contains(key)) {
+    if (from_file) {
         const std::string name = it->first; // the entry goes
-        DropBadValue(name, "holds " + Shown(it->second) + ", not " + TypeName(fallback));
+        DropBadValue(name, "holds " + Shown(it->second) + ", " + why);
     }
     return fallback;
 }

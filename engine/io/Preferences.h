@@ -11,12 +11,14 @@
 // temporary file of this process's own that is flushed to disk and renamed over
 // the old one, and the folder is flushed (DataFile), so a crash at any moment
 // leaves the old state or the new one, complete, and two processes saving at once
-// never tear the file. A store file that cannot be used (empty, cut short, malformed, over
-// 1 MiB, nested deep) never stops the game: the defaults are used, one warning
-// names the file, and the bad file is kept beside it under another name. A value
-// its key cannot take exactly (an int key is int32, a float key a finite float;
-// a string for a number) is a bad value: a warning naming the file and the key,
-// the key's default, and the file kept aside once and saved again without it.
+// never tear the file. A store file that cannot be used (empty, cut short,
+// malformed, over 1 MiB, nested deep) never stops the game: the defaults are
+// used, one warning names the file, and the bad file is kept beside it under
+// another name. A value its key cannot take exactly
+// (an int key is int32, a float key a finite float; a string for a number), or a
+// number outside the range the game gives its key, is a bad value: a warning
+// naming the file and the key, the key's default, and the file kept aside once and
+// saved again without it.
 //
 // Process-wide, as the game's static accessors expect. Until Open is called the
 // store lives in memory only (tests, tools).
@@ -35,6 +37,11 @@ public:
     // Durable writes of the file since Open. A Set of the value already stored
     // writes nothing.
     static int Writes();
+
+    // What a numeric key can mean, for the process: a number the file holds
+    // outside low..high is a bad value when the key is read. Values the game sets
+    // are its own affair.
+    static void SetRange(std::string_view key, double low, double high);
 
     // A number reads in the other numeric type if it holds it exactly (2.0 as 2).
     static int GetInt(std::string_view key, int fallback = 0);

@@ -16,6 +16,22 @@ constexpr const char* kLevel = "Level";
 constexpr const char* kRateUs = "Rate_Us";
 constexpr const char* kSteering = "SteeringInput";
 constexpr float kFirstVolume = 0.5f;
+
+// What each stored key can mean. The store takes nothing else from the file
+// ("Level": -1 would stop all progress), and the monkey holds the game to the same.
+struct StoredRange
+{
+    const char* key;
+    double low, high;
+    double (*read)();
+};
+constexpr StoredRange kStoredRanges[] = {
+    {kSound, 0, 1, [] { return double{DataStorage::SoundVolume()}; }},
+    {kMusic, 0, 1, [] { return double{DataStorage::MusicVolume()}; }},
+    {kLevel, 0, kLastLevel, [] { return double{DataStorage::Level()}; }},
+    {kRateUs, 0, 1, [] { return double{DataStorage::Rating()}; }},
+    {kSteering, 0, kSteeringSchemeCount - 1, [] { return double{DataStorage::SteeringSelection()}; }},
+};
 } // namespace
 
 Handle<DataStorage> DataStorage::instance;
@@ -93,11 +109,8 @@ std::vector<std::string> DataStorage::OutOfRange()
         if (!(value >= low && value <= high))
             found.push_back(fmt::format("{} is {}, outside {} to {}", name, value, low, high));
     };
-    check(kSound, SoundVolume(), 0, 1);
-    check(kMusic, MusicVolume(), 0, 1);
-    check(kLevel, Level(), 0, kLastLevel);
-    check(kRateUs, Rating(), 0, 1);
-    check(kSteering, SteeringSelection(), 0, kSteeringSchemeCount - 1);
+    for (const StoredRange& range : kStoredRanges)
+        check(range.key, range.read(), range.low, range.high);
     check("current_level", current_level, 0, kLastLevel);
     check("current_vehicle", current_vehicle, 0, 2);
     check("count_task", count_task, 0, std::numeric_limits<int>::max());
@@ -115,6 +128,8 @@ void DataStorage::Reset()
 
 void DataStorage::Register()
 {
+    for (const StoredRange& range : kStoredRanges)
+        Preferences::SetRange(range.key, range.low, range.high);
     StaticState::Register(&DataStorage::Reset);
     StaticState::ExposeVariable("DataStorage.current_level", current_level);
     StaticState::ExposeVariable("DataStorage.current_vehicle", current_vehicle);

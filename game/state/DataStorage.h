@@ -20,7 +20,9 @@ public:
     static int count_task;      // the current task station: the object named "Task" + count_task
     static bool game_end;
 
-    // Stored preferences. No setter checks its value.
+    // Stored preferences. No setter checks its value; a value the file holds
+    // outside what its key can mean reads as the key's default (Register gives
+    // the store the ranges).
     static void SoundVolume(float temp);
     static float SoundVolume();
     static void MusicVolume(float temp);

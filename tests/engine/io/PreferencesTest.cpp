@@ -218,6 +218,36 @@ TEST(Preferences, AValueItsKeyCannotTakeExactlyReadsAsItsDefaultAndTheFileIsKept
     }
 }
 
+// The game gives a key its range; a number of the file outside it is a bad value
+// when it is read, whichever type reads it. What the game sets itself stands.
+TEST(Preferences, ANumberOfTheFileOutsideItsKeysRangeReadsAsItsDefault)
+{
+    Preferences::SetRange("Ranged", 0, 9);
+    struct Case
+    {
+        const char* stored;
+        float read;
+        bool bad;
+    };
+    for (const Case c : {Case{"-1", -7, true}, Case{"10", -7, true}, Case{"9", 9, false},
+                         Case{"0.5", 0.5f, false}, Case{"9.5", -7, true}}) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        dir.Write("preferences.json", std::string(R"({"Ranged": )") + c.stored + "}");
+        LogCapture log;
+        Preferences::Open(dir.path);
+        EXPECT_FLOAT_EQ(Preferences::GetFloat("Ranged", -7), c.read);
+        EXPECT_EQ(log.Errors().size(), c.bad ? 1u : 0u);
+        if (c.bad)
+            EXPECT_THAT(log.Errors()[0], HasSubstr(std::string("\"Ranged\" holds ") + c.stored +
+                                                   ", outside what it can mean (0 to 9)"));
+        EXPECT_EQ(KeptFiles(dir.path), c.bad ? 1 : 0);
+        Preferences::SetInt("Ranged", 50);
+        EXPECT_EQ(Preferences::GetInt("Ranged"), 50) << "the game's own value";
+        Preferences::Close();
+    }
+}
+
 TEST(Preferences, SeveralBadValuesKeepTheFileAsideOnce)
 {
     TempDir dir;

@@ -5,10 +5,13 @@
 #include "game/GameComponents.h"
 #include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 // The store in memory, empty, for each test.
@@ -182,4 +185,57 @@ TEST(SoundManager, OnTheRoadPrintingLevelOnlyTheTaskSourceChanges)
     EXPECT_FALSE(f.engine_sound.ActiveSelf()) << "no engine sound is looked up on level 4";
     m.SoundHandling(false);
     EXPECT_EQ(f.sources[2]->volume, 0);
+}
+
+// A stored number outside what its key can mean is a bad value, as one of the
+// wrong type is: one warning naming the file and the key, the key's default, the
+// file kept aside once and saved again without it.
+TEST(DataStorage, AStoredValueOutsideWhatItsKeyCanMeanReadsAsItsDefault)
+{
+    RegisterGameComponents(); // the keys' ranges come with the game's components
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        float read;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"Level", "-1", 0, true},         {"Level", "50", 0, true},        {"Level", "9", 9, false},
+        {"Level", "0", 0, false},         {"SteeringInput", "7", 0, true}, {"SteeringInput", "-1", 0, true},
+        {"SteeringInput", "2", 2, false}, {"Sound", "-5", 0, true},        {"Sound", "0.3", 0.3f, false},
+        {"Music", "1.5", 0, true},        {"Music", "1", 1, false},        {"Rate_Us", "2", 0, true},
+    };
+    const std::map<std::string, std::function<float()>> read = {
+        {"Level", [] { return static_cast<float>(DataStorage::Level()); }},
+        {"SteeringInput", [] { return static_cast<float>(DataStorage::SteeringSelection()); }},
+        {"Sound", [] { return DataStorage::SoundVolume(); }},
+        {"Music", [] { return DataStorage::MusicVolume(); }},
+        {"Rate_Us", [] { return static_cast<float>(DataStorage::Rating()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+        TempDir data;
+        data.Write("preferences.json", std::string(R"({"Keep": 3, ")") + c.key + "\": " + c.stored + "}");
+        LogCapture log;
+        Preferences::Open(data.path);
+        EXPECT_FLOAT_EQ(read.at(c.key)(), c.read);
+        EXPECT_FLOAT_EQ(read.at(c.key)(), c.read) << "and again, with no second warning";
+        if (c.bad) {
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_THAT(log.Errors()[0],
+                        testing::HasSubstr("preferences.json: \"" + std::string(c.key) + "\" holds " +
+                                           c.stored + ", outside what it can mean"));
+        } else {
+            EXPECT_TRUE(log.Errors().empty());
+        }
+        size_t kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path))
+            kept += entry.path().filename().string().starts_with("preferences.json.bad-");
+        EXPECT_EQ(kept, c.bad ? 1u : 0u);
+        Preferences::Open(data.path); // the next start is clean
+        EXPECT_EQ(Preferences::HasKey(c.key), !c.bad);
+        EXPECT_EQ(Preferences::GetInt("Keep"), 3);
+        Preferences::Close();
+    }
 }
