@@ -3,10 +3,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/Binder.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 void CameraRig::Bind(Binder<CameraRig>& b)
 {
@@ -18,10 +20,10 @@ void CameraRig::Bind(Binder<CameraRig>& b)
 
 namespace {
 
-constexpr float kLookUp = 1;       // it looks this far above the target's origin, m
-constexpr float kClearance = 0.4f; // the ball swept toward its place: the lens and a little room
-constexpr float kMargin = 0.2f;    // kept off what it was pulled in by, m
-constexpr float kNearest = 1.5f;   // never pulled nearer the look point than this, m
+constexpr float kLookUp = 1; // it looks this far above the target's origin, m
+// The most it swings up: nearly straight down, still with a heading.
+constexpr float kSteepest = glm::radians(88.0f);
+constexpr float kLiftRate = 12; // how quickly it swings up over scenery, per second
 
 // How far its heading may trail the target's in a turn.
 constexpr float kMostLag = glm::radians(6.0f);
@@ -31,6 +33,51 @@ float Yaw(glm::vec3 v)
     return std::atan2(v.x, v.z);
 }
 
+// How steeply `place` looks down on `aim`, radians.
+float Elevation(glm::vec3 aim, glm::vec3 place)
+{
+    const glm::vec3 arm = place - aim;
+    return std::atan2(arm.y, glm::length(glm::vec2(arm.x, arm.z)));
+}
+
+// `place` swung up round `aim` by `lift` radians, as far from it as it was.
+glm::vec3 Lifted(glm::vec3 aim, glm::vec3 place, float lift)
+{
+    const glm::vec3 arm = place - aim;
+    const glm::vec2 across(arm.x, arm.z);
+    const float out = glm::length(across), length = glm::length(arm);
+    if (lift <= 0 || out < 1e-4f)
+        return place;
+    const float from = Elevation(aim, place), up = std::min(from + lift, std::max(from, kSteepest));
+    const glm::vec2 back = across / out * (length * std::cos(up));
+    return aim + glm::vec3(back.x, length * std::sin(up), back.y);
+}
+
+// How far `place` must swing up round `aim` for the view to clear the scenery:
+// the least clear lift, halved down to a quarter of a degree; as steep as it goes
+// if even that is not clear.
+float LiftOverScenery(glm::vec3 aim, glm::vec3 place)
+{
+    // The ball sets out its own width from `aim`, so the ground under a low aim is not in its way.
+    constexpr float ball = CameraRig::kClearance;
+    auto clear = [&](float lift) {
+        const glm::vec3 arm = Lifted(aim, place, lift) - aim;
+        const float length = glm::length(arm);
+        return length <= ball ||
+               !Physics::SphereCast(aim + arm * (ball / length), arm, ball, length - ball, true);
+    };
+    float low = 0, high = std::max(kSteepest - Elevation(aim, place), 0.0f);
+    if (clear(low))
+        return low;
+    if (!clear(high))
+        return high;
+    while (high - low > glm::radians(0.25f)) {
+        const float mid = (low + high) / 2;
+        (clear(mid) ? high : low) = mid;
+    }
+    return high;
+}
+
 float Wrapped(float radians)
 {
     constexpr float kPi = 3.14159265f;
@@ -38,6 +85,12 @@ float Wrapped(float radians)
 }
 
 } // namespace
+
+float CameraRig::FieldOfView() const
+{
+    const Camera* lens = Owner().GetComponent<Camera>();
+    return lens ? lens->field_of_view : Camera::kFieldOfView;
+}
 
 void CameraRig::LateUpdate()
 {
@@ -63,7 +116,7 @@ void CameraRig::LateUpdate()
     if (fresh || dt > 0) { // paused, it stands where it is and keeps looking
         // Its heading is its bearing from behind the target now, so a target that
         // moves sideways drags it round as well.
-        glm::vec3 ahead = to.Forward(), seen = to.Position() - me.Position();
+        glm::vec3 ahead = to.Forward(), seen = to.Position() - followed;
         ahead.y = seen.y = 0;
         const bool level = glm::length(ahead) > 1e-4f; // a target facing straight up or down has no heading
         float yaw = level ? Yaw(ahead) : 0;
@@ -76,21 +129,21 @@ void CameraRig::LateUpdate()
             yaw = level ? yaw + trail : now;
         }
         const glm::vec3 behind(std::sin(yaw), 0, std::cos(yaw));
-        const glm::vec3 arm = to.Position() - behind * distance + glm::vec3(0, height, 0) - look;
-        const float full = glm::length(arm);
-        float clear = full;
-        if (full > kNearest)
-            if (auto hit = Physics::SphereCast(look, arm, kClearance, full, true))
-                clear = std::max(hit->distance - kMargin, kNearest);
-        // In at once, so it is never inside a wall; out again gently.
-        if (fresh || clear < reach)
-            reach = clear;
+        followed = to.Position() - behind * distance + glm::vec3(0, height, 0);
+        // Where it goes from there is the parking view's and the scenery's.
+        overlook.Step(dt, fresh);
+        const CameraOverlook::Placement wanted = overlook.Blend({followed, look}, FieldOfView());
+        // Up quickly, so a wall hides the view for a moment only; down again gently.
+        const float need = LiftOverScenery(wanted.aim, wanted.position);
+        if (fresh)
+            lift = need;
         else
-            reach += (clear - reach) * (1.0f - std::exp(-damping * dt));
-        me.SetPosition(full > 1e-4f ? look + arm * (reach / full) : look + arm);
+            lift += (need - lift) * (1.0f - std::exp(-(need > lift ? kLiftRate : damping) * dt));
+        me.SetPosition(Lifted(wanted.aim, wanted.position, lift));
+        aim = wanted.aim;
         fresh = false;
     }
-    const glm::vec3 view = look - me.Position();
+    const glm::vec3 view = aim - me.Position();
     const float length = glm::length(view);
     if (length > 1e-4f)
         me.SetEulerAngles(

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraOverlook.h"
 
 // The vehicle camera rig: follows its target from behind and above (mode 2,
 // smooth follow), or sits exactly at the target's placement (mode 1, fixed: the
@@ -11,8 +12,13 @@
 // round the target: its heading eases toward the target's at `turn_damping`, and
 // in a quick turn it is never more than a few degrees behind.
 // Easing the position instead cut across the inside of turns and lost the road
-// ahead. Scenery between the look point and that place pulls the camera in at
-// once; it eases back out at `damping` when the view clears.
+// ahead. Scenery between the look point and that place swings the camera up
+// over it, quickly and still as far from the look point, up to looking nearly
+// straight down; it comes down again at `damping` once the view clears. Pulled
+// in instead, it showed nothing but the vehicle.
+//
+// The follow may also be asked to look down from above (Overlook): the parking
+// view, blended in and out by CameraOverlook.
 class CameraRig final : public Component
 {
 public:
@@ -25,13 +31,21 @@ public:
         kSmoothFollow = 2
     };
 
+    // The ball swept from the look point to the camera that scenery must not
+    // touch: the vehicle's middle is seen past it, and the lens has room.
+    static constexpr float kClearance = 1.5f; // m
+
     Handle<GameObject> target;
     float height = 4;
     float distance = 9;
-    float damping = 4;      // how quickly it backs out again once scenery has cleared, per second
+    float damping = 4;      // how quickly it comes down again once scenery has cleared, per second
     float turn_damping = 8; // how quickly its heading closes on the target's, per second
 
     void RequestMode(int mode) { requested = mode; }
+    // For this frame's follow: look down on `points` from above, as far as `share`
+    // (0 not at all, 1 fully); asked again each frame, it eases in, and out once no longer asked.
+    void Overlook(std::span<const glm::vec3> points, float share) { overlook.Ask(points, share); }
+    float Overlooking() const { return overlook.Shown(); }
     int Mode() const { return mode; }
     int Requested() const { return requested; }
 
@@ -39,8 +53,12 @@ protected:
     void LateUpdate() override;
 
 private:
+    float FieldOfView() const; // of the camera it moves, degrees
     int mode = kSmoothFollow;
     int requested = kNone;
-    bool fresh = true; // the next follow step jumps instead of easing in
-    float reach = 0;   // how far out from the look point it is now, m
+    bool fresh = true;     // the next follow step jumps instead of easing in
+    glm::vec3 followed{0}; // where the follow alone puts it, which its heading is taken from
+    float lift = 0;        // how far it is swung up over scenery now, radians
+    glm::vec3 aim{0};      // what it looks at
+    CameraOverlook overlook;
 };

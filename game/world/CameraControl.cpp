@@ -1,14 +1,18 @@
 #include "game/world/CameraControl.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/reflect/Binder.h"
 #include "engine/render/CameraRig.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"
+#include "game/tasks/ParkingBay.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 void CameraControl::Bind(Binder<CameraControl>& b)
 {
@@ -38,6 +42,33 @@ GameObject* CameraViewOf(GameObject* vehicle)
 {
     return vehicle ? vehicle->FindChild("CameraView") : nullptr;
 }
+
+// The parking bay shown nearest `at`: a shown goal with a painted bay.
+const GameObject* ShownBay(const std::vector<GameObject*>& goals, glm::vec3 at)
+{
+    const GameObject* nearest = nullptr;
+    for (const GameObject* goal : goals)
+        if (goal->GetComponent<ParkingBay>() &&
+            (!nearest || glm::distance(goal->Transform().Position(), at) <
+                             glm::distance(nearest->Transform().Position(), at)))
+            nearest = goal;
+    return nearest;
+}
+
+void AddCorners(const BoxCollider& box, std::vector<glm::vec3>& corners)
+{
+    const glm::mat4& world = box.Owner().Transform().LocalToWorld();
+    for (const float x : {-0.5f, 0.5f})
+        for (const float y : {-0.5f, 0.5f})
+            for (const float z : {-0.5f, 0.5f})
+                corners.emplace_back(world * glm::vec4(box.center + box.size * glm::vec3(x, y, z), 1));
+}
+
+float HorizontalDistance(glm::vec3 a, glm::vec3 b)
+{
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
 } // namespace
 
 GameObject* CameraControl::Viewpoint(int child) const
@@ -52,6 +83,32 @@ void CameraControl::Start()
     player_view_angle = CameraViewOf(FindWithTag(machine ? kTagRoadPrintingMachine : kTagPlayer));
     SetHeightDistance();
     SetCamera();
+}
+
+void CameraControl::Update()
+{
+    CameraRig* rig = camera_view.Get();
+    const GameObject* views = player_view_angle.Get();
+    const GameObject* vehicle = views ? views->Parent() : nullptr;
+    if (!rig || !vehicle)
+        return;
+    const glm::vec3 at = vehicle->Transform().Position();
+    const GameObject* bay = ShownBay(FindAllWithTag(kTagGoal), at);
+    if (!bay)
+        return;
+    // The bay as its triggers hold it: where the vehicle has to stand.
+    overlooked.clear();
+    for (size_t i = 0; i < bay->ChildCount(); ++i)
+        if (const BoxCollider* trigger = bay->Child(i).GetComponent<BoxCollider>();
+            trigger && trigger->is_trigger)
+            AddCorners(*trigger, overlooked);
+    overlooked.push_back(at);
+    for (size_t i = 0; i < vehicle->ChildCount(); ++i)
+        if (const GameObject& part = vehicle->Child(i); part.Tag() == kTagPlayerBody)
+            if (const BoxCollider* body = part.GetComponent<BoxCollider>())
+                AddCorners(*body, overlooked);
+    const float gap = HorizontalDistance(at, bay->Transform().Position());
+    rig->Overlook(overlooked, 1 - glm::smoothstep(kParkingNear, kParkingFar, gap));
 }
 
 void CameraControl::SetHeightDistance()

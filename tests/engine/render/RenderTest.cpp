@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/TestScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -309,7 +310,7 @@ float AngleFromAbove(glm::vec3 a, glm::vec3 b)
 
 } // namespace
 
-TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
+TEST(CameraRig, AWallBehindSwingsItUpOverTheWallAtItsDistanceAndItComesDownGentlyOnceClear)
 {
     TestScene t;
     PhysicsWorld world{t.engine};
@@ -320,7 +321,7 @@ TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
         body.size = {2.2f, 1.2f, 5.0f};
         body.center = {0, 0.9f, 0};
         GameObject& tipper =
-            truck.CreateChild("Tipper"); // right across the view: the truck never pulls its own camera in
+            truck.CreateChild("Tipper"); // right across the view: the truck never moves its own camera
         tipper.Transform().SetLocalPosition({0, 2.5f, -3});
         tipper.AddComponent<BoxCollider>().size = {2.2f, 1.5f, 2};
         truck.AddComponent<RigidBody>().is_kinematic = true;
@@ -335,29 +336,152 @@ TEST(CameraRig, SceneryBetweenPullsItInAtOnceAndItBacksOutGentlyOnceClear)
     rig.height = 7;
     rig.distance = 12;
     Transform& camera = rig.Owner().Transform();
+    const glm::vec3 look(0, 1, 0);
+    const float reach = std::hypot(12.0f, 6.0f); // from the look point, 1 m over the truck
+    // Whether a ball of `radius` sees the look point from the camera swung down by `lower` degrees.
+    auto clear_view = [&](float lower, float radius) {
+        const glm::vec3 arm = camera.Position() - look;
+        const float up = std::atan2(arm.y, -arm.z) - glm::radians(lower);
+        const glm::vec3 from = look + glm::vec3(0, std::sin(up), -std::cos(up)) * reach;
+        return !Physics::SphereCast(look, from - look, radius, reach, true);
+    };
     t.Step();
     EXPECT_NEAR(camera.Position().z, -12, 1e-3) << "the truck and the trigger are no scenery";
 
-    GameObject& wall = t.Object("Wall");
-    wall.Transform().SetPosition({0, 10, -6});
-    wall.AddComponent<BoxCollider>().size = {30, 20, 1};
-    t.Step();
-    const glm::vec3 look(0, 1, 0);
-    EXPECT_GT(camera.Position().z, -5.5f) << "on the truck's side of the wall after one frame";
-    EXPECT_FALSE(Physics::SphereCast(look, camera.Position() - look, 0.1f,
-                                     glm::distance(camera.Position(), look), true))
-        << "no scenery between it and the truck";
-    EXPECT_GE(glm::distance(camera.Position(), look), 1.5f - 1e-3f);
+    // Walls across the way behind the truck: a low one some way off, a tall one close.
+    struct Case
+    {
+        float height, behind;
+    };
+    for (const Case c : {Case{6, 6}, Case{16, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.height << " m high, " << c.behind << " m behind");
+        GameObject& wall = t.Object("Wall");
+        wall.Transform().SetPosition({0, c.height / 2, -c.behind});
+        wall.AddComponent<BoxCollider>().size = {30, c.height, 1};
+        float highest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            t.Step();
+            ASSERT_NEAR(glm::distance(camera.Position(), look), reach, 1e-3) << "never pulled in";
+            ASSERT_NEAR(camera.Position().x, 0, 1e-3) << "straight up behind the truck";
+            highest = std::max(highest, camera.Position().y);
+        }
+        EXPECT_TRUE(clear_view(0, CameraRig::kClearance - 0.1f))
+            << "the wall out of the way within half a second";
+        EXPECT_FALSE(clear_view(2, CameraRig::kClearance)) << "no higher than it needs";
+        EXPECT_NEAR(camera.Position().y, highest, 1e-3) << "settled";
 
-    wall.SetActive(false);
-    const float in = Across(camera.Position(), truck.Transform().Position());
+        wall.SetActive(false);
+        t.Step();
+        EXPECT_LT(camera.Position().y, highest);
+        EXPECT_GT(camera.Position().y, highest - 1) << "it comes down, not drops";
+        t.Run(3);
+        EXPECT_NEAR(Across(camera.Position(), truck.Transform().Position()), 12, 1e-2);
+        EXPECT_NEAR(camera.Position().y, 7, 1e-2);
+    }
+}
+
+namespace {
+
+// Asks the rig to overlook its points in each frame's update, as game code does, while `share` is 0 or more.
+class Overlooker final : public Component
+{
+public:
+    static void Bind(Binder<Overlooker>&) {}
+    Handle<CameraRig> rig;
+    std::vector<glm::vec3> points;
+    float share = -1;
+
+protected:
+    void Update() override
+    {
+        if (CameraRig* r = rig.Get(); r && share >= 0)
+            r->Overlook(points, share);
+    }
+};
+
+} // namespace
+
+TEST(CameraRig, AskedToOverlookItLooksDownOnThePointsAndEasesOutWhenNoLongerAsked)
+{
+    TestScene t;
+    GameObject& truck = t.Object("Truck");
+    CameraRig& rig = t.Add<CameraRig>("Camera");
+    rig.target = truck;
+    rig.height = 7;
+    rig.distance = 12;
+    const float fov = 60;
+    rig.Owner().AddComponent<Camera>().field_of_view = fov;
+    Transform& camera = rig.Owner().Transform();
+    Overlooker& asker = t.Add<Overlooker>("Asker");
+    asker.rig = rig;
+    // A bay 3.4 m by 7.6 m ahead and to the right of the truck, and the truck's own corners.
+    for (const float x : {-1.7f, 1.7f})
+        for (const float z : {-3.8f, 3.8f})
+            asker.points.push_back(glm::vec3(3 + x, 0, 9 + z));
+    for (const float x : {-1.1f, 1.1f})
+        for (const float z : {-2.6f, 2.6f})
+            asker.points.push_back(glm::vec3(x, 2, z));
+    // Within the middle of the view, left and right as well as up and down.
+    auto in_view = [&](glm::vec3 p) {
+        const glm::vec3 seen = glm::inverse(camera.Rotation()) * (p - camera.Position());
+        const float edge = std::tan(glm::radians(fov / 2));
+        return seen.z > 0 && std::abs(seen.x / seen.z) < edge && std::abs(seen.y / seen.z) < edge;
+    };
     t.Step();
-    const float one_frame = Across(camera.Position(), truck.Transform().Position());
-    EXPECT_GT(one_frame, in);
-    EXPECT_LT(one_frame, 8) << "it backs out, not jumps";
-    t.Run(3);
-    EXPECT_NEAR(Across(camera.Position(), truck.Transform().Position()), 12, 1e-2);
+    EXPECT_NEAR(camera.Position().y, 7, 1e-3);
+
+    asker.share = 1;
+    std::vector<float> heights;
+    for (int frame = 0; frame < 180; ++frame) {
+        t.Step();
+        heights.push_back(camera.Position().y);
+    }
+    EXPECT_GT(heights[0], 7);
+    EXPECT_LT(heights[0], 7.5f) << "it eases in";
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end())) << "and keeps rising";
+    EXPECT_GT(rig.Overlooking(), 0.99f);
+    EXPECT_NEAR(camera.EulerAngles().x, CameraOverlook::kPitch, 1) << "looking down from above";
+    EXPECT_NEAR(camera.EulerAngles().y, 0, 1e-3) << "still the truck's way";
+    for (const glm::vec3& p : asker.points)
+        EXPECT_TRUE(in_view(p)) << p.x << " " << p.z;
+
+    asker.share = 0.5f;
+    t.Step();
+    EXPECT_LT(camera.Position().y, heights.back());
+    EXPECT_GT(camera.Position().y, heights.back() - 0.5f) << "half asked, it eases toward half";
+
+    asker.share = -1;
+    t.Step();
+    EXPECT_GT(rig.Overlooking(), 0.9f) << "no longer asked, it eases out";
+    t.Run(4);
+    EXPECT_LT(rig.Overlooking(), 1e-3f);
+    EXPECT_NEAR(camera.Position().z, -12, 1e-2) << "back behind the truck";
     EXPECT_NEAR(camera.Position().y, 7, 1e-2);
+
+    GameObject& view = truck.CreateChild("View");
+    view.Transform().SetLocalPosition({2, 3, -4});
+    rig.target = view;
+    rig.RequestMode(CameraRig::kFixed);
+    asker.share = 1;
+    t.Step();
+    EXPECT_EQ(camera.Position(), view.Transform().Position()) << "a fixed view is not overlooked";
+    t.Run(1);
+    rig.SetEnabled(false); // as while the camera glides to a task view, asked all along
+    t.Run(1);
+    asker.share = -1;
+    t.Step();
+    rig.target = truck;
+    rig.RequestMode(CameraRig::kSmoothFollow);
+    rig.SetEnabled(true);
+    t.Step();
+    EXPECT_EQ(rig.Overlooking(), 0) << "an ask from before is not taken up";
+    EXPECT_NEAR(camera.Position().y, 7, 1e-3);
+    asker.share = 1;
+    rig.RequestMode(CameraRig::kFixed);
+    t.Step();
+    rig.RequestMode(CameraRig::kSmoothFollow);
+    t.Step();
+    EXPECT_EQ(rig.Overlooking(), 1) << "a fresh follow starts where it is asked to be";
 }
 
 TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInViewAtAnyFrameRate)
@@ -408,6 +532,26 @@ TEST(CameraRig, InAFullTurnItKeepsItsDistanceAndTheRoadAheadInViewAtAnyFrameRate
     EXPECT_NEAR(lag_at[0], lag_at[1], 1) << "it lags as far behind at 30 fps as at 60";
 }
 
+TEST(Minimap, ItsMarkerTurnsWithItsTargetClockwiseFromNorth)
+{
+    TestScene t;
+    GameObject& truck = t.Object("Truck");
+    Minimap& map = t.Add<Minimap>("MiniMap");
+    EXPECT_EQ(map.MarkerTurn(), 0) << "no target";
+    map.SetTarget(&truck);
+    struct Case
+    {
+        glm::vec3 degrees;
+        float turn;
+    };
+    for (const Case c : {Case{{0, 0, 0}, 0}, Case{{0, 90, 0}, 90}, Case{{0, 180, 0}, 180},
+                         Case{{0, 270, 0}, -90}, Case{{0, 135, 0}, 135}, Case{{-20, 90, 8}, 90}}) {
+        SCOPED_TRACE(testing::Message() << "yaw " << c.degrees.y << ", pitch " << c.degrees.x);
+        truck.Transform().SetEulerAngles(c.degrees);
+        EXPECT_NEAR(std::remainder(map.MarkerTurn() - c.turn, 360.0f), 0, 1e-3);
+    }
+}
+
 TEST(CameraRig, ItTurnsWithTheVehicleWithinABoundedLagAndCatchesUpPromptly)
 {
     // A quarter turn in a second at 30 km/h, then straight on. The window draws at 60
@@ -447,25 +591,5 @@ TEST(CameraRig, ItTurnsWithTheVehicleWithinABoundedLagAndCatchesUpPromptly)
         EXPECT_LE(worst_lag, 6.01f) << "degrees behind the vehicle's heading at most";
         EXPECT_LT(after, 0.5f) << "0.3 s after the turn";
         EXPECT_NEAR(yaw, 90, 1e-3);
-    }
-}
-
-TEST(Minimap, ItsMarkerTurnsWithItsTargetClockwiseFromNorth)
-{
-    TestScene t;
-    GameObject& truck = t.Object("Truck");
-    Minimap& map = t.Add<Minimap>("MiniMap");
-    EXPECT_EQ(map.MarkerTurn(), 0) << "no target";
-    map.SetTarget(&truck);
-    struct Case
-    {
-        glm::vec3 degrees;
-        float turn;
-    };
-    for (const Case c : {Case{{0, 0, 0}, 0}, Case{{0, 90, 0}, 90}, Case{{0, 180, 0}, 180},
-                         Case{{0, 270, 0}, -90}, Case{{0, 135, 0}, 135}, Case{{-20, 90, 8}, 90}}) {
-        SCOPED_TRACE(testing::Message() << "yaw " << c.degrees.y << ", pitch " << c.degrees.x);
-        truck.Transform().SetEulerAngles(c.degrees);
-        EXPECT_NEAR(std::remainder(map.MarkerTurn() - c.turn, 360.0f), 0, 1e-3);
     }
 }

@@ -1,4 +1,7 @@
+#include "engine/render/Camera.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Minimap.h"
 #include "engine/services/HostActivity.h"
@@ -11,7 +14,10 @@
 #include "tests/support/LevelSession.h"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,48 @@ struct Views : LevelSession
     long NativeAds() const
     {
         return std::count(HostActivity::Calls().begin(), HostActivity::Calls().end(), "ADShowNative");
+    }
+
+    Transform& Camera() { return At("/Camera").Transform(); }
+    Transform& Truck() { return At("/Vehicles/RepairTruck").Transform(); }
+    Transform& Bay() { return At("/Levels/Level0/Parking0").Transform(); }
+    // The truck standing `back` metres short of the bay's middle, facing the way in.
+    void PlaceBefore(float back)
+    {
+        const glm::vec3 ahead = Bay().Forward();
+        Truck().SetPosition(Bay().Position() - ahead * back + glm::vec3(0, 0.8f, 0));
+        Truck().SetRotation(Bay().Rotation());
+    }
+    // Whether `p` lies in the middle of the view, as far from its sides as from its top and bottom.
+    bool InView(glm::vec3 p)
+    {
+        const glm::vec3 seen = glm::inverse(Camera().Rotation()) * (p - Camera().Position());
+        const float edge = std::tan(glm::radians(Get<::Camera>("/Camera").field_of_view / 2));
+        return seen.z > 0 && std::abs(seen.x / seen.z) < edge && std::abs(seen.y / seen.z) < edge;
+    }
+    // The corners of a box, a unit one under `object`'s placement.
+    static std::vector<glm::vec3> Corners(const GameObject& object, glm::vec3 centre = {},
+                                          glm::vec3 size = {1, 1, 1})
+    {
+        std::vector<glm::vec3> corners;
+        for (const float x : {-0.5f, 0.5f})
+            for (const float y : {-0.5f, 0.5f})
+                for (const float z : {-0.5f, 0.5f})
+                    corners.emplace_back(object.Transform().LocalToWorld() *
+                                         glm::vec4(centre + size * glm::vec3(x, y, z), 1));
+        return corners;
+    }
+    // The painted outline's and the truck's body's corners.
+    std::vector<glm::vec3> BayAndTruck()
+    {
+        std::vector<glm::vec3> points;
+        for (const char* edge : {"EdgeL", "EdgeR", "EdgeFront", "EdgeBack"})
+            for (const glm::vec3& p : Corners(At("/Levels/Level0/Parking0/" + std::string(edge))))
+                points.push_back(p);
+        const BoxCollider& body = Get<BoxCollider>("/Vehicles/RepairTruck/PlayerBody");
+        for (const glm::vec3& p : Corners(body.Owner(), body.center, body.size))
+            points.push_back(p);
+        return points;
     }
 };
 
@@ -72,6 +120,69 @@ TEST(CameraControl, TheTaskViewGlidesThereStandsStillWhilePausedAndIsHeld)
     EXPECT_EQ(v.Rig().Mode(), CameraRig::kFixed);
     EXPECT_EQ(v.Rig().target.Get(), &v.View(1));
     EXPECT_LT(glm::distance(v.At("/Camera").Transform().Position(), v.View(1).Transform().Position()), 0.01f);
+}
+
+TEST(CameraControl, NearTheShownBayTheCameraLooksDownOnTheBayAndTheTruckFromAbove)
+{
+    Views v(0);
+    v.PlaceBefore(5);
+    v.Frame();
+    ASSERT_FALSE(v.Rig().Overlooking() > 0.1f) << "it eases in";
+    v.Run(3);
+    EXPECT_GT(v.Rig().Overlooking(), 0.99f);
+    EXPECT_GT(v.Camera().EulerAngles().x, 65) << "from above";
+    EXPECT_LT(v.Camera().EulerAngles().x, 89);
+    for (const glm::vec3& p : v.BayAndTruck())
+        EXPECT_TRUE(v.InView(p)) << p.x << " " << p.y << " " << p.z;
+
+    // Backing away along the road at 9 m/s, it blends back into the follow without a jump.
+    glm::vec3 was = v.Camera().Position();
+    float most = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        v.Truck().SetPosition(v.Truck().Position() - v.Bay().Forward() * 0.15f);
+        v.Frame();
+        most = std::max(most, glm::distance(v.Camera().Position(), was));
+        was = v.Camera().Position();
+    }
+    EXPECT_LT(most, 1)
+        << "a frame's step, at 9 m/s; the follow's place and the parking view's lie 15 m apart";
+    v.Run(3);
+    EXPECT_LT(v.Rig().Overlooking(), 0.01f) << "30 m off, the parking view is gone";
+    EXPECT_LT(v.Camera().EulerAngles().x, 40) << "from behind again";
+}
+
+TEST(CameraControl, OnceTheTaskStartsTheTaskViewTakesOverFromTheParkingView)
+{
+    Views v(0);
+    v.PlaceBefore(0); // in the bay, facing the way in
+    v.Run(1);
+    ASSERT_EQ(v.Scene().FindPath("/Levels/Level0/Parking0"), nullptr) << "parked: the task has started";
+    EXPECT_FALSE(v.Rig().Enabled()) << "the camera glides to the task view";
+    v.Run(10);
+    EXPECT_EQ(v.Rig().Mode(), CameraRig::kFixed);
+    EXPECT_LT(glm::distance(v.Camera().Position(), v.View(1).Transform().Position()), 0.01f);
+    v.Control().ResetCamera(); // as the task's end does
+    v.Frame();
+    EXPECT_EQ(v.Rig().Overlooking(), 0) << "the bay has gone with the task";
+    const glm::vec3 look = v.View(0).Transform().Position() + glm::vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(v.Camera().Position(), look), std::hypot(12.0f, 6.0f), 0.05f)
+        << "behind the truck";
+}
+
+TEST(CameraControl, BackedUpToABuildingTheCameraSwingsUpOverItAtItsDistance)
+{
+    Views v(0);
+    // The 18 m building on Main Street's south side: the truck's back a metre from its north face.
+    const Transform& building = v.At("/Buildings/Building7").Transform();
+    const float face = building.Position().z + building.LocalScale().z / 2;
+    v.Truck().SetPosition({building.Position().x, 0.8f, face + 1 + 2.6f});
+    v.Truck().SetRotation(Transform::FromEuler({0, 0, 0}));
+    v.Run(2);
+    const glm::vec3 look = v.View(0).Transform().Position() + glm::vec3(0, 1, 0);
+    const glm::vec3 arm = v.Camera().Position() - look;
+    EXPECT_NEAR(glm::length(arm), std::hypot(12.0f, 6.0f), 0.05f) << "not pulled in";
+    EXPECT_FALSE(Physics::SphereCast(look, arm, 0.1f, glm::length(arm), true)) << "nothing between";
+    EXPECT_GT(v.Camera().EulerAngles().x, 45) << "looking down over the roof's edge";
 }
 
 TEST(Minimap, TheLevelsMapMarksTheTruckWithAnArrowThatTurnsWithIt)
