@@ -42,8 +42,8 @@ void ParkingBay::Start()
 glm::vec3 ParkingBay::WayIn(glm::vec3 from) const
 {
     const Transform& bay = Owner().Transform();
-    const glm::vec3 entry = bay.Position() - bay.Forward() * (size.y / 2 + kApproach);
     const float to_middle = size.y / 2 + kApproach;
+    const glm::vec3 entry = bay.Position() - bay.Forward() * to_middle;
     return glm::distance(from, entry) > to_middle + 1 ? entry : bay.Position();
 }
 
