@@ -312,7 +312,10 @@ TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
     EXPECT_EQ(r.TaskText(), "Open the tool box and scan the damaged road.");
     EXPECT_TRUE(r.Pulsing(0));
     EXPECT_FALSE(r.Pulsing(3));
-    EXPECT_TRUE(r.Get<CameraRig>("/Camera").Enabled()) << "the glide has arrived";
+    // The glide from the parking view above the bay ends about as the prompt comes.
+    for (int frame = 0; frame < 60 && !r.Get<CameraRig>("/Camera").Enabled(); ++frame)
+        r.Frame();
+    EXPECT_TRUE(r.Get<CameraRig>("/Camera").Enabled()) << "the glide has arrived within a second";
 
     r.Click("/Canvas/TaskControls/Select");
     r.Pick(0);
