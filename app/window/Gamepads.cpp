@@ -4,6 +4,7 @@
 #include "app/window/KeyMap.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataFile.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -16,14 +17,44 @@ namespace {
 constexpr float kPressed = 0.5f;   // of the way: a trigger or a stick's half presses
 constexpr float kReleased = 0.33f; // and lets go below this
 
+// SDL's own database of pads with every platform's lines is about half of this;
+// SDL takes a mapping in a time that grows with those it has, so no more.
+constexpr std::uintmax_t kMaxMappingBytes = 1 << 20;
+constexpr const char* kMappingFile = "SDL_GAMECONTROLLERCONFIG_FILE";
+
+// SDL reads the file SDL_GAMECONTROLLERCONFIG_FILE names as the pads start,
+// whatever it is: a FIFO would hold start-up, a folder reaches SDL's parser. It is
+// read here instead, bounded, and SDL is told to read no file of its own.
+std::string PadDescriptions()
+{
+    const char* file = SDL_getenv(kMappingFile);
+    if (!file || !*file)
+        return {};
+    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
+    DataFile::Contents contents = DataFile::Read(file, kMaxMappingBytes);
+    if (contents.status != DataFile::Contents::Status::Read) {
+        Log::Warning("{} ({}): the pads it describes are not read: {}", file, kMappingFile,
+                     contents.status == DataFile::Contents::Status::Missing ? "there is no such file"
+                                                                            : contents.why);
+        return {};
+    }
+    return std::move(contents.text);
+}
+
 } // namespace
 
 Gamepads::Gamepads()
 {
+    const std::string descriptions = PadDescriptions();
     // The pads there already arrive as events, as new ones do.
     ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!ready)
         Log::Warning("no gamepads: {}", SDL_GetError());
+    else if (!descriptions.empty() &&
+             SDL_GameControllerAddMappingsFromRW(
+                 SDL_RWFromConstMem(descriptions.data(), static_cast<int>(descriptions.size())), 1) < 0)
+        Log::Warning("{} ({}): its pads cannot be read: {}", SDL_getenv(kMappingFile), kMappingFile,
+                     SDL_GetError());
 }
 
 Gamepads::~Gamepads()

@@ -1,13 +1,13 @@
 #include "app/window/KeyMap.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/DataFile.h"
 #include "engine/io/FieldJson.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -108,8 +108,13 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
     using nlohmann::json;
     KeyMap map = Defaults();
     const std::filesystem::path file = folder / "keys.json";
-    std::ifstream in(file);
-    if (!in) {
+    const DataFile::Contents contents = DataFile::Read(file, kMaxFileBytes);
+    if (contents.status == DataFile::Contents::Status::Refused) {
+        Log::Warning("{}: the key map cannot be used ({}); using the default keys", file.string(),
+                     contents.why);
+        return map;
+    }
+    if (contents.status == DataFile::Contents::Status::Missing) {
         json defaults = {{"press", map.press},
                          {"flip", map.flip},
                          {"navigate", map.navigate},
@@ -125,12 +130,9 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
         return map;
     }
     try {
-        // Outside input, guarded as the preferences are: no file too big to be a key
-        // map, nothing nested deeper than one, and only names a real key has.
-        const std::string text{std::istreambuf_iterator<char>(in.rdbuf()), {}};
-        if (text.size() > kMaxFileBytes)
-            throw std::runtime_error("bigger than " + std::to_string(kMaxFileBytes) + " bytes");
-        const json j = ParseJsonText(text, 3);
+        // Outside input, guarded as the preferences are: a plain file no bigger than
+        // a key map, nothing nested deeper than one, and only names a real key has.
+        const json j = ParseJsonText(contents.text, 3);
         if (!j.is_object())
             throw std::runtime_error("expects {\"press\": {...}, ...}");
         const auto known = [&file](const std::string& key) {

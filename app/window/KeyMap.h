@@ -56,8 +56,8 @@ struct KeyMap
     static KeyMap Defaults();
     // The pad's bindings, added to a map that names none.
     static void AddPadDefaults(KeyMap& map);
-    // A file that cannot be used (malformed, nested, over kMaxFileBytes) gives the
-    // defaults and one warning; a key no real key is named after is left out with a
-    // warning of its own.
+    // A file that cannot be used (malformed, nested, over kMaxFileBytes, not a plain
+    // file: a pipe or /dev/zero is never read) gives the defaults and one warning; a
+    // key no real key is named after is left out with a warning of its own.
     static KeyMap Load(const std::filesystem::path& folder);
 };

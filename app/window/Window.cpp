@@ -5,9 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/io/DataFile.h"
 #include "engine/io/FieldJson.h"
 #include "engine/ui/UiPointer.h"
 
@@ -17,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stb_image_write.h> // the implementation is in Debian's libstb
 #include <stdexcept>
 
@@ -80,13 +81,16 @@ Window::Window(const Settings& given) : settings(given), keys(given.keys), windo
 
 Window::Settings Window::Settings::Remembered(const std::filesystem::path& file, Settings fallback)
 {
-    std::ifstream in(file);
-    if (!in)
+    // A few numbers: a file that is more, or no plain file at all, is none of ours.
+    constexpr std::uintmax_t kMaxStateBytes = 4096;
+    const DataFile::Contents contents = DataFile::Read(file, kMaxStateBytes);
+    if (contents.status == DataFile::Contents::Status::Refused)
+        Log::Warning("{}: the window's size is not read ({}); it opens at its default", file.string(),
+                     contents.why);
+    if (contents.status != DataFile::Contents::Status::Read)
         return fallback;
-    std::stringstream text;
-    text << in.rdbuf();
     try {
-        const nlohmann::json j = ParseJsonText(text.str(), 2);
+        const nlohmann::json j = ParseJsonText(contents.text, 2);
         // Files written before the frame rate was kept have none.
         if (const auto fps = j.find("max_fps");
             fps != j.end() && fps->is_number_integer() && *fps >= 0 && *fps <= 1000)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -14,6 +15,11 @@ namespace {
 std::string Because(const std::string& what, int error)
 {
     return what + " (" + std::strerror(error) + ")";
+}
+
+DataFile::Contents Refused(std::string why)
+{
+    return {DataFile::Contents::Status::Refused, {}, std::move(why)};
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -71,6 +77,54 @@ void ClearStaleTemporaries(const fs::path& file)
 }
 
 } // namespace
+
+DataFile::Contents DataFile::Read(const fs::path& file, std::uintmax_t max_bytes)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? Contents{} : Refused(Because("it cannot be opened", errno));
+    struct stat info = {};
+    Contents contents{Contents::Status::Read, {}, {}};
+    if (::fstat(fd, &info) != 0) {
+        contents = Refused(Because("it cannot be looked at", errno));
+    } else if (S_ISDIR(info.st_mode)) {
+        contents = Refused("it is a folder, not a file");
+    } else if (!S_ISREG(info.st_mode)) {
+        contents = Refused("it is not a plain file (a device, a pipe or a socket)");
+    } else if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+        contents = Refused("it is " + std::to_string(info.st_size) + " bytes, more than the " +
+                           std::to_string(max_bytes) + " it may have");
+    } else {
+        // One byte past the cap tells a file that grew while it was read.
+        std::string& text = contents.text;
+        text.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t got = 0;
+        for (;;) {
+            if (got == text.size()) {
+                if (got > max_bytes)
+                    break;
+                text.resize(std::min<std::uintmax_t>(text.size() * 2 + 4096, max_bytes + 1));
+            }
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                contents = Refused(Because("it cannot be read", errno));
+                break;
+            }
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        if (contents.status == Contents::Status::Read && got > max_bytes)
+            contents = Refused("it grew past the " + std::to_string(max_bytes) +
+                               " bytes it may have as it was read");
+        else
+            text.resize(got);
+    }
+    ::close(fd);
+    return contents;
+}
 
 fs::path DataFile::TemporaryOf(const fs::path& file)
 {

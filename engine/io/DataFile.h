@@ -1,10 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-// The files the game keeps (the preferences, the key map, the window's state),
-// written durably.
+// The files the game keeps (the preferences, the key map, the window's state) and
+// the ones it is pointed at from outside, read with bounds and written durably.
+//
+// Reading opens without blocking (a FIFO would hold start-up for ever), takes
+// only a regular file (not /dev/zero, a folder or a socket), and reads at most
+// the cap and one byte more, so a file that grows while it is read is refused
+// too. The cap is the caller's: what the file holds sets it.
 //
 // Writing goes to a temporary of this process's own beside the file
 // (NAME.tmp-PID), which is flushed to disk and renamed over the file, and then
@@ -15,6 +21,21 @@
 class DataFile
 {
 public:
+    struct Contents
+    {
+        enum class Status
+        {
+            Missing, // no such file: nothing to warn of
+            Refused, // `why` says why, in words for a warning after the file's name
+            Read
+        };
+        Status status = Status::Missing;
+        std::string text;
+        std::string why;
+    };
+
+    static Contents Read(const std::filesystem::path& file, std::uintmax_t max_bytes);
+
     // Empty when the file was written; otherwise what went wrong.
     static std::string Write(const std::filesystem::path& file, std::string_view text);
 

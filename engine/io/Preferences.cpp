@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -156,20 +155,14 @@ void Preferences::Open(const fs::path& folder)
         return;
     }
     store.file = folder / kFileName;
-    const auto size = fs::file_size(store.file, error);
-    if (error)
+    DataFile::Contents contents = DataFile::Read(store.file, kMaxFileBytes);
+    if (contents.status == DataFile::Contents::Status::Missing)
         return; // first run
-    if (size > kMaxFileBytes) {
-        SetAside(store.file, "the file is " + std::to_string(size) + " bytes, more than the " +
-                                 std::to_string(kMaxFileBytes) + " preferences may take");
+    if (contents.status == DataFile::Contents::Status::Refused) {
+        SetAside(store.file, contents.why); // a folder in its place too: saves could never replace it
         return;
     }
-    std::ifstream in(store.file, std::ios::binary);
-    std::string text(size, '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
-        SetAside(store.file, "the file cannot be read whole");
-        return;
-    }
+    const std::string& text = contents.text;
     if (JsonText::NestedDeeperThan(text, kMaxDepth)) {
         SetAside(store.file, "the file is nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return;

@@ -12,7 +12,7 @@
 // the old one, and the folder is flushed (DataFile), so a crash at any moment
 // leaves the old state or the new one, complete, and two processes saving at once
 // never tear the file. A store file that cannot be used (empty, cut short,
-// malformed, over 1 MiB, nested deep) never stops the game: the defaults are
+// malformed, over 1 MiB, nested deep, not a plain file) never stops the game: the defaults are
 // used, one warning names the file, and the bad file is kept beside it under
 // another name. A value its key cannot take exactly
 // (an int key is int32, a float key a finite float; a string for a number), or a

@@ -2,8 +2,11 @@
 #include "engine/core/Log.h"
 #include "tests/support/TempDir.h"
 
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -104,4 +107,37 @@ TEST(KeyMap, FocusKeysAreReadAndAMapThatNamesNoPadInputKeepsThePadsDefaults)
 
     data.Write("keys.json", R"({"press": {"pad:a": "Start"}})");
     EXPECT_EQ(KeyMap::Load(data.path).press.size(), 1u) << "a map with pad inputs of its own keeps to them";
+}
+
+// keys.json from outside is read only as a plain file within its cap: a FIFO
+// does not hold start-up, /dev/zero is not read until memory runs out, a folder
+// is no key map. Each gives the defaults and one warning.
+TEST(KeyMap, AKeyMapThatIsNoPlainFileIsNotReadAndGivesTheDefaults)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& file) { mkfifo(file.c_str(), 0644); }, "not a plain file"},
+        {"/dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a plain file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file); }, "it is a folder"},
+        {"too big",
+         [](const auto& file) { std::ofstream(file) << std::string(KeyMap::kMaxFileBytes + 1, ' '); },
+         "more than the 65536 it may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        c.make(data.path / "keys.json");
+        LogCapture log;
+        const KeyMap map = KeyMap::Load(data.path);
+        EXPECT_EQ(map.press, KeyMap::Defaults().press);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr("keys.json: the key map cannot be used ("));
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.why));
+    }
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,43 @@ TEST(Preferences, AnUnusableFileGivesDefaultsOneWarningAndIsKept)
         Preferences::SetInt("Level", 2); // and the game goes on saving
         Preferences::Open(dir.path);
         EXPECT_EQ(Preferences::GetInt("Level"), 2);
+        Preferences::Close();
+    }
+}
+
+// A store file that is no plain file is never read (a FIFO would hold start-up,
+// /dev/zero would be read until memory ran out) and is set aside like any bad
+// one, so the saves that follow can take its place: a folder there made every
+// save fail.
+TEST(Preferences, AStoreFileThatIsNoPlainFileIsSetAsideAndTheGameSavesOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& file) { mkfifo(file.c_str(), 0644); }, "not a plain file"},
+        {"/dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a plain file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file / "inside"); },
+         "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        c.make(dir.path / "preferences.json");
+        LogCapture log;
+        Preferences::Open(dir.path);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr((dir.path / "preferences.json").string() + ": it is"));
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.warning));
+        EXPECT_EQ(KeptFiles(dir.path), 1);
+        Preferences::SetInt("Level", 2);
+        Preferences::Open(dir.path);
+        EXPECT_EQ(Preferences::GetInt("Level"), 2) << "saved in its place";
+        EXPECT_EQ(log.Errors().size(), 1u);
         Preferences::Close();
     }
 }

@@ -1,0 +1,100 @@
+// The files the window's front end reads from outside: the window's kept size
+// (window.json in the data folder) and the pads described in the file that
+// SDL_GAMECONTROLLERCONFIG_FILE names. Each is read only as a plain file within
+// its cap, and anything else is refused with one warning, at once.
+#include "app/window/Gamepads.h"
+#include "app/window/Window.h"
+#include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using testing::HasSubstr;
+
+namespace {
+struct Odd
+{
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;
+};
+
+const std::vector<Odd>& OddFiles()
+{
+    static const std::vector<Odd> odd = {
+        {"a FIFO", [](const auto& file) { mkfifo(file.c_str(), 0644); }, "not a plain file"},
+        {"/dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a plain file"},
+        {"a folder", [](const auto& file) { std::filesystem::create_directories(file); }, "it is a folder"},
+        {"too big", [](const auto& file) { std::ofstream(file) << std::string(4 << 20, ' '); },
+         "more than the"},
+    };
+    return odd;
+}
+} // namespace
+
+TEST(WindowState, AKeptSizeThatIsNoPlainFileGivesTheDefaultsAndOneWarning)
+{
+    const Window::Settings fallback({1280, 720}, false);
+    for (const Odd& c : OddFiles()) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        c.make(data.path / "window.json");
+        LogCapture log;
+        const Window::Settings read = Window::Settings::Remembered(data.path / "window.json", fallback);
+        EXPECT_EQ(read.size, fallback.size);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr("window.json: the window's size is not read ("));
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.why));
+    }
+    TempDir data;
+    data.Write("window.json", R"({"width": 1600, "height": 900, "fullscreen": true, "max_fps": 30})");
+    LogCapture log;
+    const Window::Settings read = Window::Settings::Remembered(data.path / "window.json", fallback);
+    EXPECT_EQ(read.size, glm::ivec2(1600, 900));
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_EQ(read.max_fps, 30);
+    EXPECT_EQ(Window::Settings::Remembered(data.path / "none.json", fallback).size, fallback.size);
+    EXPECT_TRUE(log.Errors().empty()) << "a file not there yet is no fault";
+}
+
+// SDL would read the file itself, whatever it is: a FIFO held start-up and a
+// folder reached its parser. The game reads it and hands SDL the text.
+TEST(Gamepads, ThePadDescriptionsFileIsReadOnlyAsAPlainFileWithinItsCap)
+{
+    for (const Odd& c : OddFiles()) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir.path / "pads.txt";
+        c.make(file);
+        setenv("SDL_GAMECONTROLLERCONFIG_FILE", file.c_str(), 1);
+        LogCapture log;
+        {
+            const Gamepads pads;
+        }
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0],
+                    HasSubstr(file.string() + " (SDL_GAMECONTROLLERCONFIG_FILE): the pads it "
+                                              "describes are not read: "));
+        EXPECT_THAT(log.Errors()[0], HasSubstr(c.why));
+    }
+    TempDir dir;
+    const std::string guid = "03000000aabbccdd0000000000000000";
+    dir.Write("pads.txt", "# a pad of our own\n" + guid + ",Roadcrew Test Pad,a:b0,b:b1,platform:Linux,\n");
+    setenv("SDL_GAMECONTROLLERCONFIG_FILE", (dir.path / "pads.txt").c_str(), 1);
+    LogCapture log;
+    {
+        const Gamepads pads;
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+        ASSERT_NE(mapping, nullptr) << "the file's pads reach SDL";
+        EXPECT_THAT(mapping, HasSubstr("Roadcrew Test Pad"));
+        SDL_free(mapping);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+}
