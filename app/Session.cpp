@@ -38,6 +38,7 @@ Session::Session(const Options& options)
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);
     AddSceneContracts(*scenes);
+    scenes->SetHomeScene("Sample"); // the main menu: where a scene that cannot be loaded leads back to
     if (!options.frame_hashes.empty()) {
         frame_hashes = std::make_unique<std::ofstream>(options.frame_hashes);
         if (!*frame_hashes)

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Log.h"
+#include "engine/io/PlayerNotice.h"
 
 #include <chrono>
 #include <fstream>
@@ -122,12 +123,14 @@ void SceneManager::Load(int build_index)
         Log::Error("no scene with build index {} (the build list has {})", build_index, build_list.size());
         return;
     }
-    // Read now, so a scene that cannot be read leaves the current one running.
+    // Read now: a scene that cannot be read is never half built.
     SceneProblems problems;
     std::shared_ptr<const SceneSpec> read = Plan(build_index, problems);
     Report(problems);
-    if (!read)
+    if (!read) {
+        ShowCannotLoad(build_index);
         return;
+    }
     background.reset(); // a direct load wins over one in the background
     engine.LoadScene(build_list[build_index].name, build_index, [this, read](Scene& scene) {
         SceneProblems built;
@@ -182,7 +185,7 @@ void SceneManager::AdvanceBackground()
         }
         if (!plan) {
             Report(b.problems);
-            background.reset(); // its progress stays where it got to
+            ShowCannotLoad(b.index); // its progress stays where it got to, for good
             return;
         }
         b.staging = Scene::Dormant(entry.name);
@@ -203,6 +206,17 @@ void SceneManager::AdvanceBackground()
         status->done = true;
     });
     background.reset();
+}
+
+// No frozen screen: the player is told which file is broken, and led back or out.
+void SceneManager::ShowCannotLoad(int build_index)
+{
+    const Entry& broken = build_list[static_cast<size_t>(build_index)];
+    const std::string file = (root / "scenes" / broken.file).string();
+    const std::string back = IndexOf(home) >= 0 && home != broken.name ? home : std::string();
+    background.reset();
+    engine.LoadScene(PlayerNotice::kCannotLoadScene, -1,
+                     [file, back](Scene& scene) { PlayerNotice::BuildCannotLoad(scene, file, back); });
 }
 
 // A scene is read once a run: retry and the next level load the level scene

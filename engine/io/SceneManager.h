@@ -30,8 +30,11 @@ private:
 
 // The scenes in build order (assets/scenes/build.json) and their loading. Loads
 // take effect at the end of the frame that asks for them; only objects marked to
-// survive loads are kept. One scene manager at a time, reached through the
-// static calls as game code spells them.
+// survive loads are kept. A scene whose file cannot be read (damaged, cut short,
+// missing) is replaced by a screen of the engine's own that names the file and
+// leads back to the home scene or out of the game (PlayerNotice), never a frozen
+// one. One scene manager at a time, reached through the static calls as game
+// code spells them.
 class SceneManager
 {
 public:
@@ -65,6 +68,9 @@ public:
     // headless runs repeatable frame for frame.
     void SetReadsOnThread(bool on) { reads_on_thread = on; }
     int IndexOf(std::string_view name) const; // -1 when there is none
+    // Where the screen for a scene that cannot be loaded leads back to: the menu.
+    // None, or the broken scene itself: it leads only out of the game.
+    void SetHomeScene(std::string name) { home = std::move(name); }
     // A load is reading or building its scene, or takes effect at the end of this frame.
     bool LoadInProgress() const;
     AssetRegistry& Assets() { return assets; }
@@ -89,6 +95,7 @@ private:
     std::shared_ptr<const SceneSpec> Keep(const std::string& file, std::optional<SceneSpec> plan, bool clean);
     std::shared_ptr<const SceneLoad> LoadAsync(int build_index);
     void AdvanceBackground();
+    void ShowCannotLoad(int build_index);
 
     static SceneManager* current;
 
@@ -100,5 +107,6 @@ private:
     std::map<std::string, std::shared_ptr<const SceneSpec>> plans; // read once, by file
     std::unique_ptr<Background> background;
     bool reads_on_thread = false;
+    std::string home;
     int frame_task;
 };

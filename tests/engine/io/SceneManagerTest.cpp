@@ -1,5 +1,9 @@
 #include "engine/io/SceneManager.h"
+#include "engine/device/Device.h"
+#include "engine/io/PlayerNotice.h"
 #include "engine/reflect/Binder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/io/LoaderFixture.h"
 #include "tests/support/Recorder.h"
 
@@ -65,19 +69,73 @@ TEST(SceneManager, LoadsByIndexAndNameAtTheEndOfTheFrame)
     EXPECT_EQ(f.t.Scene().RootCount(), 300u);
 }
 
-TEST(SceneManager, AScenePastTheListOrUnreadableLeavesTheCurrentOneRunning)
+TEST(SceneManager, AScenePastTheListOrOfNoNameLeavesTheCurrentOneRunning)
 {
     ManagerFixture f;
     SceneManager::LoadScene(0);
     f.t.Step();
     SceneManager::LoadScene(7);
     SceneManager::LoadScene("Nowhere");
-    SceneManager::LoadScene("Broken");
     f.t.Step();
     EXPECT_EQ(f.t.Scene().Name(), "Menu");
     EXPECT_TRUE(f.t.log.HasErrorContaining("no scene with build index 7 (the build list has 3)"));
     EXPECT_TRUE(f.t.log.HasErrorContaining("no scene named \"Nowhere\""));
-    EXPECT_TRUE(f.t.log.HasErrorContaining("scenes/broken.json: malformed JSON"));
+}
+
+// A damaged scene file left the loading screen at 0 % for good, or the splash
+// screen up for ever. The player is shown which file cannot be loaded, asked to
+// reinstall, and led back to the home scene or out of the game.
+TEST(SceneManager, ASceneThatCannotBeReadShowsTheFileAndLeadsBackOrOut)
+{
+    struct Case
+    {
+        const char* what;
+        bool in_background;
+        bool on_thread;
+        const char* home;
+        bool back;
+    };
+    const Case cases[] = {
+        {"loaded at once", false, false, "Menu", true},
+        {"loaded in the background", true, false, "Menu", true},
+        {"read on a thread", true, true, "Menu", true},
+        {"the home scene itself", false, false, "Broken", false},
+        {"no home scene", false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManagerFixture f;
+        f.scenes->SetReadsOnThread(c.on_thread);
+        f.scenes->SetHomeScene(c.home);
+        SceneManager::LoadScene(0);
+        f.t.Step();
+        if (c.in_background)
+            SceneManager::LoadSceneAsync(2);
+        else
+            SceneManager::LoadScene("Broken");
+        for (int frames = 0; f.t.Scene().Name() == "Menu" && frames < 10000; ++frames) {
+            if (c.on_thread)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            f.t.Step();
+        }
+        ASSERT_EQ(f.t.Scene().Name(), PlayerNotice::kCannotLoadScene);
+        EXPECT_TRUE(f.t.log.HasErrorContaining("scenes/broken.json: malformed JSON"))
+            << "and the log says why";
+        const Text* message = f.t.Scene().FindPath("/Canvas/Message")->GetComponent<Text>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_THAT(message->text, HasSubstr((f.assets.path / "scenes" / "broken.json").string()));
+        EXPECT_THAT(message->text, HasSubstr("Reinstalling the game"));
+        GameObject* back = f.t.Scene().FindPath("/Canvas/Back");
+        ASSERT_EQ(back != nullptr, c.back);
+        if (back) {
+            back->GetComponent<Button>()->on_click.Invoke();
+            f.t.Step();
+            EXPECT_EQ(f.t.Scene().Name(), c.home);
+        } else {
+            f.t.Scene().FindPath("/Canvas/Quit")->GetComponent<Button>()->on_click.Invoke();
+            EXPECT_TRUE(Device::QuitRequested());
+        }
+    }
 }
 
 TEST(SceneManager, AClearSceneIsReadOnceARunAndABrokenOneEveryTime)
