@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
+#include "engine/io/PlayerNotice.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/StateHash.h"
 #include "engine/services/HostActivity.h"
@@ -44,6 +45,11 @@ Session::Session(const Options& options)
         if (!*frame_hashes)
             throw EngineError("cannot write the frame hashes to " + options.frame_hashes);
     }
+    // The player is told once when the store cannot keep what they do, not only the log.
+    engine.AddFrameTask([this] {
+        if (const std::optional<std::string> why = Preferences::TakeUnkeptReason())
+            PlayerNotice::ShowSaveNote(engine.Scene(), *why);
+    });
     // Last: nothing after it throws, so the destructor always takes it away.
     listener = Log::AddListener([this](LogLevel level, std::string_view text) {
         if (level == LogLevel::Info)

@@ -210,7 +210,8 @@ int main(int argc, char** argv)
                 if (window->Offscreen() && engine.Scene().BuildIndex() != last_scene &&
                     engine.Clock().frame > 1) {
                     last_scene = engine.Scene().BuildIndex();
-                    std::filesystem::create_directories(shots);
+                    std::error_code unmade; // then the picture is not kept, and the game plays on
+                    std::filesystem::create_directories(shots, unmade);
                     // Numbered in the order reached: a screen seen again (the level after "Next") is kept
                     // again.
                     window->SaveScreenshot(

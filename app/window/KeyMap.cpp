@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -114,7 +113,8 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
                      contents.why);
         return map;
     }
-    if (contents.status == DataFile::Contents::Status::Missing) {
+    // An empty file holds nothing of the player's: one a full disk left, written anew.
+    if (contents.status == DataFile::Contents::Status::Missing || contents.text.empty()) {
         json defaults = {{"press", map.press},
                          {"flip", map.flip},
                          {"navigate", map.navigate},
@@ -126,7 +126,9 @@ KeyMap KeyMap::Load(const std::filesystem::path& folder)
                          {"pause_control", map.pause_control}};
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        std::ofstream(file) << defaults.dump(2) << "\n";
+        if (const std::string failure = DataFile::Write(file, defaults.dump(2) + "\n"); !failure.empty())
+            Log::Warning("{}: the default keys could not be written for the player to change: {}",
+                         file.string(), failure);
         return map;
     }
     try {

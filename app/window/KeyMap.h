@@ -7,7 +7,7 @@
 #include <vector>
 
 // Keyboard stand-ins for the phone's controls, from keys.json in the data
-// folder (written with the defaults when missing):
+// folder (written with the defaults, durably, when missing or empty):
 //   {"press": {"up": ["Accelerator"], "escape": ["Pause", "Resume"], ...},
 //    "tilt_left": "q", "tilt_right": "e", "screenshot": "f12"}
 // A pressed key presses the first of its controls that is on screen, as a finger

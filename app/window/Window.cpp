@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <stb_image_write.h> // the implementation is in Debian's libstb
 #include <stdexcept>
@@ -114,15 +113,23 @@ void Window::Remember()
         settings.size = windowed_size;
     else
         SDL_GetWindowSize(window, &settings.size.x, &settings.size.y);
+    settings.Keep();
+}
+
+bool Window::Settings::Keep() const
+{
     std::error_code error;
-    std::filesystem::create_directories(settings.remember.parent_path(), error);
-    std::ofstream out(settings.remember);
-    out << nlohmann::json{{"width", settings.size.x},
-                          {"height", settings.size.y},
-                          {"fullscreen", settings.fullscreen},
-                          {"max_fps", settings.max_fps}}
-               .dump(2)
-        << "\n";
+    std::filesystem::create_directories(remember.parent_path(), error);
+    const std::string failure = DataFile::Write(remember, nlohmann::json{{"width", size.x},
+                                                                         {"height", size.y},
+                                                                         {"fullscreen", fullscreen},
+                                                                         {"max_fps", max_fps}}
+                                                                  .dump(2) +
+                                                              "\n");
+    if (!failure.empty())
+        Log::Warning("{}: the window's size could not be kept for the next run: {}", remember.string(),
+                     failure);
+    return failure.empty();
 }
 
 void Window::ToggleFullscreen()
@@ -219,7 +226,8 @@ void Window::Poll(Engine& engine)
                 Input::Use(InputKind::Keys);
             keys.Key(engine, key, down);
             if (down && key == keys.Map().screenshot && !settings.screenshots.empty()) {
-                std::filesystem::create_directories(settings.screenshots);
+                std::error_code unmade; // then the picture is not kept, and the game plays on
+                std::filesystem::create_directories(settings.screenshots, unmade);
                 const auto name = "roadcrew-" + std::to_string(SDL_GetTicks64()) + ".png";
                 SaveScreenshot(engine, settings.screenshots / name);
             }

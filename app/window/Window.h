@@ -41,6 +41,9 @@ public:
         // The size, choice and frame rate kept in `file` last time, or `fallback`'s where
         // there are none (or they are out of range).
         static Settings Remembered(const std::filesystem::path& file, Settings fallback);
+        // Writes the size, choice and frame rate to `remember`, durably; false, with
+        // a warning, when they cannot be kept.
+        bool Keep() const;
     };
 
     // std::runtime_error when no window can be opened at all.

@@ -1,5 +1,6 @@
 #include "engine/io/PlayerNotice.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
@@ -37,14 +38,14 @@ void Label(GameObject& o, const std::string& text, int font_size, Color color)
 }
 
 // A button whose click calls `method` on `notice`, named as the keys know it:
-// Esc presses Back.
+// Esc presses Back and Dismiss.
 void AddButton(GameObject& parent, PlayerNotice& notice, const char* name, const char* method,
-               const std::string& text, glm::vec2 offset)
+               const std::string& text, glm::vec2 offset, glm::vec2 size = {320, 80})
 {
-    GameObject& o = Place(parent, name, offset, {320, 80});
+    GameObject& o = Place(parent, name, offset, size);
     o.AddComponent<Image>().color = kButton;
     o.AddComponent<Button>().on_click.Add({&notice, &notice.Class().Method(method), {}, false});
-    Label(Place(o, "Label", {0, 0}, {320, 80}), text, 30, kLabel);
+    Label(Place(o, "Label", {0, 0}, size), text, 30, kLabel);
 }
 
 } // namespace
@@ -52,7 +53,9 @@ void AddButton(GameObject& parent, PlayerNotice& notice, const char* name, const
 void PlayerNotice::Bind(Binder<PlayerNotice>& b)
 {
     b.Field("home", &PlayerNotice::home);
-    b.Method("Back", &PlayerNotice::Back).Method("Quit", &PlayerNotice::Quit);
+    b.Method("Back", &PlayerNotice::Back)
+        .Method("Quit", &PlayerNotice::Quit)
+        .Method("Dismiss", &PlayerNotice::Dismiss);
 }
 
 void PlayerNotice::BuildCannotLoad(Scene& scene, const std::string& file, const std::string& home)
@@ -79,6 +82,26 @@ void PlayerNotice::BuildCannotLoad(Scene& scene, const std::string& file, const 
     }
 }
 
+void PlayerNotice::ShowSaveNote(Scene& scene, const std::string& why)
+{
+    GameObject& note = scene.CreateObject(kSaveNote);
+    note.KeepAcrossLoads();
+    note.AddComponent<Canvas>().sorting_order = 1000; // over every canvas of the game's
+    PlayerNotice& notice = note.AddComponent<PlayerNotice>();
+    GameObject& panel = note.CreateChild("Panel");
+    UiRect& top = panel.AddComponent<UiRect>();
+    top.anchor_min = top.anchor_max = {0.5f, 0};
+    top.pivot = {0.5f, 0};
+    top.offset = {0, 16};
+    top.size = {900, 150};
+    panel.AddComponent<Image>().color = kPanel;
+    Label(Place(panel, "Message", {0, -32}, {860, 80}),
+          "Your progress and settings cannot be saved, and will be lost when the game closes.\n" + why, 20,
+          Color{});
+    AddButton(panel, notice, "Dismiss", "Dismiss", "Ok", {0, 36}, {200, 60});
+    Engine::Current().Destroy(note, kSaveNoteSeconds);
+}
+
 void PlayerNotice::Back()
 {
     SceneManager::LoadScene(home);
@@ -87,4 +110,9 @@ void PlayerNotice::Back()
 void PlayerNotice::Quit()
 {
     Device::Quit();
+}
+
+void PlayerNotice::Dismiss()
+{
+    Destroy(Owner());
 }

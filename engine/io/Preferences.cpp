@@ -33,6 +33,8 @@ struct Store
     std::string kept;                             // the bad file's new name, once kept aside
     bool behind = false;                          // the last save failed: the file lags behind
     int writes = 0;                               // durable writes since Open
+    std::string unkept;                           // why the store cannot keep the player's data, once
+    bool told = false;                            // and it has been taken to tell the player
 };
 
 Store& TheStore()
@@ -50,6 +52,15 @@ std::map<std::string, Range, std::less<>>& Ranges()
 {
     static std::map<std::string, Range, std::less<>> ranges;
     return ranges;
+}
+
+// A warning in the log every time, and the first reason kept for the player.
+void CannotKeep(const std::string& why)
+{
+    Store& store = TheStore();
+    Log::Warning("{}", why);
+    if (store.unkept.empty())
+        store.unkept = why;
 }
 
 std::string Serialise(const Store& store)
@@ -71,7 +82,7 @@ void Save()
     store.behind = !failure.empty();
     store.writes += failure.empty();
     if (!failure.empty())
-        Log::Warning("{}: the preferences could not be saved: {}", store.file.string(), failure);
+        CannotKeep(store.file.string() + ": the preferences could not be saved: " + failure);
 }
 
 // Moves an unusable store file aside for the player (or us) to look at later;
@@ -150,8 +161,8 @@ void Preferences::Open(const fs::path& folder)
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Log::Warning("{}: cannot make the preferences folder ({}); preferences will not be kept",
-                     folder.string(), error.message());
+        CannotKeep(folder.string() + ": cannot make the preferences folder (" + error.message() +
+                   "); preferences will not be kept");
         return;
     }
     store.file = folder / kFileName;
@@ -214,6 +225,15 @@ fs::path Preferences::File()
 int Preferences::Writes()
 {
     return TheStore().writes;
+}
+
+std::optional<std::string> Preferences::TakeUnkeptReason()
+{
+    Store& store = TheStore();
+    if (store.unkept.empty() || store.told)
+        return std::nullopt;
+    store.told = true;
+    return store.unkept;
 }
 
 void Preferences::SetRange(std::string_view key, double low, double high)

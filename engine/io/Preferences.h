@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,9 +13,9 @@
 // the old one, and the folder is flushed (DataFile), so a crash at any moment
 // leaves the old state or the new one, complete, and two processes saving at once
 // never tear the file. A store file that cannot be used (empty, cut short,
-// malformed, over 1 MiB, nested deep, not a plain file) never stops the game: the defaults are
-// used, one warning names the file, and the bad file is kept beside it under
-// another name. A value its key cannot take exactly
+// malformed, over 1 MiB, nested deep, not a plain file) never stops the game: the
+// defaults are used, one warning names the file, and the bad file is kept beside
+// it under another name. A value its key cannot take exactly
 // (an int key is int32, a float key a finite float; a string for a number), or a
 // number outside the range the game gives its key, is a bad value: a warning
 // naming the file and the key, the key's default, and the file kept aside once and
@@ -37,6 +38,9 @@ public:
     // Durable writes of the file since Open. A Set of the value already stored
     // writes nothing.
     static int Writes();
+    // Why the store cannot keep the player's data (its folder cannot be made, a
+    // save failed), once after Open: the game tells the player, the log has it all.
+    static std::optional<std::string> TakeUnkeptReason();
 
     // What a numeric key can mean, for the process: a number the file holds
     // outside low..high is a bad value when the key is read. Values the game sets

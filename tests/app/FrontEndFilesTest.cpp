@@ -1,10 +1,12 @@
 // The files the window's front end reads from outside: the window's kept size
 // (window.json in the data folder) and the pads described in the file that
 // SDL_GAMECONTROLLERCONFIG_FILE names. Each is read only as a plain file within
-// its cap, and anything else is refused with one warning, at once.
+// its cap, and anything else is refused with one warning, at once; the window's
+// size is written durably.
 #include "app/window/Gamepads.h"
 #include "app/window/Window.h"
 #include "engine/core/Log.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -97,4 +99,24 @@ TEST(Gamepads, ThePadDescriptionsFileIsReadOnlyAsAPlainFileWithinItsCap)
     }
     EXPECT_TRUE(log.Errors().empty());
     unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+}
+
+// The window's size is written durably: a full disk leaves the last one whole.
+TEST(WindowState, TheKeptSizeIsWrittenWholeOrNotAtAll)
+{
+    TempDir data;
+    Window::Settings settings({1600, 900}, true);
+    settings.remember = data.path / "window.json";
+    ASSERT_TRUE(settings.Keep());
+    settings.size = {1024, 768};
+    EXPECT_EQ(OnAFullDisk([&] {
+                  LogCapture log;
+                  return !settings.Keep() && log.Errors().size() == 1 ? 0 : 1;
+              }),
+              0);
+    LogCapture log;
+    const Window::Settings read = Window::Settings::Remembered(settings.remember, Window::Settings());
+    EXPECT_EQ(read.size, glm::ivec2(1600, 900)) << "the last size kept, whole";
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_TRUE(log.Errors().empty());
 }

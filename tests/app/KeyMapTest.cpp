@@ -1,5 +1,7 @@
 #include "app/window/KeyMap.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataFile.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <fstream>
@@ -140,4 +142,28 @@ TEST(KeyMap, AKeyMapThatIsNoPlainFileIsNotReadAndGivesTheDefaults)
         EXPECT_THAT(log.Errors()[0], HasSubstr("keys.json: the key map cannot be used ("));
         EXPECT_THAT(log.Errors()[0], HasSubstr(c.why));
     }
+}
+
+// A full disk left keys.json empty, and every later launch warned of it. The key
+// map is written durably: on a full disk there is none, and the next launch
+// writes it; an empty one holds nothing of the player's and is written anew.
+TEST(KeyMap, AFullDiskLeavesNoEmptyKeyMapAndTheNextLaunchWritesIt)
+{
+    TempDir data;
+    const int warnings = OnAFullDisk([&] {
+        LogCapture log;
+        const KeyMap map = KeyMap::Load(data.path);
+        return map.press == KeyMap::Defaults().press ? static_cast<int>(log.Errors().size()) : 99;
+    });
+    EXPECT_EQ(warnings, 1) << "the defaults, and the failed write said once";
+    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json")) << "no file cut short";
+    EXPECT_FALSE(std::filesystem::exists(DataFile::TemporaryOf(data.path / "keys.json")));
+
+    data.Write("keys.json", ""); // as a full disk used to leave it
+    LogCapture log;
+    KeyMap::Load(data.path);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_THAT(data.Read("keys.json"), HasSubstr("\"press\""));
+    EXPECT_EQ(KeyMap::Load(data.path).press, KeyMap::Defaults().press);
+    EXPECT_TRUE(log.Errors().empty());
 }

@@ -6,6 +6,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/device/Device.h"
 #include "engine/reflect/Binder.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -60,7 +61,8 @@ struct ScriptFixture
     LogCapture log;
     std::unique_ptr<Session> session;
 
-    explicit ScriptFixture(std::optional<double> quit_after = std::nullopt)
+    explicit ScriptFixture(std::optional<double> quit_after = std::nullopt,
+                           std::filesystem::path data_dir = {})
     {
         (void)ClassOf<Greeter>();
         StaticState::Expose("Test.level", [] { return FieldValue{level_played}; });
@@ -96,7 +98,7 @@ struct ScriptFixture
         assets.Write("scenes/yard.json", R"({"objects": [{"name": "Yard"}]})");
         Options options;
         options.assets = assets.path;
-        options.data_dir = data.path;
+        options.data_dir = data_dir.empty() ? data.path : data_dir;
         options.quit_after = quit_after;
         session = std::make_unique<Session>(options);
         session->Begin(options);
@@ -382,4 +384,29 @@ TEST(Session, ASecondGameOnTheSameDataFolderIsTurnedAwayAndTheFolderNamed)
 
     f->session.reset(); // the first game ends
     EXPECT_NO_THROW(Session again(options));
+}
+
+// A store that cannot keep what the player does says so on screen, once, over
+// every scene until it is dismissed, not only in the log.
+TEST(Session, AStoreThatCannotBeSavedSaysSoOnScreenOnceUntilDismissed)
+{
+    TempDir elsewhere;
+    elsewhere.Write("a file", "");
+    ScriptFixture f(std::nullopt, elsewhere.path / "a file" / "roadcrew");
+    EXPECT_EQ(f.Run(R"(frames 1
+expect-active /SaveNote true
+load-scene Yard
+frames 2
+expect-scene Yard
+expect-active /SaveNote true
+)"),
+              "");
+    const Text* message =
+        f.session->GetEngine().Scene().FindPath("/SaveNote/Panel/Message")->GetComponent<Text>();
+    EXPECT_THAT(message->text, HasSubstr("cannot be saved"));
+    EXPECT_THAT(message->text, HasSubstr((elsewhere.path / "a file" / "roadcrew").string() +
+                                         ": cannot make the preferences folder"));
+    EXPECT_EQ(f.Run("click /SaveNote/Panel/Dismiss\nframes 2\nload-scene Menu\nframes 2\nexpect-scene Menu"),
+              "");
+    EXPECT_EQ(f.session->GetEngine().Scene().FindPath("/SaveNote"), nullptr) << "said once";
 }

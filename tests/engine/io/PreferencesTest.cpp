@@ -1,5 +1,6 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/DataFolderLock.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
@@ -521,4 +522,47 @@ TEST(DataFolderLock, TwoGamesStartedTogetherNeverBothSaveAndNothingIsLost)
     RecordProperty("runs", runs);
     RecordProperty("turned_away", tally->refused.load());
     Unshare(tally);
+}
+
+// On a full disk a save fails: the file keeps the last save whole, each failure is
+// in the log, and the game is given the reason once, to tell the player.
+TEST(Preferences, ASaveThatCannotBeDoneKeepsTheLastFileAndGivesItsReasonOnce)
+{
+    TempDir dir;
+    Preferences::Open(dir.path);
+    Preferences::SetInt("Level", 3);
+    EXPECT_EQ(Preferences::TakeUnkeptReason(), std::nullopt);
+    Preferences::Close();
+    const int failed = OnAFullDisk([&] {
+        LogCapture log;
+        Preferences::Open(dir.path);
+        if (Preferences::TakeUnkeptReason())
+            return 1;
+        Preferences::SetString("Name", std::string(100, 'x'));
+        Preferences::SetInt("Level", 4);
+        const std::optional<std::string> why = Preferences::TakeUnkeptReason();
+        if (!why ||
+            why->find((dir.path / "preferences.json").string() +
+                      ": the preferences could not be saved: it cannot be written") == std::string::npos)
+            return 2;
+        if (Preferences::TakeUnkeptReason())
+            return 3; // once
+        return log.Errors().size() == 2 ? 0 : 4;
+    });
+    EXPECT_EQ(failed, 0);
+    LogCapture log;
+    Preferences::Open(dir.path);
+    EXPECT_EQ(Preferences::GetInt("Level"), 3);
+    EXPECT_FALSE(Preferences::HasKey("Name"));
+    EXPECT_TRUE(log.Errors().empty());
+    Preferences::Close();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("preferences.json.tmp")) << entry.path();
+
+    dir.Write("a file", "");
+    Preferences::Open(dir.path / "a file" / "roadcrew");
+    const std::optional<std::string> why = Preferences::TakeUnkeptReason();
+    ASSERT_TRUE(why);
+    EXPECT_THAT(*why, HasSubstr("cannot make the preferences folder"));
+    Preferences::Close();
 }
