@@ -14,7 +14,17 @@ ScriptRunner::ScriptRunner(Session& session, std::string script_name)
 bool ScriptRunner::Run(std::istream& script)
 {
     std::string text;
-    for (int number = 1; std::getline(script, text); ++number) {
+    for (int number = 1;; ++number) {
+        if (const ScriptRead read = ReadScriptText(script, text); read != ScriptRead::Line) {
+            if (read == ScriptRead::End)
+                return true;
+            failure = name + ":" + std::to_string(number) + ": " +
+                      (read == ScriptRead::TooLong
+                           ? "the line runs past the " + std::to_string(kMaxScriptLineBytes) +
+                                 " bytes a line may have"
+                           : std::string("the script cannot be read from this line on"));
+            return false;
+        }
         const std::optional<ScriptLine> line = ReadScriptLine(number, text);
         if (!line)
             continue;
@@ -30,7 +40,6 @@ bool ScriptRunner::Run(std::istream& script)
         if (quit)
             return true;
     }
-    return true;
 }
 
 ScriptContext ScriptRunner::Context(const ScriptLine& line)

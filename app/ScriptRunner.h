@@ -8,7 +8,8 @@ struct ScriptLine;
 
 // Plays a script against a session: one command a line, `#` starting a word
 // starts a comment. The first failed expectation or bad command stops the run;
-// Failure() then says which line and what was found instead. A script ends at
+// Failure() then says which line and what was found instead. So does a line
+// that cannot be read, or one past a sane length: never taken for the end. A script ends at
 // its last line or at a `quit` line: a run that ends before (the game quits,
 // --quit-after runs out) fails at the first line it did not play, unless that
 // is an `expect-quit` after the game quit.

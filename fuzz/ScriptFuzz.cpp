@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     std::string text;
-    for (int number = 1; std::getline(script, text); ++number) {
+    for (int number = 1; ReadScriptText(script, text) == ScriptRead::Line; ++number) {
         const std::optional<ScriptLine> line = ReadScriptLine(number, text);
         if (!line)
             continue;

@@ -57,3 +57,26 @@ std::optional<ScriptLine> ReadScriptLine(int number, std::string text)
         line.text.pop_back();
     return line;
 }
+
+ScriptRead ReadScriptText(std::istream& in, std::string& text)
+{
+    text.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer)
+        return ScriptRead::Failed;
+    try {
+        // Straight from the buffer: a stream would take a read error for the end.
+        for (bool any = false;; any = true) {
+            const int c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof())
+                return any ? ScriptRead::Line : ScriptRead::End;
+            if (c == '\n')
+                return ScriptRead::Line;
+            if (text.size() == kMaxScriptLineBytes)
+                return ScriptRead::TooLong;
+            text.push_back(static_cast<char>(c));
+        }
+    } catch (const std::exception&) {
+        return ScriptRead::Failed; // a file stream's read error, or no memory left for the line
+    }
+}

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/script/ScriptCommands.h"
+#include "app/script/ScriptLineReader.h"
 #include "engine/core/Controls.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/StaticState.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "tests/support/TempDir.h"
 
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -409,4 +412,63 @@ expect-active /SaveNote true
     EXPECT_EQ(f.Run("click /SaveNote/Panel/Dismiss\nframes 2\nload-scene Menu\nframes 2\nexpect-scene Menu"),
               "");
     EXPECT_EQ(f.session->GetEngine().Scene().FindPath("/SaveNote"), nullptr) << "said once";
+}
+
+namespace {
+// A stream that gives its text, then fails to read, as a disk or a pipe can.
+class FailingBuffer : public std::streambuf
+{
+public:
+    explicit FailingBuffer(std::string text) : text(std::move(text)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (given)
+            throw std::ios_base::failure("the read failed");
+        given = true;
+        setg(text.data(), text.data(), text.data() + text.size());
+        return traits_type::to_int_type(text.front());
+    }
+
+private:
+    std::string text;
+    bool given = false;
+};
+} // namespace
+
+// A read that fails, or a line with no end (/dev/zero), used to end the script
+// as if it were done, and the run passed. It fails, naming the line.
+TEST(ScriptRunner, AScriptThatCannotBeReadFailsNamingTheLine)
+{
+    const std::string longest = "#" + std::string(kMaxScriptLineBytes - 1, 'x');
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<std::istream>()> open;
+        const char* failure; // empty when the script holds
+    };
+    FailingBuffer failing("frames 1\nexpect-scene Menu\n");
+    const Case cases[] = {
+        {"a line too long",
+         [] {
+             return std::make_unique<std::istringstream>("frames 1\n" +
+                                                         std::string(kMaxScriptLineBytes + 1, 'x'));
+         },
+         "test.rcs:2: the line runs past the 1048576 bytes a line may have"},
+        {"/dev/zero", [] { return std::make_unique<std::ifstream>("/dev/zero"); },
+         "test.rcs:1: the line runs past the 1048576 bytes"},
+        {"a read that fails", [&] { return std::make_unique<std::istream>(&failing); },
+         "test.rcs:3: the script cannot be read from this line on"},
+        {"the longest line", [&] { return std::make_unique<std::istringstream>(longest + "\nframes 1"); },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptFixture f;
+        ScriptRunner runner(*f.session, "test.rcs");
+        const std::unique_ptr<std::istream> script = c.open();
+        EXPECT_EQ(runner.Run(*script), *c.failure == 0);
+        EXPECT_THAT(runner.Failure(), HasSubstr(c.failure));
+    }
 }
