@@ -4,12 +4,16 @@
 #include "engine/io/Preferences.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <unistd.h>
 
 #ifndef ROADCREW_VERSION
 #define ROADCREW_VERSION "0.1.0"
@@ -41,6 +45,47 @@ std::string ScriptCommandsHelp()
     for (const ScriptCommand& command : ScriptCommands())
         text.append("  ").append(command.usage).append("\n");
     return text;
+}
+
+// A file the run writes at its end: a folder that is missing or cannot be written
+// to is said now, not after the whole run. Tried by opening it for writing, as
+// --frame-hashes does (a read-only mount refuses even root); a file made by the
+// try is taken away again.
+std::string CanWriteAtTheEnd(const std::string& file)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        return file + " is a folder, not a file";
+    if (const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        !folder.empty() && !std::filesystem::is_directory(folder, error))
+        return file + " cannot be written: there is no folder " + folder.string();
+    const bool existed = std::filesystem::exists(file, error);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return file + " cannot be written (" + std::strerror(errno) + ")";
+    ::close(fd);
+    if (!existed)
+        std::filesystem::remove(file, error);
+    return {};
+}
+
+// FIRST-LAST or one level, counted from 1: nothing else ("-1", "1--2").
+std::optional<std::vector<int>> ReadLevels(std::string_view text)
+{
+    const auto level = [](std::string_view part) -> std::optional<int> {
+        int n = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (part.empty() || part.front() == '-' || error != std::errc() || end != part.data() + part.size() ||
+            n < 1 || n > 10)
+            return std::nullopt;
+        return n;
+    };
+    const size_t dash = text.find('-');
+    const std::optional<int> first = level(text.substr(0, dash));
+    const std::optional<int> last = dash == std::string_view::npos ? first : level(text.substr(dash + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return dash == std::string_view::npos ? std::vector<int>{*first} : std::vector<int>{*first, *last};
 }
 
 } // namespace
@@ -86,7 +131,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         ->check(CLI::Range(0, 9));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
     cli.add_option("--dump-state", options.dump_state,
-                   "Write the state of the run as JSON to FILE at the end");
+                   "Write the state of the run as JSON to FILE at the end")
+        ->check(CanWriteAtTheEnd);
     cli.add_option(
         "--frame-hashes", options.frame_hashes,
         "Write a hash of the state (placements, velocities, play state) after every frame to FILE, "
@@ -127,13 +173,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                      "Play the game through a player's inputs from its first screen, level after "
                      "level, and print a report of each")
             ->excludes("--script", "--check-scenes", monkey);
-    cli.add_option("--levels", options.autoplay_levels,
+    std::string levels;
+    cli.add_option("--levels", levels,
                    "The levels autoplay plays, FIRST-LAST or one, counted from 1 (default 1-10)")
-        ->check(CLI::Range(1, 10))
-        ->expected(1, 2)
-        ->delimiter('-')
+        ->check([](const std::string& text) {
+            return ReadLevels(text) ? std::string() : "expects FIRST-LAST or one level, 1 to 10, not " + text;
+        })
         ->needs(autoplay);
     cli.add_option("--report", options.autoplay_report, "Write autoplay's report as JSON to FILE")
+        ->check(CanWriteAtTheEnd)
         ->needs(autoplay);
     cli.add_option("--steering", options.autoplay_steering, "The steering autoplay chooses in the menu first")
         ->check(CLI::IsMember({"buttons", "tilt", "wheel"}))
@@ -166,6 +214,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     options.host_activity = !no_host;
     options.vsync = !no_vsync;
     options.window_chosen = windowed || options.fullscreen || !resolution.empty();
+    if (!levels.empty())
+        options.autoplay_levels = *ReadLevels(levels);
     if (options.autoplay_levels.front() > options.autoplay_levels.back()) {
         std::cerr << "roadcrew: --levels: the first level comes before the last, not after it\n(see roadcrew "
                      "--help)\n";

@@ -61,6 +61,20 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--autoplay", "--levels", "7-3"}, 2},
         {{"--autoplay", "--levels", "0-3"}, 2},
         {{"--autoplay", "--levels", "1-11"}, 2},
+        {{"--autoplay", "--levels", "-1"}, 2},
+        {{"--autoplay", "--levels", "1--2"}, 2},
+        {{"--autoplay", "--levels", "3-"}, 2},
+        {{"--autoplay", "--levels", "+3"}, 2},
+        {{"--autoplay", "--levels", "3-7-9"}, 2},
+        {{"--autoplay", "--levels", "3 "}, 2},
+        // A file written at the end of the run into a folder that is missing or
+        // cannot be written fails now, not after the whole run.
+        {{"--autoplay", "--report", "/no/such/folder/report.json"}, 2},
+        {{"--autoplay", "--report", "/proc/report.json"}, 2},
+        {{"--autoplay", "--report", "/tmp"}, 2},
+        {{"--dump-state", "/no/such/folder/state.json"}, 2},
+        {{"--dump-state", "/proc/state.json"}, 2},
+        {{"--dump-state", "/tmp"}, 2},
         {{"--autoplay", "--steering", "feet"}, 2},
         {{"--autoplay", "--mistake", "all"}, 2},
         {{"--autoplay", "--input", "pad"}, std::nullopt},
@@ -92,7 +106,9 @@ TEST(CommandLine, ABadValueNamesItsOption)
         const char* option;
     };
     for (const Case& c :
-         {Case{{"--quit-after", "nan"}, "--quit-after"}, Case{{"--script", "/tmp"}, "--script"}}) {
+         {Case{{"--quit-after", "nan"}, "--quit-after"}, Case{{"--script", "/tmp"}, "--script"},
+          Case{{"--dump-state", "/no/such/folder/state.json"}, "/no/such/folder/state.json"},
+          Case{{"--autoplay", "--levels", "1--2"}, "--levels"}}) {
         SCOPED_TRACE(c.option);
         std::vector<const char*> args = c.args;
         args.insert(args.begin(), "roadcrew");
@@ -129,6 +145,9 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(autoplay.autoplay_levels, (std::vector<int>{3, 7}));
     EXPECT_TRUE(autoplay.window_chosen);
     EXPECT_FALSE(autoplay.vsync);
+    Options one;
+    ASSERT_EQ(Parse({"--autoplay", "--levels", "4"}, one), std::nullopt);
+    EXPECT_EQ(one.autoplay_levels, (std::vector<int>{4}));
 
     Options defaults;
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
