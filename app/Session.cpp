@@ -35,6 +35,7 @@ Session::Session(const Options& options)
     Preferences::Open(options.data_dir);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
     HostActivity::SetPresent(options.host_activity); // after the engine: each run starts from defaults
+    Device::SetDocuments(options.assets / "docs");   // the only pages a file link may open
     RegisterEngine();
     RegisterGameComponents();
     scenes = std::make_unique<SceneManager>(engine, options.assets);

@@ -20,6 +20,7 @@ namespace {
 struct DeviceState
 {
     bool opens_links = false;
+    std::filesystem::path documents; // the game's own pages, resolved
     bool quit = false;
     std::vector<std::string> links;
     int vibrations = 0;
@@ -85,6 +86,13 @@ bool Launch(const std::string& link)
     return true;
 }
 
+// Inside the folder by its resolved path: no "..", no link in the folder, leads out.
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    const auto [end, where] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return !folder.empty() && end == folder.end() && where != path.end();
+}
+
 } // namespace
 
 void Device::Register()
@@ -92,10 +100,12 @@ void Device::Register()
     StaticState::Register([] {
         const bool opens = State().opens_links;
         auto vibrator = std::move(State().vibrator);
+        auto documents = std::move(State().documents);
         State() = DeviceState{};
-        // Settings of the front end, not play state.
+        // Settings of the front end and the assets, not play state.
         State().opens_links = opens;
         State().vibrator = std::move(vibrator);
+        State().documents = std::move(documents);
     });
     // The links asked for, the shakes and whether the game asked to quit, in every state dump.
     StateDump::AddSection("device", [] {
@@ -157,13 +167,21 @@ bool Device::OpenLink(std::string_view url)
     return Launch(std::string(url));
 }
 
+void Device::SetDocuments(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    State().documents = std::filesystem::canonical(folder, error);
+    if (error)
+        State().documents.clear();
+}
+
 bool Device::OpenDocument(const std::filesystem::path& file)
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::canonical(file, error);
     const std::string text = path.string();
-    if (error || !std::filesystem::is_regular_file(path, error) || path.extension() != ".html" ||
-        !std::all_of(text.begin(), text.end(), PathCharacter)) {
+    if (error || !Inside(path, State().documents) || !std::filesystem::is_regular_file(path, error) ||
+        path.extension() != ".html" || !std::all_of(text.begin(), text.end(), PathCharacter)) {
         Log::Warning("refused to open {}: not a page of the game's own", file.string());
         return false;
     }

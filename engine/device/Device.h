@@ -25,8 +25,11 @@ public:
     // False (with a warning) when the link is refused or cannot be opened.
     static bool OpenLink(std::string_view url);
     static bool IsOpenableLink(std::string_view url);
-    // A page of the game's own (an existing .html file) as a file:// link.
+    // A page of the game's own (an existing .html file whose resolved path lies
+    // inside the documents folder) as a file:// link.
     static bool OpenDocument(const std::filesystem::path& file);
+    // The game's own pages: the assets' docs folder. None set: no page opens.
+    static void SetDocuments(const std::filesystem::path& folder);
     static void SetOpensLinks(bool open); // the window turns it on
     static const std::vector<std::string>& RequestedLinks();
 

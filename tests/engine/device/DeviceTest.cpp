@@ -53,22 +53,34 @@ TEST(Device, OnlyPlainHttpAndHttpsLinksAreOpened)
     }
 }
 
+// Only a page inside the game's own documents, by its resolved path: neither
+// ".." nor a link in the folder leads to a page elsewhere.
 TEST(Device, OnlyAnExistingPageOfTheGamesOwnOpensAsAFileLink)
 {
     TempDir dir;
     dir.Write("docs/privacy.html", "<p>What we keep</p>");
     dir.Write("docs/run.sh", "reboot");
     dir.Write("docs/odd name.html", "<p></p>");
+    dir.Write("docs/help/controls.html", "<p>Keys</p>");
+    dir.Write("elsewhere/outside.html", "<p>Not ours</p>");
+    dir.Write("docsextra/page.html", "<p>Not ours either</p>");
+    std::filesystem::create_symlink(dir.path / "elsewhere" / "outside.html",
+                                    dir.path / "docs" / "outside.html");
+    std::filesystem::create_symlink(dir.path / "elsewhere", dir.path / "docs" / "more");
     struct Case
     {
         std::string file;
         bool opened;
     };
-    for (const Case& c : {Case{"docs/privacy.html", true}, Case{"docs/../docs/privacy.html", true},
-                          Case{"docs/missing.html", false}, Case{"docs/run.sh", false}, Case{"docs", false},
-                          Case{"docs/odd name.html", false}}) {
+    for (const Case& c :
+         {Case{"docs/privacy.html", true}, Case{"docs/../docs/privacy.html", true},
+          Case{"docs/help/controls.html", true}, Case{"docs/missing.html", false}, Case{"docs/run.sh", false},
+          Case{"docs", false}, Case{"docs/odd name.html", false},
+          Case{"docs/../elsewhere/outside.html", false}, Case{"docs/outside.html", false},
+          Case{"docs/more/outside.html", false}, Case{"docs/../docsextra/page.html", false}}) {
         SCOPED_TRACE(c.file);
         TestScene t;
+        Device::SetDocuments(dir.path / "docs");
         EXPECT_EQ(Device::OpenDocument(dir.path / c.file), c.opened);
         if (c.opened)
             EXPECT_EQ(
@@ -77,6 +89,9 @@ TEST(Device, OnlyAnExistingPageOfTheGamesOwnOpensAsAFileLink)
         else
             EXPECT_TRUE(Device::RequestedLinks().empty());
     }
+    TestScene t;
+    Device::SetDocuments(dir.path / "no such folder");
+    EXPECT_FALSE(Device::OpenDocument(dir.path / "docs/privacy.html")) << "no documents, no pages";
 }
 
 TEST(Device, QuitIsRequestedAndEachRunStartsWithoutIt)
