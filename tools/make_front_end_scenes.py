@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_level_scene import (DARK, REQUIRED_TIME, VEHICLE_INDEX, box, calls, comp, cylinder, dim, fill, focus_panel,
-                              mesh, obj, panel_window, rect, text, write)
+                              mesh, obj, panel_window, rect, tall_rect, text, write)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 TOP, BOTTOM, CENTRE = (0.5, 0), (0.5, 1), (0.5, 0.5)
@@ -65,8 +65,9 @@ def caption(name, value, offset, width=200, font=24, color=(1, 1, 1), anchor=CEN
     return text(name, value, offset, (width, 36), font, color, anchor=anchor)
 
 
-def title(value, offset=(0, 70)):
-    return obj("Title", components=[rect(TOP, (0.5, 0.5), offset, (640, 110)), comp("Image", sprite="panel")],
+def title(value, offset=(0, 70), tall=None):
+    return obj("Title", components=[rect(TOP, (0.5, 0.5), offset, (640, 110)), *([tall] if tall else []),
+                                    comp("Image", sprite="panel")],
                children=[text("Name", value, (0, 4), (600, 100), 56, DARK)])
 
 
@@ -322,7 +323,8 @@ def level_selection_scene():
                 ok_label="/Canvas/Ok/Label")],
                 children=music_and_effects()),
             obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True)], children=[
-                title("Choose a level"),
+                # On an upright screen, narrower and right of the Home button in the corner.
+                title("Choose a level", tall=tall_rect(TOP, (0.5, 0.5), (55, 70), (470, 110))),
                 obj("Levels", components=[rect(CENTRE, (0.5, 0.5), (0, 0), (0, 0)),
                                           comp("Pager", pages=[float(p) for p in pages],
                                                previous="/Canvas/PagePrevious", next="/Canvas/PageNext")],

@@ -396,6 +396,10 @@ TEST(LevelSelection, OkSaysWhichLevelItPlaysAndStandsApartFromTheCards)
                          r.min.y < ok.Max().y)
                 << "Ok overlaps " << other;
         }
+        const Rect title = UiRect::Of(f.At("/Canvas/Title")), home = UiRect::Of(f.At("/Canvas/Back"));
+        EXPECT_FALSE(title.min.x < home.Max().x && home.min.x < title.Max().x && title.min.y < home.Max().y &&
+                     home.min.y < title.Max().y)
+            << "Home covers the title";
 
         f.Get<LevelSelection>("/LevelSelection").ControlsHandling("Ok");
         f.Frame();
