@@ -53,8 +53,13 @@ Session::Session(const Options& options)
     });
     // Last: nothing after it throws, so the destructor always takes it away.
     listener = Log::AddListener([this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Info)
-            game_lines.emplace_back(text);
+        if (level != LogLevel::Info)
+            return;
+        if (game_lines.size() == 2 * kKeptLines) { // let the older half go at once: a line costs nothing more
+            game_lines.erase(game_lines.begin(), game_lines.begin() + kKeptLines);
+            lines_let_go += kKeptLines;
+        }
+        game_lines.emplace_back(text);
     });
 }
 
@@ -87,6 +92,14 @@ void Session::Frame(float seconds)
                       << "\n";
     if (after_frame)
         after_frame();
+}
+
+std::optional<size_t> Session::FindGameLine(size_t from, std::string_view text) const
+{
+    for (size_t i = std::max(from, lines_let_go) - lines_let_go; i < game_lines.size(); ++i)
+        if (game_lines[i].find(text) != std::string::npos)
+            return lines_let_go + i;
+    return std::nullopt;
 }
 
 bool Session::QuitRequested() const

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One run of the game without a window: the preferences, the engine, the scenes
@@ -23,8 +25,15 @@ public:
     ~Session();
 
     Engine& GetEngine() { return engine; }
-    // Every game line of the run so far, from its very first frame.
+    // The run's recent game lines, oldest first: at least the last kKeptLines of
+    // them, the older let go as new ones come (20,000 scene loads kept 20 MB of
+    // lines). A script's expectations look at the lines since their last one,
+    // which the window keeps. Lines are numbered from the run's first.
+    static constexpr size_t kKeptLines = 10'000;
     const std::vector<std::string>& GameLines() const { return game_lines; }
+    size_t GameLineCount() const { return lines_let_go + game_lines.size(); } // every line of the run so far
+    // The number of the first kept line from number `from` on that contains `text`.
+    std::optional<size_t> FindGameLine(size_t from, std::string_view text) const;
     SceneManager& Scenes() { return *scenes; }
     float FrameSeconds() const { return frame; }
     double RunTime() const { return run_time; }
@@ -42,6 +51,7 @@ public:
 private:
     std::unique_ptr<DataFolderLock> data_lock; // first: taken before anything else is built
     std::vector<std::string> game_lines;
+    size_t lines_let_go = 0;
     int listener = -1;
     Engine engine;
     PhysicsWorld physics{engine};

@@ -22,11 +22,8 @@ namespace {
 bool Line(ScriptContext& ctx, bool wanted)
 {
     const std::string text = ctx.Joined();
-    const std::vector<std::string>& log = ctx.GameLines();
-    bool seen = false;
-    for (size_t i = ctx.log_mark; i < log.size() && !seen; ++i)
-        seen = log[i].find(text) != std::string::npos;
-    ctx.log_mark = log.size();
+    const bool seen = ctx.session.FindGameLine(ctx.log_mark, text).has_value();
+    ctx.log_mark = ctx.session.GameLineCount();
     if (wanted && !seen)
         return ctx.Fail("no line containing \"" + text + "\" since the last expectation");
     if (!wanted && seen)

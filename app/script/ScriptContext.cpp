@@ -31,11 +31,6 @@ Scene& ScriptContext::CurrentScene()
     return session.GetEngine().Scene();
 }
 
-const std::vector<std::string>& ScriptContext::GameLines() const
-{
-    return session.GameLines();
-}
-
 bool ScriptContext::Quoted() const
 {
     return line.text.find('"') != std::string::npos;

@@ -44,7 +44,6 @@ public:
 
     // The scene now: a command that runs frames may have crossed a scene load.
     Scene& CurrentScene();
-    const std::vector<std::string>& GameLines() const;
     // Whether the line as written quotes anything: "3" is then text, not a number.
     bool Quoted() const;
     // The arguments from `from` up to, not including, `to`, joined by blanks.

@@ -93,7 +93,7 @@ bool LoadScene(ScriptContext& ctx)
         return ctx.Fail("no scene " + a[0] + " in the build list");
     ctx.Post([build_index] { SceneManager::LoadScene(build_index); });
     // The load took effect at the end of that frame: what came before was the old scene's.
-    ctx.log_mark = ctx.GameLines().size();
+    ctx.log_mark = ctx.session.GameLineCount();
     return true;
 }
 

@@ -41,18 +41,12 @@ bool UntilLog(ScriptContext& ctx)
         --words;
     }
     const std::string text = ctx.Joined(0, words);
-    const std::vector<std::string>& log = ctx.GameLines();
     return Until(
         ctx, limit,
         [&] {
-            for (size_t i = ctx.log_mark; i < log.size(); ++i) {
-                if (log[i].find(text) != std::string::npos) {
-                    ctx.log_mark = i + 1;
-                    return true;
-                }
-            }
-            ctx.log_mark = log.size();
-            return false;
+            const std::optional<size_t> found = ctx.session.FindGameLine(ctx.log_mark, text);
+            ctx.log_mark = found ? *found + 1 : ctx.session.GameLineCount();
+            return found.has_value();
         },
         [&] { return fmt::format("no line containing \"{}\" within {:g} s", text, limit); });
 }

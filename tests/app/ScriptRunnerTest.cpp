@@ -472,3 +472,25 @@ TEST(ScriptRunner, AScriptThatCannotBeReadFailsNamingTheLine)
         EXPECT_THAT(runner.Failure(), HasSubstr(c.failure));
     }
 }
+
+// A long run kept every game line (20,000 scene loads grew it by 20 MB): the
+// session keeps a window of the recent ones, which is what the scripts' waits
+// and expectations look at.
+TEST(Session, KeepsAWindowOfRecentGameLinesEnoughForTheScripts)
+{
+    ScriptFixture f;
+    const size_t logged = 5 * Session::kKeptLines + 7;
+    const size_t before = f.session->GameLineCount();
+    for (size_t i = 0; i < logged; ++i)
+        Log::Info("line {}", i);
+    EXPECT_LE(f.session->GameLines().size(), 2 * Session::kKeptLines);
+    EXPECT_GE(f.session->GameLines().size(), Session::kKeptLines);
+    EXPECT_EQ(f.session->GameLines().back(), "line " + std::to_string(logged - 1));
+    EXPECT_EQ(f.session->GameLineCount(), before + logged);
+    EXPECT_EQ(f.session->FindGameLine(0, "line 3"), std::nullopt) << "let go";
+    EXPECT_EQ(f.session->FindGameLine(0, "line " + std::to_string(logged - 1)), before + logged - 1);
+    EXPECT_EQ(f.Run("expect-log line " + std::to_string(logged - 1) +
+                    "\ncall Greeter.Greet crew\nexpect-log Hello crew\nexpect-no-log Hello crew\n"
+                    "call Greeter.Greet again\nuntil-log \"Hello again\" 1\nexpect-no-log line"),
+              "");
+}
