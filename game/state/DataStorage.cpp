@@ -26,11 +26,12 @@ struct StoredRange
     double (*read)();
 };
 constexpr StoredRange kStoredRanges[] = {
-    {kSound, 0, 1, [] { return double{DataStorage::SoundVolume()}; }},
-    {kMusic, 0, 1, [] { return double{DataStorage::MusicVolume()}; }},
-    {kLevel, 0, kLastLevel, [] { return double{DataStorage::Level()}; }},
-    {kRateUs, 0, 1, [] { return double{DataStorage::Rating()}; }},
-    {kSteering, 0, kSteeringSchemeCount - 1, [] { return double{DataStorage::SteeringSelection()}; }},
+    {kSound, 0, 1, [] { return static_cast<double>(DataStorage::SoundVolume()); }},
+    {kMusic, 0, 1, [] { return static_cast<double>(DataStorage::MusicVolume()); }},
+    {kLevel, 0, kLastLevel, [] { return static_cast<double>(DataStorage::Level()); }},
+    {kRateUs, 0, 1, [] { return static_cast<double>(DataStorage::Rating()); }},
+    {kSteering, 0, kSteeringSchemeCount - 1,
+     [] { return static_cast<double>(DataStorage::SteeringSelection()); }},
 };
 } // namespace
 
