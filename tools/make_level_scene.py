@@ -1272,10 +1272,8 @@ def canvas():
                 text("Label", "Warming up", (0, -30), (230, 50), 28),
                 obj("Track", components=[rect((0.5, 0.5), (0.5, 0.5), (0, 30), (190, 22)),
                                          comp("Image", color=[0.3, 0.3, 0.34, 1], raycast_target=False)], children=[
-                    obj("Bar", scale=(0, 1, 1), components=[
-                        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size=[0, 0], offset=[0, 0],
-                             pivot=[0, 0.5]),
-                        comp("Image", color=[0.3, 0.85, 0.35, 1], raycast_target=False)]),
+                    obj("Bar", components=[rect((0, 0.5), (0, 0.5), (0, 0), (190, 22)),
+                                           comp("Image", color=[0.3, 0.85, 0.35, 1], raycast_target=False)]),
                 ]),
             ]),
         ]),

@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiRect.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/level/GameManager.h"
@@ -61,6 +62,8 @@ void ConstructRoad::Start()
     if (GameObject* events = Find(kEventHandling))
         task_handling = events->GetComponent<TaskHandling>();
     GenerateSkid();
+    if (const UiRect* bar = warm_up_bar.Get())
+        bar_width = bar->size.x;
     if (DataStorage::current_level == kRoadPrintingLevel && mat) {
         if (MeshRenderer* r = slide.Get())
             r->materials.assign(r->materials.empty() ? 1 : r->materials.size(), mat);
@@ -124,10 +127,8 @@ bool ConstructRoad::Stands() const
 
 void ConstructRoad::Update()
 {
-    if (GameObject* bar = warm_up_bar.Get(); bar && warming_since >= 0) {
-        const float done = std::clamp((Time::GameTime() - warming_since) / kReadyDelay, 0.0f, 1.0f);
-        bar->Transform().SetLocalScale({done, 1, 1});
-    }
+    if (UiRect* bar = warm_up_bar.Get(); bar && warming_since >= 0)
+        bar->size.x = bar_width * std::clamp((Time::GameTime() - warming_since) / kReadyDelay, 0.0f, 1.0f);
     if (Stands())
         return;
     Transform& t = Owner().Transform();

@@ -11,6 +11,7 @@ class MeshRenderer;
 class SceneProblems;
 class TaskHandling;
 class Template;
+class UiRect;
 
 // The road printing machine. Its start button plays the start clip and, 3.5 s
 // later (a bar fills meanwhile), shows the hold-to-move control; while that is held the machine creeps
@@ -53,12 +54,13 @@ private:
     Handle<MeshRenderer> slide;
     std::shared_ptr<Material> mat;  // level 4's look for `slide` and the trail
     Handle<GameObject> warm_up;     // shown from the start until the move control comes
-    Handle<GameObject> warm_up_bar; // its x scale runs from 0 to 1 meanwhile
+    Handle<UiRect> warm_up_bar;     // grows from nothing to its full width meanwhile
 
     Handle<GameObject> skid;
     Handle<LineRenderer> line_renderer;
     int index = 0;
     bool move = false;
     float warming_since = -1; // game time of the start, while it warms up
+    float bar_width = 0;      // the warm-up bar's, full
     Handle<TaskHandling> task_handling;
 };

@@ -85,9 +85,11 @@ TEST(ConstructRoad, TheMoveControlShowsThreeAndAHalfSecondsAfterTheStartWhatever
     EXPECT_FALSE(m.Active(kStartControl));
     EXPECT_FALSE(m.Active(std::string(kMachine) + "/Hopper/Load"));
     EXPECT_TRUE(m.Active("/Canvas/ConstructRoadControls/WarmUp")) << "something to watch meanwhile";
+    const GameObject& track = m.At("/Canvas/ConstructRoadControls/WarmUp/Track");
     const GameObject& bar = m.At("/Canvas/ConstructRoadControls/WarmUp/Track/Bar");
     m.Run(1.75f);
-    EXPECT_NEAR(bar.Transform().LocalScale().x, 0.5f, 0.02f) << "half way";
+    EXPECT_NEAR(UiRect::Of(bar).size.x / UiRect::Of(track).size.x, 0.5f, 0.02f) << "half way, drawn so";
+    EXPECT_EQ(UiRect::Of(bar).min.x, UiRect::Of(track).min.x) << "from the left";
     m.Run(1.35f); // the clip is over
     EXPECT_FALSE(m.Get<Animation>(kMachine).IsPlaying());
     EXPECT_FALSE(m.Active(kMoveControl));
