@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stb_image_write.h> // the implementation is in Debian's libstb
 #include <stdexcept>
 
@@ -90,13 +91,19 @@ Window::Settings Window::Settings::Remembered(const std::filesystem::path& file,
         return fallback;
     try {
         const nlohmann::json j = ParseJsonText(contents.text, 2);
-        // Files written before the frame rate was kept have none.
-        if (const auto fps = j.find("max_fps");
-            fps != j.end() && fps->is_number_integer() && *fps >= 0 && *fps <= 1000)
-            fallback.max_fps = fps->get<int>();
-        const glm::ivec2 size(j.at("width").get<int>(), j.at("height").get<int>());
-        if (size.x >= 320 && size.y >= 240 && size.x <= 7680 && size.y <= 4320)
-            fallback.size = size;
+        // A whole number in range, or none: 1.2e81 is no width, and would not fit an int.
+        const auto whole = [&j](const char* key, int low, int high) -> std::optional<int> {
+            const auto it = j.find(key);
+            if (it == j.end() || !it->is_number_integer() || *it < low || *it > high)
+                return std::nullopt;
+            return it->get<int>();
+        };
+        if (const std::optional<int> fps =
+                whole("max_fps", 0, 1000)) // files written before it was kept have none
+            fallback.max_fps = *fps;
+        const std::optional<int> width = whole("width", 320, 7680), height = whole("height", 240, 4320);
+        if (width && height)
+            fallback.size = {*width, *height};
         fallback.fullscreen = j.at("fullscreen").get<bool>();
     } catch (const std::exception&) {
         // Not what this window writes: the defaults, and it is written anew at the end.

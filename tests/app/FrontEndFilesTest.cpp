@@ -63,6 +63,18 @@ TEST(WindowState, AKeptSizeThatIsNoPlainFileGivesTheDefaultsAndOneWarning)
     EXPECT_EQ(read.max_fps, 30);
     EXPECT_EQ(Window::Settings::Remembered(data.path / "none.json", fallback).size, fallback.size);
     EXPECT_TRUE(log.Errors().empty()) << "a file not there yet is no fault";
+
+    // Numbers it does not write: a width past any int, a part of a pixel.
+    for (const char* odd : {R"({"width": 1.2e81, "height": 900, "fullscreen": true, "max_fps": 1e300})",
+                            R"({"width": 1600.5, "height": 900, "fullscreen": true, "max_fps": 30.5})",
+                            R"({"width": 18446744073709551615, "height": 900, "fullscreen": true})"}) {
+        SCOPED_TRACE(odd);
+        data.Write("window.json", odd);
+        const Window::Settings kept = Window::Settings::Remembered(data.path / "window.json", fallback);
+        EXPECT_EQ(kept.size, fallback.size);
+        EXPECT_EQ(kept.max_fps, fallback.max_fps);
+        EXPECT_TRUE(kept.fullscreen) << "what it can use, it takes";
+    }
 }
 
 // SDL would read the file itself, whatever it is: a FIFO held start-up and a
