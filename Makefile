@@ -81,9 +81,12 @@ format-check: deps
 
 # The fuzz targets, built with clang and libFuzzer. Each runs over a copy of its
 # corpus in build/fuzz, so what it learns stays out of the tree; a crash, leak or
-# sanitizer report stops it and leaves the input in build/fuzz/findings.
-FUZZ_TARGETS := scene_reader_fuzz preferences_fuzz script_fuzz
+# sanitizer report (undefined behaviour too: FUZZ_ENV) stops it and leaves the
+# input in build/fuzz/findings.
+FUZZ_TARGETS := scene_reader_fuzz preferences_fuzz script_fuzz keymap_fuzz window_state_fuzz \
+                wav_header_fuzz png_header_fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 build-fuzz: deps
 	@tools/install-deps.sh $(TEST_PACKAGES)
@@ -99,7 +102,7 @@ fuzz: build-fuzz
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  echo "== $$t, $(FUZZ_SECONDS) s"; \
 	  $(call fuzz_corpus,$$t); \
-	  build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  $(FUZZ_ENV) build/fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t; \
 	done
 
@@ -108,7 +111,7 @@ fuzz-check: build-fuzz
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  echo "== $$t"; \
 	  $(call fuzz_corpus,$$t); \
-	  build/fuzz/fuzz/$$t -runs=2000 -seed=1 -print_final_stats=1 \
+	  $(FUZZ_ENV) build/fuzz/fuzz/$$t -runs=2000 -seed=1 -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t; \
 	done
 

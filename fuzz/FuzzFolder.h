@@ -5,14 +5,15 @@
 #include <string_view>
 #include <unistd.h>
 
-// A folder of this process's own under the temporary folder, emptied for each
-// input and removed when the process ends.
+// A folder of this process's own, emptied for each input and removed when the
+// process ends. In memory (/dev/shm) where there is one: a target that saves
+// files, the preferences say, flushes them to disk at every save, and on a disk
+// that takes most of the run.
 class FuzzFolder
 {
 public:
     explicit FuzzFolder(std::string_view name)
-        : path(std::filesystem::temp_directory_path() /
-               ("roadcrew-fuzz-" + std::string(name) + "-" + std::to_string(getpid())))
+        : path(InMemory() / ("roadcrew-fuzz-" + std::string(name) + "-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(path);
     }
@@ -39,4 +40,12 @@ public:
     }
 
     const std::filesystem::path path;
+
+private:
+    static std::filesystem::path InMemory()
+    {
+        std::error_code error;
+        return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path();
+    }
 };

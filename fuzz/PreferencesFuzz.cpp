@@ -1,5 +1,7 @@
 // Opens one text as the preference store, reads keys of each type, writes one
-// and closes. A bad store file is set aside and the defaults used; none may crash.
+// and closes. A bad store file, or a value outside its key's range, is set aside
+// and the defaults used; none may crash. The folder is in memory (FuzzFolder), so
+// the saves' flushes cost next to nothing.
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "fuzz/FuzzFolder.h"
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool quiet = [] {
         Log::SetEcho(false);
         Log::SetLevel(LogLevel::Error);
+        Preferences::SetRange("Level", 0, 9); // as the game gives its keys' ranges
+        Preferences::SetRange("Music", 0, 1);
         return true;
     }();
     (void)quiet;
