@@ -15,7 +15,9 @@ Rect UiRect::ScreenRect() const
 {
     const GameObject* parent = Owner().Parent();
     const Rect frame = parent ? Of(*parent) : Rect{glm::vec2(0), Screen::Size()};
+    // Its own scale grows it about its pivot; where the pivot sits is scaled only by what it is on.
     const float scale = ScaleOf(Owner());
+    const float placing = parent ? ScaleOf(*parent) : 1.0f;
     const TallRect* tall = TallRect::Applies() ? Owner().GetComponent<TallRect>() : nullptr;
     if (tall && !tall->Enabled())
         tall = nullptr;
@@ -24,11 +26,11 @@ Rect UiRect::ScreenRect() const
     const glm::vec2 span = frame.size * (high - low);
     const glm::vec2 reference = frame.min + frame.size * (low + (high - low) * pivot_used);
     const glm::vec2 extent = span + (tall ? tall->size : size) * scale;
-    glm::vec2 at = reference + (tall ? tall->offset : offset) * scale - extent * pivot_used;
+    glm::vec2 at = reference + (tall ? tall->offset : offset) * placing - extent * pivot_used;
     // The transform's local position moves it too, y up as in the world, as a
     // strip of buttons is slid sideways to a page. Most objects have none.
     if (const glm::vec3 moved = Owner().Transform().LocalPosition(); moved.x != 0 || moved.y != 0)
-        at += glm::vec2(moved.x, -moved.y) * (parent ? ScaleOf(*parent) : 1.0f);
+        at += glm::vec2(moved.x, -moved.y) * placing;
     return {at, extent};
 }
 

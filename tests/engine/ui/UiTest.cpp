@@ -176,6 +176,14 @@ TEST(UiLayout, AScaledObjectShrinksAboutItsPivotWithEverythingOnItAndThePointerF
     box.Transform().SetLocalScale({0, 0, 1});
     f.Click(child.Centre());
     EXPECT_EQ(f.panel.calls.size(), 1u) << "shrunk to nothing, it takes no press";
+
+    // A button that pulses grows and shrinks where it stands, not toward its parent's middle.
+    box.Transform().SetLocalScale({1, 1, 1});
+    for (const float pulse : {0.8f, 1.15f}) {
+        inside.Owner().Transform().SetLocalScale({pulse, pulse, 1});
+        EXPECT_EQ(UiRect::Of(inside.Owner()).Centre(), glm::vec2(640 + 100, 360)) << pulse;
+        EXPECT_EQ(UiRect::Of(inside.Owner()).size, glm::vec2(100 * pulse)) << pulse;
+    }
 }
 
 TEST(UiPointer, APressReachesTheTopmostActiveInteractableControlOnly)
