@@ -69,6 +69,8 @@ void TaskHandling::TaskExecute(TaskType task)
 {
     current_task = Task::Current();
     if (task == TaskType::RepairRoad || task == TaskType::Excavator) {
+        if (TextHandling* text = text_handling.Get())
+            text->TaskTextShow(-1); // the line that led here is done with
         if (GameManager* m = manager.Get())
             m->VehicleControl(false);
         if (VehicleControl* v = vehicle_control.Get())

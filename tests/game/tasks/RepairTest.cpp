@@ -290,8 +290,9 @@ TEST(RoadRepair, AMinorRepairRunsItsTimelineAndCompletesTheLevel)
     Repair r(0); // minor, square
     r.PlaceBefore(12);
     ASSERT_TRUE(r.DriveIn());
-    // At once: no driving controls, brakes on, the camera gliding.
+    // At once: no driving controls, brakes on, the camera gliding, the line that led here gone.
     EXPECT_FALSE(r.Active("/Canvas/VehicleControls"));
+    EXPECT_FALSE(r.Active("/Canvas/TaskText"));
     EXPECT_FLOAT_EQ(r.Wheels().brake, 1);
     r.Frame();
     EXPECT_FALSE(r.Get<CameraRig>("/Camera").Enabled());
