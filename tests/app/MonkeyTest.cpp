@@ -21,10 +21,8 @@ struct MonkeyRun
     Options options;
     std::unique_ptr<Monkey> monkey;
 
-    explicit MonkeyRun(uint32_t seed, const std::string& stored = "")
+    explicit MonkeyRun(uint32_t seed)
     {
-        if (!stored.empty())
-            data.Write("preferences.json", stored);
         options.headless = true;
         options.assets = ROADCREW_ASSETS_DIR;
         options.data_dir = data.path;
@@ -57,7 +55,9 @@ TEST(Monkey, TheSameSeedPlaysTheSameGame)
 TEST(Monkey, ABrokenRuleStopsTheRunNamingIt)
 {
     {
-        MonkeyRun run(1, R"({"Level": 42})");
+        // Stored so by the game itself: the store drops one the file holds as it reads it.
+        MonkeyRun run(1);
+        Preferences::SetInt("Level", 42);
         EXPECT_FALSE(run.monkey->Run(5));
         EXPECT_THAT(run.monkey->Failure(), HasSubstr("event 1: Level is 42, outside 0 to 9"));
     }
