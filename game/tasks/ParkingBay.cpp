@@ -47,11 +47,16 @@ glm::vec3 ParkingBay::WayIn(glm::vec3 from) const
     return glm::distance(from, entry) > to_middle + 1 ? entry : bay.Position();
 }
 
+bool ParkingBay::Standing() const
+{
+    const VehicleController* controller = vc.Get();
+    return controller && std::abs(controller->Speed()) < kStandsBelow;
+}
+
 bool ParkingBay::FacesTheWrongWay() const
 {
     const GameObject* v = vehicle.Get();
-    const VehicleController* controller = vc.Get();
-    if (!v || !controller || std::abs(controller->Speed()) >= kStandsBelow)
+    if (!v || !Standing())
         return false;
     const Transform& bay = Owner().Transform();
     const glm::vec3 at = bay.InverseTransformPoint(v->Transform().Position());
@@ -74,8 +79,8 @@ void ParkingBay::LateUpdate()
     }
     if (FacesTheWrongWay())
         ShowHint(kTurnAround);
-    else if (!parked_once && ends > 0)
-        ShowHint(ends == 2 ? kBothEndsIn : kOneEndIn);
+    else if (ends > 0 && (!parked_once || Standing()))
+        ShowHint(ends == 2 ? kBothEndsIn : kOneEndIn); // the first time, or when the driver waits on it
     else
         ShowHint(-1);
 }

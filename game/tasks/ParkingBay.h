@@ -17,9 +17,9 @@ class VehicleController;
 // is in, green with both ends in. The arrow painted in it points the way in:
 // the vehicle parks facing its front edge. A hint in the task text's box (in
 // place of its line, given back after) explains the colours until the player
-// has parked once, and says to turn around while the vehicle stands in the bay
-// facing the wrong way. Its beacon's mast shows from afar only. Lives on the
-// zone, beside its triggers.
+// has parked once, and after that while the vehicle stands with an end in; it
+// says to turn around while the vehicle stands in the bay facing the wrong way.
+// Its beacon's mast shows from afar only. Lives on the zone, beside its triggers.
 class ParkingBay final : public Component
 {
 public:
@@ -52,6 +52,7 @@ private:
     static constexpr float kStandsBelow = 4; // km/h: as still as parking asks
     static constexpr float kBeaconFrom = 30; // m: nearer, the camera shows only a piece of the mast
 
+    bool Standing() const; // the vehicle, as still as parking asks
     bool FacesTheWrongWay() const;
     void ShowHint(int index);
 

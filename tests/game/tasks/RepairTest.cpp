@@ -212,6 +212,34 @@ TEST(Parking, TheBaySaysWhatItsColoursMeanTheFirstTimeAndToTurnAroundWhenFacingT
     EXPECT_EQ(r.TaskText(), job) << "the hint goes with the bay";
 }
 
+TEST(Parking, OnceParkedTheColoursAreSaidOnlyToADriverWhoStandsWithAnEndIn)
+{
+    const std::string one_end = "Orange: one end is in. Drive on to turn it green.";
+    {
+        SCOPED_TRACE("driving in");
+        Repair r(0);
+        r.Get<ParkingBay>(r.Site() + "/Parking0").Parked(); // as if at an earlier site
+        r.PlaceBefore(12);
+        r.Bridge().VelocityInput(1);
+        bool said = false;
+        for (int frame = 0; frame < 60 * 4 && ParkingHandling::count == 0; ++frame) {
+            r.Frame();
+            said = said || r.TaskText() == one_end;
+        }
+        r.Frame();
+        EXPECT_EQ(ParkingHandling::count, 1);
+        EXPECT_FALSE(said || r.TaskText() == one_end);
+    }
+    {
+        SCOPED_TRACE("standing");
+        Repair r(0);
+        r.Get<ParkingBay>(r.Site() + "/Parking0").Parked();
+        r.PlaceBefore(1.9f); // its front end in, its back end still out
+        ASSERT_EQ(ParkingHandling::count, 1);
+        EXPECT_EQ(r.TaskText(), one_end);
+    }
+}
+
 TEST(Parking, TheBeaconsMastShowsFromAfarOnly)
 {
     Repair r(0);
