@@ -2,17 +2,22 @@
 // pressed looks, the pause, resume, retry, home and next buttons, the menus' play,
 // settings, help, exit, more-games and page buttons, level buttons, the
 // lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
-// icons, dialog panels, the slider, the minimap frame and the player's arrow on it. Shapes are signed
-// distance fields, so edges are smooth at any size. Run with `make sprites`.
+// icons, dialog panels, the slider, the minimap frame and the player's arrow on it, and the town's
+// street name plates. Shapes are signed distance fields, so edges are smooth at any size; text is set
+// in DejaVu Sans with stb_truetype. Run with `make sprites`.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h> // the implementation is in Debian's libstb
+#include <stb_image_write.h> // the implementations are in Debian's libstb
+#include <stb_truetype.h>
 
 namespace {
 
@@ -109,13 +114,20 @@ struct Picture
                 const float t = static_cast<float>(y) / static_cast<float>(h - 1);
                 const Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
                              top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
-                const float a = cover * c.a;
-                float* p = &px[static_cast<size_t>((y * w + x) * 4)];
-                p[0] = c.r * a + p[0] * (1 - a);
-                p[1] = c.g * a + p[1] * (1 - a);
-                p[2] = c.b * a + p[2] * (1 - a);
-                p[3] = a + p[3] * (1 - a);
+                Blend(x, y, cover, c);
             }
+    }
+    // Paints `colour` over pixel (x, y), covering `cover` of it.
+    void Blend(int x, int y, float cover, Rgba colour)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        const float a = cover * colour.a;
+        float* p = &px[static_cast<size_t>((y * w + x) * 4)];
+        p[0] = colour.r * a + p[0] * (1 - a);
+        p[1] = colour.g * a + p[1] * (1 - a);
+        p[2] = colour.b * a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
     }
     void Fill(const Shape& shape, Rgba colour, float soften = 1) { Fill(shape, colour, colour, soften); }
 
@@ -337,12 +349,118 @@ Picture AppIcon(int size)
     return p;
 }
 
+// The game's typeface, which fonts-dejavu-core installs where the game reads it too.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Text set with stb_truetype: measured and painted at an em of `pixels`, kerned.
+class Typeface
+{
+public:
+    // False, having said what is missing, when the font cannot be read.
+    bool Load(const char* file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        ttf.assign(std::istreambuf_iterator<char>(in), {});
+        if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+            std::fprintf(stderr, "cannot read the font %s: install the Debian package fonts-dejavu-core\n",
+                         file);
+            return false;
+        }
+        return true;
+    }
+    float Width(const std::string& text, float pixels) const
+    {
+        float x = 0;
+        Walk(text, pixels, [&](int, float at) { x = at; });
+        return x;
+    }
+    // Capital letters' height: the letter H's.
+    float CapHeight(float pixels) const
+    {
+        int x0, y0, x1, y1;
+        stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1);
+        return static_cast<float>(y1) * stbtt_ScaleForMappingEmToPixels(&info, pixels);
+    }
+    // Paints `text` from `origin`, the left end of its baseline.
+    void Write(Picture& p, const std::string& text, V2 origin, float pixels, Rgba colour) const
+    {
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, pixels);
+        std::vector<unsigned char> coverage;
+        Walk(text, pixels, [&](int glyph, float pen) {
+            if (glyph < 0)
+                return;
+            const float x = origin.x + pen, shift = x - std::floor(x);
+            int x0, y0, x1, y1;
+            stbtt_GetCodepointBitmapBoxSubpixel(&info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0)
+                return;
+            coverage.assign(static_cast<size_t>(w * h), 0);
+            stbtt_MakeCodepointBitmapSubpixel(&info, coverage.data(), w, h, w, scale, scale, shift, 0, glyph);
+            const int left = static_cast<int>(std::floor(x)) + x0,
+                      top = static_cast<int>(std::lround(origin.y)) + y0;
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col)
+                    if (const unsigned char c = coverage[static_cast<size_t>(row * w + col)])
+                        p.Blend(left + col, top + row, c / 255.0f, colour);
+        });
+    }
+
+private:
+    // Calls `glyph(code point, pen position)` for each character in turn, then `glyph(-1, width)`.
+    void Walk(const std::string& text, float pixels, const std::function<void(int, float)>& glyph) const
+    {
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, pixels);
+        float pen = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int c = static_cast<unsigned char>(text[i]);
+            glyph(c, pen);
+            int advance, bearing;
+            stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+            pen += advance * scale;
+            if (i + 1 < text.size())
+                pen +=
+                    stbtt_GetCodepointKernAdvance(&info, c, static_cast<unsigned char>(text[i + 1])) * scale;
+        }
+        glyph(-1, pen);
+    }
+
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info{};
+};
+
+// The town's streets, as their name plates spell them.
+const std::vector<std::string> kStreetNames = {"South Street", "Main Street",   "North Street",
+                                               "West Avenue",  "Centre Avenue", "East Avenue"};
+const Rgba kSignGreen{0.05f, 0.36f, 0.22f};
+
+// A street's name plate: white letters on green inside a white rim, as big as the longest name
+// allows, so every plate's letters are of one size. Opaque: the town is drawn without blending.
+Picture StreetSign(const Typeface& type, const std::string& name, float pixels)
+{
+    Picture p(720, 128);
+    p.Fill(RoundBox({360, 64}, {360, 64}, 0), Shade(kSignGreen, 1.1f), Shade(kSignGreen, 0.9f));
+    p.Fill(Cut(RoundBox({360, 64}, {352, 56}, 14), RoundBox({360, 64}, {346, 50}, 10)), kWhite);
+    const float width = type.Width(name, pixels), cap = type.CapHeight(pixels);
+    // Written round a small circle too, which thickens the strokes: thin ones fade to green from afar.
+    const V2 origin{360 - width / 2, 64 + cap / 2};
+    type.Write(p, name, origin, pixels, kWhite);
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 4;
+        type.Write(p, name, origin + V2{std::cos(a), std::sin(a)} * (pixels * 0.025f), pixels, kWhite);
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
     const std::filesystem::path icons = argc > 2 ? argv[2] : "packaging/icons";
+    Typeface type;
+    if (!type.Load(kFontFile))
+        return 1;
     std::filesystem::create_directories(folder);
     for (int size : {64, 128, 256}) {
         std::filesystem::create_directories(icons / std::to_string(size));
@@ -520,6 +638,16 @@ int main(int argc, char** argv)
                   Shade(promoted[i].first, 0.8f));
         Glyph(icon, promoted[i].second({80, 80}, 160), false);
         icon.Save(folder / ("icon_" + std::to_string(i) + ".png"));
+    }
+    // Street name plates, named after their street: sign_main_street.png.
+    float sign_pixels = 90;
+    for (const std::string& name : kStreetNames) // the longest name fills its plate between the rims
+        sign_pixels = std::min(sign_pixels, 90 * 640 / type.Width(name, 90));
+    for (const std::string& name : kStreetNames) {
+        std::string file = "sign_" + name;
+        std::transform(file.begin(), file.end(), file.begin(),
+                       [](char c) { return c == ' ' ? '_' : static_cast<char>(std::tolower(c)); });
+        StreetSign(type, name, sign_pixels).Save(folder / (file + ".png"));
     }
     std::printf("sprites written to %s\n", folder.c_str());
     return 0;
