@@ -3,6 +3,7 @@
 #include "app/window/LineStrips.h"
 #include "app/window/Scenery.h"
 #include "app/window/SpriteAtlas.h"
+#include "engine/render/Minimap.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -13,7 +14,6 @@
 class Scene;
 class Camera;
 class GameObject;
-class Minimap;
 struct Rect;
 struct Color;
 class Sprite;
@@ -56,6 +56,7 @@ private:
     void DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
                    glm::vec3 mask = glm::vec3(0));
     void DrawMinimap(Scene& scene);
+    void DrawMapLabels(const Minimap& map, const Rect& rect, glm::vec3 at); // the roads' names
     // Lines as flat strips facing up (their chunks in view), particles as quads facing the camera.
     void DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up);
     void DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture);
@@ -73,8 +74,9 @@ private:
     void Fill(const Rect& rect, float degrees, const Color& color);
     // A picture from the sprite atlas, or a plain rectangle when it cannot be read.
     void Picture(const Rect& rect, float degrees, const Sprite* sprite, const Color& color);
+    // Text laid out in `rect`, turned `degrees` clockwise about its middle.
     void Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
-               const Color& color);
+               const Color& color, float degrees = 0);
     // Sends the frame's UI: one upload, then a draw call a run of one texture.
     void Flush();
 
@@ -98,6 +100,7 @@ private:
     // The frame gathered, kept from frame to frame for their room.
     const Camera* camera = nullptr;
     const Minimap* minimap = nullptr;
+    std::vector<Minimap::Label> map_labels;
     std::vector<Scenery::Placed> still, moving; // offered to the scenery; drawn alone
     std::vector<const GameObject*> flats;       // with a line or particles, in look-up order
     Scenery scenery;

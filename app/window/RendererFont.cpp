@@ -3,7 +3,9 @@
 #include "engine/ui/UiRect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <glm/trigonometric.hpp>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -71,8 +73,16 @@ float Renderer::Font::Advance(char c) const
     return i >= 0 && i < 96 ? glyphs[i].xadvance : glyphs['?' - 32].xadvance;
 }
 
+float Renderer::Font::Width(const std::string& text, float pixels) const
+{
+    float w = 0;
+    for (const char c : text)
+        w += Advance(c);
+    return w * pixels / kBakedPixels;
+}
+
 void Renderer::Label(const Rect& rect, const std::string& text, float pixels, int alignment, bool wrap,
-                     const Color& color)
+                     const Color& color, float degrees)
 {
     if (!font->loaded)
         return;
@@ -116,6 +126,13 @@ void Renderer::Label(const Rect& rect, const std::string& text, float pixels, in
     int count = 0;
     each_line([&](size_t, size_t) { ++count; });
 
+    // Turned, each glyph turns about its own middle and that middle about the rect's.
+    const glm::vec2 middle = rect.Centre();
+    const float turn = glm::radians(degrees), cs = std::cos(turn), sn = std::sin(turn);
+    auto turned = [&](glm::vec2 p) {
+        const glm::vec2 d = p - middle;
+        return middle + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs); // screen y down: clockwise
+    };
     const float line_height = pixels * 1.2f;
     const int column = alignment % 3, row = alignment / 3;
     float y = rect.min.y + (row == 0   ? 0
@@ -129,8 +146,11 @@ void Renderer::Label(const Rect& rect, const std::string& text, float pixels, in
         for (size_t c = from; c < to; ++c) {
             const int i = static_cast<unsigned char>(text[c]) - 32;
             const stbtt_bakedchar& g = font->glyphs[i >= 0 && i < 96 ? i : '?' - 32];
-            const Rect glyph{{x + g.xoff * k, baseline + g.yoff * k}, {(g.x1 - g.x0) * k, (g.y1 - g.y0) * k}};
-            Quad(glyph, 0, font->texture, color,
+            const glm::vec2 glyph_size{(g.x1 - g.x0) * k, (g.y1 - g.y0) * k};
+            const glm::vec2 glyph_centre =
+                turned(glm::vec2(x + g.xoff * k, baseline + g.yoff * k) + glyph_size * 0.5f);
+            const Rect glyph{glyph_centre - glyph_size * 0.5f, glyph_size};
+            Quad(glyph, degrees, font->texture, color,
                  {g.x0 / float(kAtlas), g.y0 / float(kAtlas / 2), g.x1 / float(kAtlas),
                   g.y1 / float(kAtlas / 2)});
             x += g.xadvance * k;

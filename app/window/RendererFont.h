@@ -15,4 +15,5 @@ struct Renderer::Font
     Font(); // throws std::runtime_error naming the package when the font is not installed
     ~Font();
     float Advance(char c) const;
+    float Width(const std::string& text, float pixels) const; // one line's, at an em of `pixels`
 };
