@@ -22,6 +22,10 @@ REQUIRED_TIME = [180, 200, 220, 300, 150, 240, 260, 320, 280, 300]
 ROAD_HALF = 5.0  # roads are 10 m wide
 STREETS_Z = [-80.0, 0.0, 80.0]  # east-west: South Street, Main Street, North Street
 AVENUES_X = [-100.0, 0.0, 100.0]  # north-south: West Avenue, Centre Avenue, East Avenue
+# The roads' names, as the name plates at the crossings spell them (tools/make_sprites.cpp draws a
+# plate for each) and as the minimap writes them, shorter.
+STREET_NAMES = [("South Street", "South St"), ("Main Street", "Main St"), ("North Street", "North St")]
+AVENUE_NAMES = [("West Avenue", "West Ave"), ("Centre Avenue", "Centre Ave"), ("East Avenue", "East Ave")]
 ROAD_LENGTH = 300.0
 # The work site of each level: a point on a road and which way the road runs.
 SITES = [
@@ -169,6 +173,11 @@ def blocks():
     return obj("Pavements", children=pavements), obj("Buildings", children=buildings)
 
 
+# Lamps stand on two opposite corners of each crossing, this far from both roads' centre lines.
+LAMP_CORNERS = ((1, 1), (-1, -1))
+LAMP_CORNER = ROAD_HALF + 1.2
+
+
 def trees_and_lamps():
     props = []
     n = 0
@@ -185,12 +194,57 @@ def trees_and_lamps():
                 n += 1
     for i, x in enumerate(AVENUES_X):
         for j, z in enumerate(STREETS_Z):
-            for k, (dx, dz) in enumerate(((1, 1), (-1, -1))):
-                props.append(obj(f"Lamp{i}{j}{k}", (x + dx * (ROAD_HALF + 1.2), 0, z + dz * (ROAD_HALF + 1.2)), children=[
+            for k, (dx, dz) in enumerate(LAMP_CORNERS):
+                props.append(obj(f"Lamp{i}{j}{k}", (x + dx * LAMP_CORNER, 0, z + dz * LAMP_CORNER), children=[
                     cylinder("Pole", (0, 2.5, 0), 0.08, 5, "asphalt"),
                     box("Head", (0, 5.05, 0), (0.7, 0.2, 0.4), "marking"),
                 ]))
     return obj("Props", children=props)
+
+
+def sign_material(name):
+    return "sign_" + name.lower().replace(" ", "_")
+
+
+PLATE = (5.0, 0.89)  # a name plate, m: big enough to read from the chase camera as the crossing comes up
+
+
+def name_plate(name, position, yaw, street):
+    """A plate along its road, its name on both faces, so drivers on the crossing road read it from
+    either side; each face is a quad facing out from the board, turned on its face so that its
+    picture stands upright (a picture's top row is a mesh's v = 0)."""
+    width, height = PLATE
+    faces = [obj(side, (0, 0, dz), (0, turn, 180), scale=(width, height, 1),
+                 components=[mesh("Quad", sign_material(street))])
+             for side, dz, turn in (("Front", -0.035, 0), ("Back", 0.035, 180))]
+    return obj(name, position, (0, yaw, 0), children=[
+        box("Board", (0, 0, 0), (width + 0.06, height + 0.06, 0.06), "asphalt"), *faces])
+
+
+def street_signs():
+    """The names of both roads on the lamp posts at each crossing, reaching out over the pavement away
+    from the crossing. A driver coming up to a crossing reads the other road's name across it, on the
+    plate beyond, which no building on the near corner hides."""
+    reach = PLATE[0] / 2 + 0.1  # the plate's inner end at the pole
+    signs = []
+    for i, (x, (avenue, _)) in enumerate(zip(AVENUES_X, AVENUE_NAMES)):
+        for j, (z, (street, _)) in enumerate(zip(STREETS_Z, STREET_NAMES)):
+            for k, (dx, dz) in enumerate(LAMP_CORNERS):
+                signs.append(obj(f"Sign{i}{j}{k}", (x + dx * LAMP_CORNER, 0, z + dz * LAMP_CORNER), children=[
+                    name_plate("Street", (dx * reach, 3.7, 0), 0, street),
+                    name_plate("Avenue", (0, 2.7, dz * reach), 90, avenue),
+                ]))
+    return obj("StreetSigns", children=signs)
+
+
+def street_names():
+    """The roads as the minimap names them: each lies on its road's centre line, its x axis along the
+    road, scaled to the road's length and width."""
+    size = (ROAD_LENGTH, 1, 2 * ROAD_HALF)
+    return obj("StreetNames", children=[
+        *(obj(short, (0, 0, z), scale=size) for z, (_, short) in zip(STREETS_Z, STREET_NAMES)),
+        *(obj(short, (x, 0, 0), (0, 90, 0), scale=size) for x, (_, short) in zip(AVENUES_X, AVENUE_NAMES)),
+    ])
 
 
 # --- the ten levels' work sites --------------------------------------------
@@ -1498,8 +1552,9 @@ def scene():
                 comp("CameraRig", height=7, distance=12),
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90, marker="minimap_player",
-                                            marker_size=12)]),
-            ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), town_wall(),
+                                            marker_size=12, street_names="/StreetNames", label_size=6)]),
+            ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), street_signs(), street_names(),
+            town_wall(),
             obj("Levels", children=[site_layout(k) for k in range(10)]),
             site_patches(),
             worker(),

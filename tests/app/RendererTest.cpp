@@ -15,10 +15,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
+#include <memory>
 #include <new>
+#include <stb_image.h> // the implementation is in Debian's libstb
 
 // Counts what the program allocates, for the test that a frame allocates
 // nothing. Every form is replaced alike, so what one allocates another frees.
@@ -404,5 +409,154 @@ TEST(Renderer, TheMinimapsArrowPointsTheWayItsTargetFaces)
         EXPECT_LT(blue, across * across * 0.3f);
         EXPECT_TRUE(blue_at(ring.Centre() + c.ahead * (across * 0.3f))) << "the arrow's head";
         EXPECT_FALSE(blue_at(ring.Centre() - c.ahead * (across * 0.3f))) << "its notch, behind";
+    }
+}
+
+// A street's name plate in the shipped level, seen square on from either side:
+// its face shows the name as its picture has it, not blank, mirrored or on its
+// head. Each pixel of the face is read as letter (grey to white, however lit)
+// or plate (green), and laid over the picture.
+TEST(Renderer, AStreetNamePlateShowsItsNameTheRightWayRoundOnBothFaces)
+{
+    ShippedScenes shipped;
+    Session& session = shipped.session;
+    SceneManager::LoadScene(5);
+    session.Frame();
+    session.Frame();
+    Scene& scene = session.GetEngine().Scene();
+    GameObject* camera = scene.Find("Camera");
+    ASSERT_TRUE(camera && camera->GetComponent<Camera>());
+    const Camera& view = *camera->GetComponent<Camera>();
+    scene.Find("Canvas")->SetActive(false); // the plate alone
+    int width = 0, height = 0, channels = 0;
+    const std::filesystem::path file =
+        std::filesystem::path(ROADCREW_ASSETS_DIR) / "sprites" / "sign_main_street.png";
+    std::unique_ptr<unsigned char, void (*)(void*)> picture(
+        stbi_load(file.c_str(), &width, &height, &channels, 3), stbi_image_free);
+    ASSERT_TRUE(picture);
+    Renderer renderer(kSize);
+    for (const char* side : {"Front", "Back"}) {
+        SCOPED_TRACE(side);
+        // Main Street's plate on the lamp north-east of its crossing with Centre Avenue.
+        GameObject* face = scene.FindPath(std::string("/StreetSigns/Sign110/Street/") + side);
+        ASSERT_TRUE(face);
+        const glm::vec3 facing = -face->Transform().Forward(); // a quad faces its -z
+        constexpr float kAway = 3;                             // m
+        camera->Transform().SetPosition(face->Transform().Position() + facing * kAway);
+        camera->Transform().SetEulerAngles({0, glm::degrees(std::atan2(-facing.x, -facing.z)), 0});
+        renderer.Draw(scene);
+        const std::vector<unsigned char> pixels = renderer.ReadPixels();
+        auto at = [&](int x, int y) { return &pixels[static_cast<size_t>((y * kSize.x + x) * 4)]; };
+        auto green = [](const unsigned char* p) { return p[1] > 20 && p[1] > p[0] * 2 && p[1] > p[2]; };
+        auto letter = [](const unsigned char* p) {
+            return p[0] > 60 && std::abs(p[0] - p[1]) < 30 && std::abs(p[1] - p[2]) < 30;
+        };
+        // Square on, the face is a rectangle round the middle of the view, as the lens makes it.
+        const float lens = kSize.y / 2.0f / std::tan(glm::radians(view.field_of_view / 2));
+        const glm::vec2 half = glm::vec2(face->Transform().LossyScale()) * 0.5f * (lens / kAway);
+        const glm::ivec2 low = glm::ivec2(glm::vec2(kSize) * 0.5f - half) + 2,
+                         high = glm::ivec2(glm::vec2(kSize) * 0.5f + half) - 2; // clear of its edges
+        ASSERT_GT(high.x - low.x, kSize.x / 2) << "the plate fills most of the view";
+        struct Agreement
+        {
+            int upright = 0, mirrored = 0, flipped = 0, letters = 0, all = 0;
+        } a;
+        auto white = [&](float u, float v) {
+            const int x = std::clamp(static_cast<int>(u * width), 0, width - 1);
+            const int y = std::clamp(static_cast<int>(v * height), 0, height - 1);
+            return picture.get()[(y * width + x) * 3] > 128;
+        };
+        for (int y = low.y; y <= high.y; ++y)
+            for (int x = low.x; x <= high.x; ++x) {
+                const unsigned char* p = at(x, y);
+                if (!green(p) && !letter(p))
+                    continue; // an edge between the two
+                const float u = (x - low.x + 0.5f) / (high.x - low.x + 1),
+                            v = (y - low.y + 0.5f) / (high.y - low.y + 1);
+                const bool shown = letter(p);
+                a.upright += shown == white(u, v);
+                a.mirrored += shown == white(1 - u, v);
+                a.flipped += shown == white(u, 1 - v);
+                a.letters += shown;
+                ++a.all;
+            }
+        EXPECT_GT(a.letters, a.all / 8) << "letters on it";
+        EXPECT_LT(a.letters, a.all / 2) << "on a green plate";
+        EXPECT_GT(a.upright, a.all * 9 / 10);
+        EXPECT_LT(a.mirrored, a.upright - a.all / 10);
+        EXPECT_LT(a.flipped, a.upright - a.all / 10);
+    }
+}
+
+// The minimap writes a road's name along it, white on its dark band: along a
+// street across the map, up an avenue, on the road's line where the map shows
+// it; with no name size, nothing.
+TEST(Renderer, TheMinimapWritesARoadsNameAlongTheRoad)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    t.Object("Camera").AddComponent<Camera>();
+    GameObject& canvas = t.Object("Canvas");
+    canvas.AddComponent<Canvas>().reference_resolution = kSize; // the map as big as in the game
+    GameObject& circle = canvas.CreateChild("MiniMapCircle");
+    circle.AddComponent<UiRect>().size = {200, 200};
+    GameObject& truck = t.Object("Truck");
+    GameObject& names = t.Object("StreetNames");
+    GameObject& road = names.CreateChild("Main St");
+    road.Transform().SetLocalScale({300, 1, 10});
+    Minimap& map = t.Add<Minimap>("MiniMap");
+    map.SetTarget(&truck);
+    map.view_size = 90;
+    map.street_names = names;
+    t.Step();
+    const Rect ring = UiRect::Of(circle);
+    const float metre = ring.size.x / map.view_size; // pixels
+    Renderer renderer(kSize);
+    struct Case
+    {
+        const char* name;
+        float yaw;        // the road's
+        glm::vec3 truck;  // where the map is centred
+        float label_size; // m
+        glm::vec2 line;   // the road's middle line on the screen, from the map's middle: x or y
+        bool up;          // the name reads up the screen
+    };
+    for (const Case c : {Case{"a street to the north", 0, {0, 0, -20}, 6, {0, -20}, false},
+                         Case{"an avenue to the west", 90, {10, 0, 0}, 6, {-10, 0}, true},
+                         Case{"an avenue turned the other way", -90, {10, 0, 0}, 6, {-10, 0}, true},
+                         Case{"no names", 0, {0, 0, -20}, 0, {0, -20}, false}}) {
+        SCOPED_TRACE(c.name);
+        road.Transform().SetEulerAngles({0, c.yaw, 0});
+        truck.Transform().SetPosition(c.truck);
+        map.label_size = c.label_size;
+        renderer.Draw(t.Scene());
+        const std::vector<unsigned char> pixels = renderer.ReadPixels();
+        glm::ivec2 low(kSize), high(-1);
+        int white = 0;
+        for (int y = 0; y < kSize.y; ++y)
+            for (int x = 0; x < kSize.x; ++x) {
+                const unsigned char* p = &pixels[static_cast<size_t>((y * kSize.x + x) * 4)];
+                if (p[0] > 150 && p[1] > 150 && p[2] > 150) { // letters, not the sky's blue
+                    ++white;
+                    low = glm::min(low, glm::ivec2(x, y));
+                    high = glm::max(high, glm::ivec2(x, y));
+                }
+            }
+        if (c.label_size == 0) {
+            EXPECT_EQ(white, 0);
+            continue;
+        }
+        ASSERT_GT(white, 60) << "letters";
+        const glm::vec2 size = high - low, middle = glm::vec2(low + high) * 0.5f - ring.Centre();
+        const glm::vec2 line = c.line * metre;
+        if (c.up) {
+            EXPECT_GT(size.y, size.x * 3);
+            EXPECT_NEAR(middle.x, line.x, 3) << "on the avenue";
+        } else {
+            EXPECT_GT(size.x, size.y * 3);
+            EXPECT_NEAR(middle.y, line.y, 3) << "on the street";
+        }
+        EXPECT_LT(glm::length(glm::vec2(high) - ring.Centre()), ring.size.x / 2);
+        EXPECT_LT(glm::length(glm::vec2(low) - ring.Centre()), ring.size.x / 2) << "inside the circle";
     }
 }
