@@ -1552,7 +1552,7 @@ def scene():
                 comp("CameraRig", height=7, distance=12),
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90, marker="minimap_player",
-                                            marker_size=12, street_names="/StreetNames", label_size=6)]),
+                                            marker_size=16, street_names="/StreetNames", label_size=6)]),
             ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), street_signs(), street_names(),
             town_wall(),
             obj("Levels", children=[site_layout(k) for k in range(10)]),
