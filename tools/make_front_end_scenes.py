@@ -322,7 +322,9 @@ def level_selection_scene():
                 button_press_clip="click",
                 ok_label="/Canvas/Ok/Label")],
                 children=music_and_effects()),
-            obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True)], children=[
+            # The first key shows the frame on the selected level's Play, not on Home in the corner.
+            obj("Canvas", components=[comp("Canvas"), comp("Banner", isBanner=True), focus_panel("Select")],
+                children=[
                 # On an upright screen, narrower and right of the Home button in the corner.
                 title("Choose a level", tall=tall_rect(TOP, (0.5, 0.5), (55, 70), (470, 110))),
                 obj("Levels", components=[rect(CENTRE, (0.5, 0.5), (0, 0), (0, 0)),

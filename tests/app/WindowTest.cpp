@@ -691,11 +691,10 @@ TEST(Window, EveryScreenFromTheConsentPopupToTheLevelIsPlayedWithTheKeysAlone)
     game.Tap(SDLK_RETURN);
     ASSERT_EQ(game.Level().Name(), "LevelSelection");
     EXPECT_FALSE(UiFocus::Shown());
-    EXPECT_EQ(game.Focused(), "Back") << "a new screen starts at its first control, hidden";
+    EXPECT_EQ(game.Focused(), "Select") << "a new screen starts at its safe control, hidden";
     // Ok keeps to the top right corner, under no card.
     for (const auto& [key, to] :
-         {std::pair(SDLK_RIGHT, "Back"), std::pair(SDLK_RIGHT, "Level0"), std::pair(SDLK_RIGHT, "Level1"),
-          std::pair(SDLK_RIGHT, "PageNext"), std::pair(SDLK_RIGHT, "Ok")}) {
+         {std::pair(SDLK_RIGHT, "Select"), std::pair(SDLK_RIGHT, "PageNext"), std::pair(SDLK_RIGHT, "Ok")}) {
         game.Tap(key);
         EXPECT_EQ(game.Focused(), to);
     }
@@ -828,8 +827,9 @@ TEST(Window, TheMenuStartsOnPlayAndLevelSelectionsLastPageKeepsTheFrameOnTheArro
     game.Tap(SDLK_RETURN);
     game.Tap(SDLK_RETURN);
     ASSERT_EQ(game.Level().Name(), "LevelSelection");
+    EXPECT_EQ(game.Focused(), "Select") << "the selected level's Play, not Home";
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 2; ++i) // the first shows the frame
         game.Tap(SDLK_RIGHT);
     ASSERT_EQ(game.Focused(), "PageNext");
     const Pager& pager = *game.Level().FindPath("/Canvas/Levels")->GetComponent<Pager>();
