@@ -282,9 +282,10 @@ def level_button(level):
         # Child 0, the unlock offer, and child 1, the lock: both hidden in the button's own look.
         obj("Offer", active=False, components=[rect(CENTRE, (0.5, 0.5), (0, 0), (220, 220))], children=[
             obj("Shade", components=[fill(), comp("Image", color=[0.1, 0.1, 0.12, 0.45], raycast_target=False)]),
-            obj("Badge", components=[rect(CENTRE, (0.5, 0.5), (0, 40), (90, 90)),
+            obj("Badge", components=[rect(CENTRE, (0.5, 0.5), (0, 28), (80, 80)),
                                      comp("Image", sprite="video_badge", raycast_target=False)]),
-            text("Hint", "Watch to unlock", (0, 95), (220, 30), 22),
+            # The video is a short cut: finishing the level before unlocks it too.
+            text("Hint", f"Finish level {level}, or watch to unlock", (0, 88), (210, 44), 19),
         ]),
         obj("Lock", active=False, components=[fill()], children=[
             obj("Shade", components=[fill(), comp("Image", color=[0.1, 0.1, 0.12, 0.55], raycast_target=False)]),
