@@ -8,10 +8,12 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-void CameraOverlook::Ask(std::span<const glm::vec3> points, float share)
+void CameraOverlook::Ask(std::span<const glm::vec3> points, float share, glm::vec3 face)
 {
     if (points.empty())
         return;
+    face.y = 0;
+    facing = glm::length(face) > 1e-4f ? glm::normalize(face) : glm::vec3(0);
     glm::vec3 low = points.front(), high = points.front();
     for (const glm::vec3& p : points) {
         low = glm::min(low, p);
@@ -37,7 +39,9 @@ CameraOverlook::Placement CameraOverlook::Blend(const Placement& follow, float f
         return follow;
     glm::vec3 heading = follow.aim - follow.position;
     heading.y = 0;
-    heading = glm::length(heading) > 1e-4f ? glm::normalize(heading) : glm::vec3(0, 0, 1);
+    heading = facing != glm::vec3(0)         ? facing
+              : glm::length(heading) > 1e-4f ? glm::normalize(heading)
+                                             : glm::vec3(0, 0, 1);
     const float pitch = glm::radians(kPitch);
     const glm::vec3 down = heading * std::cos(pitch) - glm::vec3(0, std::sin(pitch), 0);
     // Seen from this far, the ball round the points spans kFill of the view's

@@ -44,7 +44,10 @@ public:
     void RequestMode(int mode) { requested = mode; }
     // For this frame's follow: look down on `points` from above, as far as `share`
     // (0 not at all, 1 fully); asked again each frame, it eases in, and out once no longer asked.
-    void Overlook(std::span<const glm::vec3> points, float share) { overlook.Ask(points, share); }
+    void Overlook(std::span<const glm::vec3> points, float share, glm::vec3 facing = glm::vec3(0))
+    {
+        overlook.Ask(points, share, facing);
+    }
     float Overlooking() const { return overlook.Shown(); }
     int Mode() const { return mode; }
     int Requested() const { return requested; }

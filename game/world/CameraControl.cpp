@@ -108,7 +108,9 @@ void CameraControl::Update()
             if (const BoxCollider* body = part.GetComponent<BoxCollider>())
                 AddCorners(*body, overlooked);
     const float gap = HorizontalDistance(at, bay->Transform().Position());
-    rig->Overlook(overlooked, 1 - glm::smoothstep(kParkingNear, kParkingFar, gap));
+    // Facing the bay's way in, so the bay stays square on the screen as the vehicle turns in it.
+    rig->Overlook(overlooked, 1 - glm::smoothstep(kParkingNear, kParkingFar, gap),
+                  bay->Transform().Forward());
 }
 
 void CameraControl::SetHeightDistance()

@@ -135,6 +135,14 @@ TEST(CameraControl, NearTheShownBayTheCameraLooksDownOnTheBayAndTheTruckFromAbov
     for (const glm::vec3& p : v.BayAndTruck())
         EXPECT_TRUE(v.InView(p)) << p.x << " " << p.y << " " << p.z;
 
+    // The truck turned in the bay: the view stays square on the bay, its arrow pointing up the screen.
+    const glm::vec3 square_on = v.Camera().Forward();
+    v.Truck().SetRotation(v.Bay().Rotation() * Transform::FromEuler({0, 25, 0}));
+    v.Run(1);
+    EXPECT_GT(glm::dot(v.Camera().Forward(), square_on), 0.999f);
+    v.Truck().SetRotation(v.Bay().Rotation());
+    v.Run(1);
+
     // Backing away along the road at 9 m/s, it blends back into the follow without a jump.
     glm::vec3 was = v.Camera().Position();
     float most = 0;
