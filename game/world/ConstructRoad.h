@@ -52,9 +52,9 @@ private:
     float scroll_speed = 0.5f;
     Handle<MeshRenderer> rend; // its material's texture scrolls while it moves
     Handle<MeshRenderer> slide;
-    std::shared_ptr<Material> mat;  // level 4's look for `slide` and the trail
-    Handle<GameObject> warm_up;     // shown from the start until the move control comes
-    Handle<UiRect> warm_up_bar;     // grows from nothing to its full width meanwhile
+    std::shared_ptr<Material> mat; // level 4's look for `slide` and the trail
+    Handle<GameObject> warm_up;    // shown from the start until the move control comes
+    Handle<UiRect> warm_up_bar;    // grows from nothing to its full width meanwhile
 
     Handle<GameObject> skid;
     Handle<LineRenderer> line_renderer;
