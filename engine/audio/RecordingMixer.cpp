@@ -7,26 +7,33 @@
 
 void RecordingMixer::Play(int voice, const AudioClip& clip, float volume, bool loop)
 {
-    events.push_back({RunTime(), loop ? "loop" : "play", voice, clip.Name(), volume});
+    Record({RunTime(), loop ? "loop" : "play", voice, clip.Name(), volume});
 }
 
 void RecordingMixer::SetVolume(int voice, float volume)
 {
     const auto playing =
         std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
-    events.push_back({RunTime(), "volume", voice, playing == events.rend() ? "" : playing->clip, volume});
+    Record({RunTime(), "volume", voice, playing == events.rend() ? "" : playing->clip, volume});
 }
 
 void RecordingMixer::Stop(int voice)
 {
     const auto playing =
         std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
-    events.push_back({RunTime(), "stop", voice, playing == events.rend() ? "" : playing->clip, 0});
+    Record({RunTime(), "stop", voice, playing == events.rend() ? "" : playing->clip, 0});
 }
 
 void RecordingMixer::PauseAll(bool paused)
 {
-    events.push_back({RunTime(), paused ? "pause all" : "resume all", 0, "", 0});
+    Record({RunTime(), paused ? "pause all" : "resume all", 0, "", 0});
+}
+
+void RecordingMixer::Record(Event e)
+{
+    if (events.size() == kKept)
+        events.pop_front();
+    events.push_back(std::move(e));
 }
 
 nlohmann::json RecordingMixer::Dump() const

@@ -1,14 +1,17 @@
 #pragma once
 #include "engine/audio/Mixer.h"
 
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
-// The headless mixer: keeps every sound event with its run time, for tests and state dumps.
+// The headless mixer: keeps the sound events with their run times, for tests and
+// state dumps: the most recent kKept of them, so a long run's memory stays bounded.
 class RecordingMixer final : public Mixer
 {
 public:
+    static constexpr size_t kKept = 10000;
+
     struct Event
     {
         double time;      // unscaled seconds of the run
@@ -23,9 +26,11 @@ public:
     void Stop(int voice) override;
     void PauseAll(bool paused) override;
 
-    const std::vector<Event>& Events() const { return events; }
+    const std::deque<Event>& Events() const { return events; }
     nlohmann::json Dump() const;
 
 private:
-    std::vector<Event> events;
+    void Record(Event e);
+
+    std::deque<Event> events;
 };

@@ -4,8 +4,10 @@
 #include "engine/audio/RecordingMixer.h"
 #include "engine/io/AssetRegistry.h"
 #include "tests/support/TempDir.h"
+
 #include "tests/support/TestScene.h"
 #include "tests/support/Wav.h"
+#include <deque>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ struct AudioFixture
         registry = std::make_unique<AssetRegistry>(assets.path);
     }
     std::shared_ptr<AudioClip> Clip(const std::string& name) { return registry->Get<AudioClip>(name); }
-    const std::vector<RecordingMixer::Event>& Events()
+    const std::deque<RecordingMixer::Event>& Events()
     {
         return dynamic_cast<RecordingMixer&>(Mixer::Current()).Events();
     }
@@ -138,4 +140,15 @@ TEST(Audio, PausedGameKeepsItsSoundGoing)
     Time::SetTimeScale(0);
     f.t.Run(0.3f);
     EXPECT_FALSE(f.source.IsPlaying()) << "sound runs in real time";
+}
+
+TEST(Audio, TheHeadlessMixerKeepsOnlyItsMostRecentEvents)
+{
+    AudioFixture f;
+    const std::shared_ptr<AudioClip> click = f.Clip("click");
+    for (size_t i = 0; i < RecordingMixer::kKept + 5; ++i)
+        f.source.PlayOneShot(click, i % 2 ? 0.5f : 1.0f);
+    ASSERT_EQ(f.Events().size(), RecordingMixer::kKept) << "a long run's memory stays bounded";
+    EXPECT_FLOAT_EQ(f.Events().front().volume, 0.5f) << "the oldest went first";
+    EXPECT_EQ(f.Events().back().clip, "click");
 }
