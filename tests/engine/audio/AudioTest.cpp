@@ -4,11 +4,10 @@
 #include "engine/audio/RecordingMixer.h"
 #include "engine/io/AssetRegistry.h"
 #include "tests/support/TempDir.h"
-
 #include "tests/support/TestScene.h"
 #include "tests/support/Wav.h"
-#include <deque>
 
+#include <deque>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
