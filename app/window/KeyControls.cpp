@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
@@ -80,6 +81,13 @@ void KeyControls::LoseFocus(Engine& engine)
 
 void KeyControls::Frame(Engine& engine, float seconds)
 {
+    // A key held before its control came (Up through the printing machine's warm-up)
+    // holds the control once it is there, as a finger kept down on the spot would.
+    for (const auto& [key, names] : keys.press)
+        if (Input::KeyDown(key) && !keys_pressing.contains(key))
+            if (const GameObject* control = FirstPressable(names);
+                control && control->GetComponent<PointerEvents>())
+                PressControl(engine, key, names, true);
     glm::vec3 g = Input::Acceleration();
     g.x += (std::clamp(static_cast<float>(tilt + key_steer) + stick_steer, -1.0f, 1.0f) - g.x) * 0.15f;
     Input::SetAcceleration(g);

@@ -593,6 +593,24 @@ TEST(Window, ThePrintingMachineStartsWithSpaceAndPrintsWhileUpIsHeld)
     EXPECT_EQ(machine.Transform().Position(), stopped) << "let go, it stands";
 }
 
+TEST(Window, UpHeldThroughTheWarmUpPrintsOnceThePrintControlComes)
+{
+    LevelInWindow game(4);
+    const GameObject& machine = *game.Level().FindPath("/Vehicles/RoadPrintingMachine");
+    game.Tap(SDLK_SPACE);
+    game.Key(SDLK_UP, true); // held before there is anything to hold
+    game.Run(200);
+    ASSERT_FALSE(game.Shown("/Canvas/ConstructRoadControls/MoveControl"));
+    const glm::vec3 from = machine.Transform().Position();
+    game.Run(75); // the control comes, the key still held
+    ASSERT_TRUE(game.Shown("/Canvas/ConstructRoadControls/MoveControl"));
+    EXPECT_GT(glm::length(machine.Transform().Position() - from), 1.0f) << "printing without a second press";
+    game.Key(SDLK_UP, false);
+    const glm::vec3 stopped = machine.Transform().Position();
+    game.Run(30);
+    EXPECT_EQ(machine.Transform().Position(), stopped) << "let go, it stands";
+}
+
 TEST(Window, TheLevelIsDrivenWithTheKeys)
 {
     LevelInWindow game;
