@@ -364,12 +364,13 @@ def repair_station(level):
     return [station, zone]
 
 
-# What the bay's outline says, the first time (one end in, both), and to a vehicle that stands in it
-# facing the wrong way.
+# What the bay's outline says, the first time (one end in, both); to a vehicle that stands in it
+# facing the wrong way; and to one coming up to its front end, head on.
 PARKING_HINTS = [
     "Orange: one end is in. Drive on to turn it green.",
     "Green: both ends are in. Now stop to start the job.",
     "Turn around: park facing the way the arrow points.",
+    "The bay is parked in from its other end: go round.",
 ]
 
 

@@ -64,6 +64,18 @@ bool ParkingBay::FacesTheWrongWay() const
     return inside && glm::dot(v->Transform().Forward(), bay.Forward()) < 0;
 }
 
+// Up the bay's own road toward its front end, facing it: it cannot be parked in from there.
+bool ParkingBay::ComesToTheFrontEnd() const
+{
+    const GameObject* v = vehicle.Get();
+    if (!v)
+        return false;
+    const Transform& bay = Owner().Transform();
+    const glm::vec3 at = bay.InverseTransformPoint(v->Transform().Position());
+    const bool ahead = at.z > size.y / 2 && at.z < size.y / 2 + kWarnFrom && std::abs(at.x) < size.x * 2;
+    return ahead && glm::dot(v->Transform().Forward(), bay.Forward()) < -0.5f;
+}
+
 void ParkingBay::LateUpdate()
 {
     const int ends = std::clamp(ParkingHandling::count, 0, 2);
@@ -79,6 +91,8 @@ void ParkingBay::LateUpdate()
     }
     if (FacesTheWrongWay())
         ShowHint(kTurnAround);
+    else if (ComesToTheFrontEnd())
+        ShowHint(kOtherEnd);
     else if (ends > 0 && (!parked_once || Standing()))
         ShowHint(ends == 2 ? kBothEndsIn : kOneEndIn); // the first time, or when the driver waits on it
     else

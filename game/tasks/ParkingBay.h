@@ -18,7 +18,8 @@ class VehicleController;
 // the vehicle parks facing its front edge. A hint in the task text's box (in
 // place of its line, given back after) explains the colours until the player
 // has parked once, and after that while the vehicle stands with an end in; it
-// says to turn around while the vehicle stands in the bay facing the wrong way.
+// says to turn around while the vehicle stands in the bay facing the wrong way,
+// and to go round to the other end to a driver coming up to its front end.
 // Its beacon's mast shows from afar only. Lives on the zone, beside its triggers.
 class ParkingBay final : public Component
 {
@@ -32,6 +33,7 @@ public:
         kOneEndIn = 0,
         kBothEndsIn = 1,
         kTurnAround = 2,
+        kOtherEnd = 3, // coming up to the bay's front end, head on
         kHintCount,
     };
 
@@ -51,9 +53,11 @@ private:
     static constexpr float kApproach = 5;    // m behind the bay's back edge, where the way in starts
     static constexpr float kStandsBelow = 4; // km/h: as still as parking asks
     static constexpr float kBeaconFrom = 30; // m: nearer, the camera shows only a piece of the mast
+    static constexpr float kWarnFrom = 45;   // m ahead of the bay's front end where a head-on driver is told
 
     bool Standing() const; // the vehicle, as still as parking asks
     bool FacesTheWrongWay() const;
+    bool ComesToTheFrontEnd() const;
     void ShowHint(int index);
 
     // Scene data.

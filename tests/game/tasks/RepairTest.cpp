@@ -240,6 +240,31 @@ TEST(Parking, OnceParkedTheColoursAreSaidOnlyToADriverWhoStandsWithAnEndIn)
     }
 }
 
+TEST(Parking, ADriverComingUpToTheBaysFrontEndIsToldToGoRound)
+{
+    Repair r(0);
+    const std::string job = r.TaskText();
+    const glm::vec3 d = r.Heading();
+    struct Case
+    {
+        const char* where;
+        float along; // m ahead of the bay's middle, the way it is parked in
+        bool facing_in;
+        bool told;
+    };
+    for (const Case c : {Case{"20 m past it, coming back head on", 20, false, true},
+                         Case{"20 m past it, driving away", 20, true, false},
+                         Case{"behind it, coming in the right way", -20, true, false},
+                         Case{"far past it", 80, false, false}}) {
+        SCOPED_TRACE(c.where);
+        const glm::vec3 facing = c.facing_in ? d : -d;
+        r.Truck().SetPosition(r.ZoneCentre() + d * c.along + glm::vec3(0, 0.8f, 0));
+        r.Truck().SetRotation(Transform::FromEuler({0, glm::degrees(std::atan2(facing.x, facing.z)), 0}));
+        r.Run(0.5f);
+        EXPECT_EQ(r.TaskText(), c.told ? "The bay is parked in from its other end: go round." : job);
+    }
+}
+
 TEST(Parking, TheBeaconsMastShowsFromAfarOnly)
 {
     Repair r(0);
