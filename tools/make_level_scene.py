@@ -1120,10 +1120,13 @@ def vehicle_controls():
 
 def hint(name, value, offset, size, anchor, active=True, tall=None):
     """A line of advice over the road: light text on a dark backing, readable on any pavement."""
+    # The line fills its backing, wherever the backing is placed on this screen.
     return obj(name, active=active, components=[
         rect(anchor, (0.5, 0.5), offset, size), *([tall] if tall else []),
         comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False),
-    ], children=[text("Text", value, (0, 0), size, 28, (1, 0.9, 0.4))])
+    ], children=[obj("Text", components=[
+        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size=[-12, -4], offset=[0, 0]),
+        comp("Text", text=value, font_size=28, color=[1, 0.9, 0.4], raycast_target=False)])])
 
 
 def tall_rect(anchor, pivot, offset, size):
@@ -1274,9 +1277,10 @@ def canvas():
                                                            raycast_target=False)],
                               children=[text("Label", "", (0, 0), (76, 26), 20)])]),
         ]),
-        obj("TimerBox", components=[rect((0.5, 0), (0.5, 0), (0, 14), (220, 70)),
+        # Top right beside the pause button, clear of the far end of the road, where the site appears.
+        obj("TimerBox", components=[rect((1, 0), (0.5, 0), (-250, 14), (200, 66)),
                                     comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycast_target=False)], children=[
-            text("Timer", "00:00", (0, 0), (220, 70), 44, (1, 0.86, 0.3)),
+            text("Timer", "00:00", (0, 0), (200, 66), 42, (1, 0.86, 0.3)),
         ]),
         # Down the left under the minimap, clear of the road ahead where the site comes into view.
         obj("TaskText", components=[rect((0, 0), (0, 0), (20, 236), (420, 92)),
@@ -1317,8 +1321,9 @@ def canvas():
                     comp("PointerEvents", on_down=calls((MACHINE, "ConstructRoad", "MoveForward", True)),
                          on_up=calls((MACHINE, "ConstructRoad", "MoveForward", False)))],
                     children=[text("Label", "Hold to print", (0, -4), (240, 150), 30)]),
-                hint("FinishHint", "Hold to print the road up to the finish gate.", (0, 185), (640, 50), (0.5, 0),
-                     tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (640, 50))),
+                # Where the task line is (hidden by the start), clear of the machine.
+                hint("FinishHint", "Hold to print the road up to the finish gate.", (230, 282), (420, 92), (0, 0),
+                     tall=tall_rect((0.5, 0), (0.5, 0.5), (0, 330), (680, 80))),
             ]),
             # Where the print control comes, while the machine warms up after its start.
             obj("WarmUp", active=False, components=[
