@@ -1120,13 +1120,10 @@ def vehicle_controls():
 
 def hint(name, value, offset, size, anchor, active=True, tall=None):
     """A line of advice over the road: light text on a dark backing, readable on any pavement."""
-    # The line fills its backing, wherever the backing is placed on this screen.
     return obj(name, active=active, components=[
         rect(anchor, (0.5, 0.5), offset, size), *([tall] if tall else []),
         comp("Image", color=[0.1, 0.1, 0.12, 0.72], raycast_target=False),
-    ], children=[obj("Text", components=[
-        comp("UiRect", anchor_min=[0, 0], anchor_max=[1, 1], size=[-12, -4], offset=[0, 0]),
-        comp("Text", text=value, font_size=28, color=[1, 0.9, 0.4], raycast_target=False)])])
+    ], children=[text("Text", value, (0, 0), size, 28, (1, 0.9, 0.4))])
 
 
 def tall_rect(anchor, pivot, offset, size):
