@@ -78,6 +78,17 @@ struct Pixels
     }
 };
 
+// A left mouse button event at a point of the window, onto SDL's queue.
+void PushMouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
 // A 1280 x 720 window with a canvas and a red button in its middle.
 struct WindowFixture
 {
@@ -156,14 +167,8 @@ TEST(Window, AClickThroughSdlsEventQueueReachesTheButtonsHandler)
 {
     WindowFixture f;
     f.Frame();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 640;
-        e.button.y = 360;
-        SDL_PushEvent(&e);
-    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+        PushMouse(type, 640, 360);
     f.Frame(); // polled: posted to the next frame's input phase
     f.Frame();
     EXPECT_EQ(f.counter.count, 1);
@@ -276,12 +281,7 @@ TEST(Window, WhatThePlayerPressedLastIsTheKeysThePadOrTheScreen)
     SDL_PushEvent(&pad);
     f.Frame();
     EXPECT_EQ(Input::LastUsed(), InputKind::Pad);
-    SDL_Event click{};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = 10;
-    click.button.y = 10;
-    SDL_PushEvent(&click);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     f.Frame();
     EXPECT_EQ(Input::LastUsed(), InputKind::Touch);
 }
@@ -538,14 +538,8 @@ struct PlayedGame : ShippedGame
     void Click(const std::string& path)
     {
         const glm::vec2 at = UiRect::Of(*Level().FindPath(path)).Centre();
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            SDL_PushEvent(&e);
-        }
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+            PushMouse(type, static_cast<int>(at.x), static_cast<int>(at.y));
         Run(2);
     }
 };
