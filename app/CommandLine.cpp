@@ -100,7 +100,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
     cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
     cli.footer(ScriptCommandsHelp());
-    std::string log_level = "info";
+    std::string log_level = "warning";
     std::string data_dir, assets = DefaultAssets();
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)")
@@ -196,8 +196,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                    "pad's buttons and stick alone")
         ->check(CLI::IsMember({"pointer", "keys", "pad"}))
         ->needs(autoplay);
-    cli.add_option("--log-level", log_level, "The least engine message level shown: info, warning or error")
-        ->check(CLI::IsMember({"info", "warning", "error"}));
+    cli.add_option("--log-level", log_level,
+                   "The least level of the log's lines shown: debug (the game's own lines, on standard "
+                   "output), info, warning (the default) or error; scripts see every line whatever is shown")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
 
     try {
         cli.parse(argc, argv);
@@ -223,8 +225,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     }
     if (!resolution.empty())
         std::sscanf(resolution.c_str(), "%d%*c%d", &options.width, &options.height);
-    static const std::map<std::string, LogLevel> kLevels = {
-        {"info", LogLevel::Info}, {"warning", LogLevel::Warning}, {"error", LogLevel::Error}};
+    static const std::map<std::string, LogLevel> kLevels = {{"debug", LogLevel::Debug},
+                                                            {"info", LogLevel::Info},
+                                                            {"warning", LogLevel::Warning},
+                                                            {"error", LogLevel::Error}};
     options.log_level = kLevels.at(log_level);
     return std::nullopt;
 }

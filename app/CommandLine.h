@@ -21,7 +21,7 @@ struct Options
     bool check_scenes = false;
     std::string dump_state;
     std::string frame_hashes; // a file: the state's hash after every frame, one line each
-    LogLevel log_level = LogLevel::Info;
+    LogLevel log_level = LogLevel::Warning;
     bool fullscreen = false;
     int width = 1280, height = 720;
     bool window_chosen = false; // --windowed, --fullscreen or --resolution: not what was kept last time

@@ -53,7 +53,7 @@ Session::Session(const Options& options)
     });
     // Last: nothing after it throws, so the destructor always takes it away.
     listener = Log::AddListener([this](LogLevel level, std::string_view text) {
-        if (level != LogLevel::Info)
+        if (level > LogLevel::Info) // every debug and info line, whatever the terminal shows
             return;
         if (game_lines.size() == 2 * kKeptLines) { // let the older half go at once: a line costs nothing more
             game_lines.erase(game_lines.begin(), game_lines.begin() + kKeptLines);

@@ -20,11 +20,11 @@ desktop-file-validate "$prefix/share/applications/roadcrew.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.roadcrew.Roadcrew.metainfo.xml"
 cd "$elsewhere"
 "$prefix/bin/roadcrew" --version | grep -q '^roadcrew [0-9]'
-"$prefix/bin/roadcrew" --headless --level 0 --quit-after 2 --data-dir "$elsewhere/data" >out.txt
+"$prefix/bin/roadcrew" --headless --level 0 --quit-after 2 --log-level debug --data-dir "$elsewhere/data" >out.txt
 grep -q 'Game Manager 0' out.txt
 # It read the installed assets, not the source tree's: with its level scene gone it cannot play.
 rm "$prefix/share/roadcrew/scenes/level.json"
-"$prefix/bin/roadcrew" --headless --level 0 --quit-after 2 --data-dir "$elsewhere/data" >out.txt 2>&1 || true
+"$prefix/bin/roadcrew" --headless --level 0 --quit-after 2 --log-level debug --data-dir "$elsewhere/data" >out.txt 2>&1 || true
 if grep -q 'Game Manager 0' out.txt; then
   echo "the installed game played without its own level scene" >&2
   exit 1

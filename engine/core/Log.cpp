@@ -16,7 +16,7 @@ struct LogState
     int next_id = 1;
     int mute = 0; // captures in force
     bool echo = true;
-    LogLevel level = LogLevel::Info;
+    LogLevel level = LogLevel::Warning;
     std::shared_ptr<spdlog::logger> engine;
 };
 
@@ -47,13 +47,20 @@ bool Writes(LogLevel level)
 
 } // namespace
 
-void Log::Info(std::string_view text)
+void Log::Debug(std::string_view text)
 {
-    Notify(LogLevel::Info, text);
-    if (State().echo && Writes(LogLevel::Info)) {
+    Notify(LogLevel::Debug, text);
+    if (State().echo && Writes(LogLevel::Debug)) {
         const double time = Engine::Exists() ? Engine::Current().Clock().game_time : 0.0;
         fmt::print(stdout, "[{:8.3f}] {}\n", time, text);
     }
+}
+
+void Log::Info(std::string_view text)
+{
+    Notify(LogLevel::Info, text);
+    if (Writes(LogLevel::Info))
+        State().engine->info("{}", text);
 }
 
 void Log::Warning(std::string_view text)
@@ -92,11 +99,16 @@ void Log::SetLevel(LogLevel level)
     State().level = level;
 }
 
+LogLevel Log::Level()
+{
+    return State().level;
+}
+
 LogCapture::LogCapture()
 {
     ++State().mute;
     id = Log::AddListener([this](LogLevel level, std::string_view text) {
-        (level == LogLevel::Info ? lines : errors).emplace_back(text);
+        (level <= LogLevel::Info ? lines : errors).emplace_back(text);
     });
 }
 

@@ -8,22 +8,29 @@
 
 enum class LogLevel
 {
-    Info,    // the game's own debug lines
-    Warning, // engine warnings
+    Debug,   // the game's own debug lines
+    Info,    // what a player may like to know (a pad plugged in)
+    Warning, // something is not as it should be, and the game plays on
     Error    // engine errors
 };
 
-// The game's debug lines (one information level, one line per call) go to
-// standard output with the game time in front; engine warnings and errors go
-// through spdlog to standard error. Listeners see every line without its prefix:
+// The game's debug lines go to standard output with the game time in front; the
+// other levels go through spdlog to standard error with their level's name. Only
+// lines at the level set or above are written out (warnings and errors unless
+// told), but listeners see every line without its prefix, whatever is written:
 // tests capture them and scripts wait for them.
 class Log
 {
 public:
+    static void Debug(std::string_view text);
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
 
+    template <class... Args> static void Debug(fmt::format_string<Args...> format, Args&&... args)
+    {
+        Debug(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    }
     template <class... Args> static void Info(fmt::format_string<Args...> format, Args&&... args)
     {
         Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
@@ -41,10 +48,11 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
 
-    // Game lines on standard output; on by default.
+    // Debug lines on standard output, when their level is written; on by default.
     static void SetEcho(bool echo);
-    // The least level written out (listeners see everything).
+    // The least level written out, warnings unless told (listeners see everything).
     static void SetLevel(LogLevel level);
+    static LogLevel Level();
 };
 
 // Collects every line logged while it exists, and keeps them off the terminal.
@@ -56,7 +64,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& Lines() const { return lines; }   // game lines
+    const std::vector<std::string>& Lines() const { return lines; }   // debug and info lines
     const std::vector<std::string>& Errors() const { return errors; } // warnings and errors
     bool Contains(std::string_view text) const;
     bool HasErrorContaining(std::string_view text) const;

@@ -19,49 +19,49 @@ template <class... Args> void Ask(std::string_view method, Args... args)
 
 void AdvertisingSystem::ADShowTable()
 {
-    Log::Info("ADShowTable");
+    Log::Debug("ADShowTable");
     Ask("ADShowTable");
 }
 
 void AdvertisingSystem::ADShowNative()
 {
-    Log::Info("ADShowNative---");
+    Log::Debug("ADShowNative---");
     Ask("ADShowNative");
 }
 
 void AdvertisingSystem::ShowCpVideoAd()
 {
-    Log::Info("ShowCpVideoAd---");
+    Log::Debug("ShowCpVideoAd---");
     Ask("ShowCpVideoAd");
 }
 
 void AdvertisingSystem::ADShowNativeCall()
 {
-    Log::Info("ADShowNativeCall");
+    Log::Debug("ADShowNativeCall");
     Ask("ADShowNativeCall");
 }
 
 void AdvertisingSystem::ADShowQuit()
 {
-    Log::Info("ADShowQuit");
+    Log::Debug("ADShowQuit");
     Ask("ADShowQuit");
 }
 
 void AdvertisingSystem::ADShowMoreExciting()
 {
-    Log::Info("ADShowMoreExciting");
+    Log::Debug("ADShowMoreExciting");
     Ask("ADShowMoreExciting");
 }
 
 void AdvertisingSystem::ADShowMobileType()
 {
-    Log::Info("ADShowMobileType");
+    Log::Debug("ADShowMobileType");
     Ask("ADShowMobileType");
 }
 
 void AdvertisingSystem::ADShowAward(std::string_view award)
 {
-    Log::Info("ADShowAward\xEF\xBC\x9A {}", award); // a full-width colon, as the host's log reads
+    Log::Debug("ADShowAward\xEF\xBC\x9A {}", award); // a full-width colon, as the host's log reads
     Ask("ADShowAward", award);
 }
 

@@ -25,7 +25,7 @@ void PluginsInitialization::RegisterEvents()
     subscribed = true;
     AdService::Instance().OnInitialisedForTheRun([] {
         isPluginInitialized = true;
-        Log::Info("Plugins Initialized Successfully.....!!!");
+        Log::Debug("Plugins Initialized Successfully.....!!!");
     });
 }
 

@@ -19,9 +19,9 @@ void ShowAds::OnEnable()
 
 void ShowAds::TestingAd()
 {
-    Log::Info("222222222222222222222222222222222222222222222222222");
+    Log::Debug("222222222222222222222222222222222222222222222222222");
     if (PluginsInitialization::isPluginInitialized) {
-        Log::Info("11111111111111111111111111111111");
+        Log::Debug("11111111111111111111111111111111");
         AdService::Instance().ShowInterstitial(index);
     }
 }

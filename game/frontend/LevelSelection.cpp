@@ -146,7 +146,7 @@ void LevelSelection::LevelSelect(int value)
     } else {
         current_level = -1; // locked, or no level at all
     }
-    Log::Info("Current Level {}", current_level);
+    Log::Debug("Current Level {}", current_level);
 }
 
 void LevelSelection::VideoComplete()
@@ -171,7 +171,7 @@ void LevelSelection::ControlsHandling(const std::string& name)
             return;
         AdvertisingSystem::hidebanner();
         DataStorage::current_level = current_level;
-        Log::Info("ControlsHandling {}", current_level);
+        Log::Debug("ControlsHandling {}", current_level);
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex() + 1);
     } else if (name == "Back") {
         SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);

@@ -119,7 +119,7 @@ void GameManager::Start()
     vc = GetComponent<::VehicleControl>();
     sound_manager = GetComponent<SoundManager>();
     time_system = GetComponent<TimeSystem>();
-    Log::Info("Game Manager {}", DataStorage::current_level);
+    Log::Debug("Game Manager {}", DataStorage::current_level);
     for (size_t i = 0; i < levels.size(); ++i)
         if (GameObject* layout = levels[i].Get())
             layout->SetActive(static_cast<int>(i) == DataStorage::current_level);
@@ -196,7 +196,7 @@ void GameManager::ControlsHandling(const std::string& name)
         PanelsHandling(kRewardedPanel, false);
         GameEnd(kLevelFailed);
     } else if (name == "Watch") {
-        Log::Info("Watch");
+        Log::Debug("Watch");
         // The host's video plays whether or not the ad service has come up; the
         // level must hear of its end either way, or the offer never closes.
         if (IsActiveAndEnabled())

@@ -98,9 +98,9 @@ void TimeSystem::ResetTime(float t)
 
 void TimeSystem::GameOverTime()
 {
-    Log::Info("{}", total_time);
+    Log::Debug("{}", total_time);
     total_time -= time;
-    Log::Info("{}", total_time);
+    Log::Debug("{}", total_time);
     timeFormat = Format(total_time);
     for (int i = 0; i < kGameOverLabelCount; ++i)
         if (const Handle<Text>* label = EntryAt(game_over, i); label && *label)

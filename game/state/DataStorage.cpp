@@ -48,7 +48,7 @@ void DataStorage::Bind(Binder<DataStorage>&)
 void DataStorage::Awake()
 {
     if (DataStorage* existing = instance.Get(); existing && existing != this) {
-        Log::Info("Destroy duplicate instance");
+        Log::Debug("Destroy duplicate instance");
         Destroy(Owner());
         return;
     }

@@ -119,7 +119,7 @@ void SoundManager::ButtonPress()
 
 void SoundManager::TaskSound(int index)
 {
-    Log::Info("Task sound {}", index);
+    Log::Debug("Task sound {}", index);
     AudioSource* task = Source(kStepSource);
     if (!task)
         return;

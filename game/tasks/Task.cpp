@@ -85,8 +85,8 @@ void Task::StartTask()
         GameObject* vehicle = FindWithTag(kTagPlayer);
         if (vehicle && truck_position) {
             vehicle->Transform().SetPosition(truck_position->Transform().Position());
-            Log::Info("{}    {}", Where(vehicle->Transform().Position()),
-                      Where(truck_position->Transform().Position()));
+            Log::Debug("{}    {}", Where(vehicle->Transform().Position()),
+                       Where(truck_position->Transform().Position()));
         }
     }
     if (TaskHandling* sequencer = task_handling.Get())
@@ -95,7 +95,7 @@ void Task::StartTask()
 
 void Task::ActiveCurrentParking()
 {
-    Log::Info("nhghghgg");
+    Log::Debug("nhghghgg");
     if (GameObject* minimap = Find("MiniMapCircle"))
         minimap->SetActive(false);
     GameObject* parking = Owner().FindChild("Parking");

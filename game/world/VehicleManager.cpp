@@ -110,7 +110,7 @@ void VehicleManager::Awake()
 void VehicleManager::SetSpawnPoints()
 {
     r = Random::Range(0, kSpawnPointCount);
-    Log::Info("Random {}", r);
+    Log::Debug("Random {}", r);
     GameObject* point = SpawnPoints ? SpawnPoints->ChildOrNull(r) : nullptr;
     if (GameObject* vehicle = Vehicle(DataStorage::current_vehicle); vehicle && point)
         vehicle->Transform().SetPosition(point->Transform().Position());

@@ -80,5 +80,5 @@ void VehicleRecovery::PutBack(GameObject& vehicle)
         body->SetVelocity(glm::vec3(0));
         body->SetAngularVelocity(glm::vec3(0));
     }
-    Log::Info("Vehicle put back on the road at ({:.1f}, {:.1f}, {:.1f})", place.x, place.y, place.z);
+    Log::Debug("Vehicle put back on the road at ({:.1f}, {:.1f}, {:.1f})", place.x, place.y, place.z);
 }

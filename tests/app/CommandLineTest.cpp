@@ -156,6 +156,26 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(defaults.fixed_fps, 60);
 }
 
+TEST(CommandLine, LogLevelsByNameAndWarningsUnlessTold)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        LogLevel level;
+    };
+    const Case cases[] = {{{}, LogLevel::Warning},
+                          {{"--log-level", "debug"}, LogLevel::Debug},
+                          {{"--log-level", "info"}, LogLevel::Info},
+                          {{"--log-level", "warning"}, LogLevel::Warning},
+                          {{"--log-level", "error"}, LogLevel::Error}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no --log-level" : c.args.back());
+        Options options;
+        ASSERT_EQ(Parse(c.args, options), std::nullopt);
+        EXPECT_EQ(options.log_level, c.level);
+    }
+}
+
 TEST(CommandLine, TheWindowsFrameCapIsTheOptionsElseNoneWithoutVsyncElseTheKeptOne)
 {
     struct Case

@@ -39,7 +39,7 @@ public:
     void Greet(std::string name)
     {
         ++count;
-        Log::Info("Hello {}", name);
+        Log::Debug("Hello {}", name);
     }
     void Next() { SceneManager::LoadScene(1); }
     void Volume(float v) { volume = v; }
@@ -51,7 +51,7 @@ public:
     void Quit() { Device::Quit(); }
 
 protected:
-    void Start() override { Log::Info("Greeter ready"); }
+    void Start() override { Log::Debug("Greeter ready"); }
     void Update() override { ++frames; }
 };
 
@@ -61,12 +61,14 @@ struct ScriptFixture
 {
     TempDir assets;
     TempDir data;
-    LogCapture log;
+    std::optional<LogCapture> log; // none: the log writes out as a player's run does
     std::unique_ptr<Session> session;
 
     explicit ScriptFixture(std::optional<double> quit_after = std::nullopt,
-                           std::filesystem::path data_dir = {})
+                           std::filesystem::path data_dir = {}, bool quiet = true)
     {
+        if (quiet)
+            log.emplace();
         (void)ClassOf<Greeter>();
         StaticState::Expose("Test.level", [] { return FieldValue{level_played}; });
         assets.Write("scenes/build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"},
@@ -473,6 +475,27 @@ TEST(ScriptRunner, AScriptThatCannotBeReadFailsNamingTheLine)
     }
 }
 
+// The terminal shows warnings unless told, but a script waits for and expects
+// the game's debug lines all the same.
+TEST(ScriptRunner, SeesDebugLinesTheTerminalDoesNotShow)
+{
+    const LogLevel was = Log::Level();
+    Log::SetLevel(LogLevel::Warning);
+    testing::internal::CaptureStdout();
+    std::string failure;
+    {
+        ScriptFixture f(std::nullopt, {}, false);
+        failure = f.Run("until-log \"Greeter ready\" 1\ncall Greeter.Greet crew\nexpect-log Hello crew\n"
+                        "call Greeter.Greet again\nuntil-log \"Hello again\" 1");
+    }
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    Log::SetLevel(was);
+    EXPECT_EQ(failure, "");
+    EXPECT_THAT(printed, testing::Not(HasSubstr("Hello")));
+    EXPECT_THAT(printed, testing::Not(HasSubstr("Greeter ready")));
+}
+
 // A long run kept every game line (20,000 scene loads grew it by 20 MB): the
 // session keeps a window of the recent ones, which is what the scripts' waits
 // and expectations look at.
@@ -482,7 +505,7 @@ TEST(Session, KeepsAWindowOfRecentGameLinesEnoughForTheScripts)
     const size_t logged = 5 * Session::kKeptLines + 7;
     const size_t before = f.session->GameLineCount();
     for (size_t i = 0; i < logged; ++i)
-        Log::Info("line {}", i);
+        Log::Debug("line {}", i);
     EXPECT_LE(f.session->GameLines().size(), 2 * Session::kKeptLines);
     EXPECT_GE(f.session->GameLines().size(), Session::kKeptLines);
     EXPECT_EQ(f.session->GameLines().back(), "line " + std::to_string(logged - 1));
