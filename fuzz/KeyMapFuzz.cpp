@@ -1,6 +1,7 @@
-// Reads one text as keys.json in a data folder of its own. A key map that
-// cannot be used gives the defaults with a warning; none may crash, and every
-// key the map keeps is a real key's name.
+// Reads one text as keys.json in a folder of its own. A key map that cannot be
+// used gives the defaults with a warning; none may crash, every key the map
+// keeps is a real key's name (or none), and what it keeps of the file reads
+// back the same.
 #include "app/window/KeyMap.h"
 #include "engine/core/Log.h"
 #include "fuzz/FuzzFolder.h"
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!KeyMap::IsKeyName(key))
             std::abort(); // a name no key has reached the input
     for (const std::string& key : {map.tilt_left, map.tilt_right, map.screenshot})
-        if (!KeyMap::IsKeyName(key))
+        if (!key.empty() && !KeyMap::IsKeyName(key))
             std::abort();
+    if (!map.Save(folder.path) || !(KeyMap::Load(folder.path) == map))
+        std::abort(); // its changes did not read back as the map
     return 0;
 }

@@ -227,7 +227,7 @@ void Window::Poll(Engine& engine)
                     ToggleFullscreen();
                 break;
             }
-            const std::string key = KeyMap::NameOf(e.key.keysym.sym);
+            const std::string key = KeyMap::NameOf(e.key.keysym.scancode, e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             if (down)
                 Input::Use(InputKind::Keys);

@@ -4,26 +4,185 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
+#include <SDL.h>
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-TEST(KeyMap, AMissingFileIsWrittenWithTheDefaultsAndReadsBackAsThem)
+// The defaults are built in: a first run writes nothing, and a map with no
+// change leaves no file, so the defaults of a later build reach the player.
+TEST(KeyMap, TheDefaultsNeedNoFileAndAMapWithNoChangeLeavesNone)
 {
     TempDir data;
     LogCapture log;
-    const KeyMap first = KeyMap::Load(data.path);
+    EXPECT_EQ(KeyMap::Load(data.path), KeyMap::Defaults());
+    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json"));
+    EXPECT_TRUE(KeyMap::Defaults().Save(data.path));
+    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json"));
+
+    KeyMap changed = KeyMap::Defaults();
+    changed.tilt_left = "z";
+    ASSERT_TRUE(changed.Save(data.path));
     ASSERT_TRUE(std::filesystem::exists(data.path / "keys.json"));
-    const KeyMap again = KeyMap::Load(data.path);
-    EXPECT_EQ(again.press, first.press);
-    EXPECT_EQ(again.press, KeyMap::Defaults().press);
-    EXPECT_EQ(again.flip, KeyMap::Defaults().flip);
+    EXPECT_TRUE(KeyMap::Defaults().Save(data.path)) << "reset to the defaults";
+    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json"));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// What earlier builds wrote to a missing keys.json, byte for byte, made by those
+// builds' own code: each is that build's defaults, no change of the player's.
+TEST(KeyMap, AFileAnEarlierBuildWroteWithItsDefaultsHoldsNoChangeAndGoes)
+{
+    for (const char* name :
+         {"one-control-a-key", "lists-of-controls", "the-gear-lever", "before-the-pad", "with-the-pad"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::filesystem::path(ROADCREW_SOURCE_DIR) / "tests/app/fixtures/keymap" /
+                         (std::string(name) + ".json"));
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty());
+        TempDir data;
+        data.Write("keys.json", text);
+        LogCapture log;
+        EXPECT_EQ(KeyMap::Load(data.path), KeyMap::Defaults());
+        EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json"));
+        EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+// A whole map the player changed is read as before, and kept from then on as
+// its changes, so the keys a later build adds reach it.
+TEST(KeyMap, AChangedWholeMapIsReadAsBeforeAndKeptAsItsChanges)
+{
+    TempDir data;
+    nlohmann::json whole;
+    {
+        std::ifstream in(std::filesystem::path(ROADCREW_SOURCE_DIR) /
+                         "tests/app/fixtures/keymap/with-the-pad.json");
+        whole = nlohmann::json::parse(in);
+    }
+    whole["press"]["w"] = {"Brake"};
+    whole["press"].erase("c");
+    whole["press"]["x"] = "Camera";
+    whole["tilt_left"] = "z";
+    whole["accept"] = {"pad:a", "return", "return"}; // a set: the order and the second are no change
+    data.Write("keys.json", whole.dump(2));
+    LogCapture log;
+    const KeyMap map = KeyMap::Load(data.path);
+    KeyMap expected = KeyMap::Defaults();
+    expected.press["w"] = {"Brake"};
+    expected.press.erase("c");
+    expected.press["x"] = {"Camera"};
+    expected.tilt_left = "z";
+    expected.accept = {"return", "pad:a"};
+    EXPECT_EQ(map, expected);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(nlohmann::json::parse(data.Read("keys.json")), nlohmann::json::parse(R"({"changes_only": true,
+        "press": {"c": null, "w": ["Brake"], "x": ["Camera"]},
+        "accept": {"space": null, "keypad enter": null}, "tilt_left": "z"})"));
+    EXPECT_EQ(KeyMap::Load(data.path), expected) << "read back from its changes";
+}
+
+// Each change survives a save and a load, and only the changes are written.
+TEST(KeyMap, ChangesAreKeptAloneAndReadBackOverTheDefaults)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(KeyMap&)> change;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a key's controls", [](KeyMap& m) { m.press["w"] = {"Brake"}; }, R"({"press": {"w": ["Brake"]}})"},
+        {"a default binding removed", [](KeyMap& m) { m.press.erase("up"); }, R"({"press": {"up": null}})"},
+        {"a key added", [](KeyMap& m) { m.flip["g"] = "Gear"; }, R"({"flip": {"g": "Gear"}})"},
+        {"a focus key removed", [](KeyMap& m) { m.navigate.erase("pad:leftx-"); },
+         R"({"navigate": {"pad:leftx-": null}})"},
+        {"accept changed",
+         [](KeyMap& m) {
+             std::erase(m.accept, "space");
+             m.accept.push_back("f");
+         },
+         R"({"accept": {"space": null, "f": true}})"},
+        {"a single key moved and one on none",
+         [](KeyMap& m) {
+             m.tilt_left = std::string("z");
+             m.screenshot.clear();
+         },
+         R"({"tilt_left": "z", "screenshot": null})"},
+        {"no steer axis", [](KeyMap& m) { m.steer_axis.clear(); }, R"({"steer_axis": null})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        KeyMap map = KeyMap::Defaults();
+        c.change(map);
+        ASSERT_TRUE(map.Save(data.path));
+        nlohmann::json written = nlohmann::json::parse(c.written);
+        written["changes_only"] = true;
+        EXPECT_EQ(nlohmann::json::parse(data.Read("keys.json")), written);
+        LogCapture log;
+        EXPECT_EQ(KeyMap::Load(data.path), map);
+        EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+// A player's changes written by hand: the defaults they do not name stand, a
+// name no key has is left out with a warning, and the rest stands.
+TEST(KeyMap, HandWrittenChangesKeepEveryDefaultTheyDoNotName)
+{
+    TempDir data;
+    data.Write("keys.json", R"({"changes_only": true, "press": {"w": "Brake", "Up": ["Print"], "up": null},
+                               "navigate": {"n": "sideways"}, "accept": {"Enter": true},
+                               "tilt_right": "X", "colour": "red"})");
+    LogCapture log;
+    const KeyMap map = KeyMap::Load(data.path);
+    KeyMap expected = KeyMap::Defaults();
+    expected.press["w"] = {"Brake"};
+    expected.press.erase("up");
+    EXPECT_EQ(map, expected);
+    ASSERT_EQ(log.Errors().size(), 5u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr("keys.json: a key map has no \"colour\""));
+    EXPECT_THAT(log.Errors()[1], HasSubstr("no key is named \"Up\""));
+    EXPECT_THAT(log.Errors()[2], HasSubstr("\"n\" cannot move the focus \"sideways\""));
+    EXPECT_THAT(log.Errors()[3], HasSubstr("no key is named \"Enter\""));
+    EXPECT_THAT(log.Errors()[4], HasSubstr("no key is named \"X\""));
+    EXPECT_THAT(data.Read("keys.json"), HasSubstr("colour")) << "the player's file is left as it is";
+}
+
+// A key that types a character goes by its place, so an AZERTY or Dvorak
+// player drives with the same hand; the others go by what they are.
+TEST(KeyMap, CharacterKeysGoByTheirPlaceAndTheOthersByWhatTheyAre)
+{
+    struct Case
+    {
+        SDL_Scancode place;
+        SDL_Keycode key;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{SDL_SCANCODE_W, SDLK_w, "w"}, Case{SDL_SCANCODE_W, SDLK_z, "w"},
+          Case{SDL_SCANCODE_Q, SDLK_a, "q"}, Case{SDL_SCANCODE_E, SDLK_PERIOD, "e"},
+          Case{SDL_SCANCODE_SEMICOLON, SDLK_m, ";"}, Case{SDL_SCANCODE_2, 0xe9, "2"},
+          Case{SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, "escape"},
+          Case{SDL_SCANCODE_CAPSLOCK, SDLK_ESCAPE, "escape"},
+          Case{SDL_SCANCODE_RETURN, SDLK_RETURN, "return"}, Case{SDL_SCANCODE_SPACE, SDLK_SPACE, "space"},
+          Case{SDL_SCANCODE_TAB, SDLK_TAB, "tab"}, Case{SDL_SCANCODE_F12, SDLK_F12, "f12"},
+          Case{SDL_SCANCODE_UP, SDLK_UP, "up"}, Case{SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, "keypad enter"},
+          Case{SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, "left shift"}, Case{SDL_SCANCODE_UNKNOWN, SDLK_w, "w"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeyMap::NameOf(c.place, c.key), c.name);
+        EXPECT_TRUE(KeyMap::IsKeyName(c.name));
+    }
+    for (const char* name : {"W", "Escape", "enter", "\xc3\xa9", "", "gear"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(KeyMap::IsKeyName(name));
+    }
 }
 
 // A key map that cannot be used gives the defaults with one warning naming the file.
@@ -145,25 +304,29 @@ TEST(KeyMap, AKeyMapThatIsNoPlainFileIsNotReadAndGivesTheDefaults)
 }
 
 // A full disk left keys.json empty, and every later launch warned of it. The key
-// map is written durably: on a full disk there is none, and the next launch
-// writes it; an empty one holds nothing of the player's and is written anew.
-TEST(KeyMap, AFullDiskLeavesNoEmptyKeyMapAndTheNextLaunchWritesIt)
+// map is written durably: on a full disk the old one stays whole, and an empty
+// one holds nothing of the player's.
+TEST(KeyMap, AFullDiskLeavesTheKeptMapWholeAndAnEmptyOneHoldsNoChange)
 {
     TempDir data;
+    KeyMap first = KeyMap::Defaults();
+    first.tilt_left = "z";
+    ASSERT_TRUE(first.Save(data.path));
+    const std::string kept = data.Read("keys.json");
     const int warnings = OnAFullDisk([&] {
         LogCapture log;
-        const KeyMap map = KeyMap::Load(data.path);
-        return map.press == KeyMap::Defaults().press ? static_cast<int>(log.Errors().size()) : 99;
+        KeyMap second = KeyMap::Defaults();
+        second.press["w"] = {"Brake"};
+        second.press["x"] = {"Camera"};
+        return second.Save(data.path) ? 99 : static_cast<int>(log.Errors().size());
     });
-    EXPECT_EQ(warnings, 1) << "the defaults, and the failed write said once";
-    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json")) << "no file cut short";
+    EXPECT_EQ(warnings, 1) << "the failed save said once";
+    EXPECT_EQ(data.Read("keys.json"), kept) << "no file cut short";
     EXPECT_FALSE(std::filesystem::exists(DataFile::TemporaryOf(data.path / "keys.json")));
 
     data.Write("keys.json", ""); // as a full disk used to leave it
     LogCapture log;
-    KeyMap::Load(data.path);
+    EXPECT_EQ(KeyMap::Load(data.path), KeyMap::Defaults());
     EXPECT_TRUE(log.Errors().empty());
-    EXPECT_THAT(data.Read("keys.json"), HasSubstr("\"press\""));
-    EXPECT_EQ(KeyMap::Load(data.path).press, KeyMap::Defaults().press);
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_FALSE(std::filesystem::exists(data.path / "keys.json"));
 }

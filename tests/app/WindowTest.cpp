@@ -234,12 +234,15 @@ TEST(Window, EveryShippedSceneRenders)
 }
 
 namespace {
-void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0, Uint16 mod = 0)
+// A key event as SDL gives it on a US layout, or at `place` when one is given.
+void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0, Uint16 mod = 0,
+          SDL_Scancode place = SDL_SCANCODE_UNKNOWN)
 {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
         e.key.keysym.sym = key;
+        e.key.keysym.scancode = place != SDL_SCANCODE_UNKNOWN ? place : SDL_GetScancodeFromKey(key);
         e.key.keysym.mod = mod;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     }
@@ -264,6 +267,35 @@ TEST(Window, KeysPressTheControlsTheirMapNames)
     f.Frame();
     EXPECT_EQ(f.counter.count, 1);
     EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed());
+}
+
+// On AZERTY the key above S types "z": it drives, as W does on a US layout; the
+// key that types "w" there is where Z is, and drives nothing.
+TEST(Window, TheDrivingKeysGoByTheirPlaceOnTheKeyboardWhateverItsLayout)
+{
+    struct Case
+    {
+        SDL_Scancode place;
+        SDL_Keycode key;
+        bool drives;
+    };
+    for (const Case c : {Case{SDL_SCANCODE_W, SDLK_z, true}, Case{SDL_SCANCODE_Z, SDLK_w, false},
+                         Case{SDL_SCANCODE_W, SDLK_COMMA, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << SDL_GetScancodeName(c.place) << " typing " << SDL_GetKeyName(c.key));
+        WindowFixture f;
+        f.button.SetName("Accelerator");
+        f.Frame();
+        Push(SDL_KEYDOWN, c.key, 0, 0, c.place);
+        f.Frame();
+        f.Frame();
+        EXPECT_EQ(f.button.GetComponent<Button>()->IsPressed(), c.drives);
+        EXPECT_EQ(Input::KeyDown("w"), c.drives);
+        Push(SDL_KEYUP, c.key, 0, 0, c.place);
+        f.Frame();
+        f.Frame();
+        EXPECT_FALSE(f.button.GetComponent<Button>()->IsPressed());
+    }
 }
 
 TEST(Window, WhatThePlayerPressedLastIsTheKeysThePadOrTheScreen)
@@ -523,6 +555,7 @@ struct PlayedGame : ShippedGame
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         e.key.keysym.mod = mod;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = repeat;
