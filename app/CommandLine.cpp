@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include "app/script/ScriptCommands.h"
-#include "engine/io/Preferences.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -113,7 +112,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         });
     cli.add_option("--seed", options.seed, "Seed of the random generator, for repeatable runs");
     cli.add_option("--data-dir", data_dir,
-                   "Folder of the stored preferences (default $XDG_DATA_HOME/roadcrew)");
+                   "Keep every file in this one folder (default: the key map in $XDG_CONFIG_HOME/roadcrew, "
+                   "the window's size in $XDG_STATE_HOME/roadcrew, progress, settings and screenshots in "
+                   "$XDG_DATA_HOME/roadcrew)");
     cli.add_option("--assets", assets, "Another assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--fixed-fps", options.fixed_fps, "Frames per second of game time when headless")
         ->check(CLI::Range(1, 1000));
@@ -156,7 +157,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_option(
            "--max-fps", options.max_fps,
            "Draw at most N frames a second in the window, 0 for no limit (default 60, or as window.json "
-           "in the data folder keeps it)")
+           "in the state folder keeps it)")
         ->check(CLI::Range(0, 1000));
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
     bool no_host = false;
@@ -211,7 +212,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         std::cerr << "roadcrew: " << e.what() << "\n(see roadcrew --help)\n";
         return 2;
     }
-    options.data_dir = data_dir.empty() ? Preferences::DefaultFolder() : std::filesystem::path(data_dir);
+    options.folders = data_dir.empty() ? AppFolders::Desktop() : AppFolders::One(data_dir);
     options.assets = assets;
     options.host_activity = !no_host;
     options.vsync = !no_vsync;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Log.h"
+#include "engine/io/AppFolders.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +14,7 @@ struct Options
     bool headless = false;
     std::string script; // a file, or "-" for standard input
     std::optional<uint32_t> seed;
-    std::filesystem::path data_dir;
+    AppFolders folders; // the desktop's, or all in --data-dir
     std::filesystem::path assets;
     int fixed_fps = 60;
     std::optional<double> quit_after; // seconds of the run's (unscaled) time
@@ -40,7 +41,7 @@ struct Options
 };
 
 // Frames a second the window draws at most this run, 0 for no limit: --max-fps,
-// else none with --no-vsync (a benchmark's), else `kept`, the data folder's choice.
+// else none with --no-vsync (a benchmark's), else `kept`, the state folder's choice.
 int FrameCap(const Options& options, int kept);
 
 // Fills `options`; returns an exit status when the program should stop here: 0

@@ -74,7 +74,7 @@ void Monkey::Launch()
     if (launches > 0)
         o.level.reset();
     session = std::make_unique<Session>(o);
-    keys = std::make_unique<KeyControls>(KeyMap::Load(o.data_dir));
+    keys = std::make_unique<KeyControls>(KeyMap::Load(o.folders.config));
     held_fingers.clear();
     held_keys.clear();
     checked_load = false;

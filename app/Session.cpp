@@ -1,5 +1,8 @@
 #include "app/Session.h"
 
+#include "app/window/KeyMap.h"
+#include "app/window/Window.h"
+
 #include "engine/EngineRegistration.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/Log.h"
@@ -29,10 +32,14 @@ std::unique_ptr<DataFolderLock> HoldDataFolder(const std::filesystem::path& fold
 } // namespace
 
 Session::Session(const Options& options)
-    : data_lock(HoldDataFolder(options.data_dir)), frame(1.0f / static_cast<float>(options.fixed_fps)),
+    : data_lock(HoldDataFolder(options.folders.data)), frame(1.0f / static_cast<float>(options.fixed_fps)),
       quit_after(options.quit_after)
 {
-    Preferences::Open(options.data_dir);
+    // An earlier version kept every file in the data folder: those that belong
+    // elsewhere move there once, while the lock keeps a second game off them.
+    options.folders.MoveFromData(std::string(KeyMap::kFile), options.folders.config);
+    options.folders.MoveFromData(std::string(Window::Settings::kFile), options.folders.state);
+    Preferences::Open(options.folders.data);
     Random::Seed(options.seed ? *options.seed : std::random_device{}());
     HostActivity::SetPresent(options.host_activity); // after the engine: each run starts from defaults
     Device::SetDocuments(options.assets / "docs");   // the only pages a file link may open

@@ -185,7 +185,7 @@ int main(int argc, char** argv)
         int max_fps = 0;
         if (!options.headless) {
             const Window::Settings asked({options.width, options.height}, options.fullscreen);
-            const std::filesystem::path remember = options.data_dir / "window.json";
+            const std::filesystem::path remember = options.folders.state / Window::Settings::kFile;
             Window::Settings settings = Window::Settings::Remembered(remember, asked);
             if (options.window_chosen) {
                 settings.size = asked.size;
@@ -194,11 +194,11 @@ int main(int argc, char** argv)
             settings.remember = remember;
             settings.vsync = options.vsync;
             max_fps = FrameCap(options, settings.max_fps);
-            settings.keys = KeyMap::Load(options.data_dir);
-            settings.screenshots = options.data_dir / "screenshots";
+            settings.keys = KeyMap::Load(options.folders.config);
+            settings.screenshots = options.folders.data / "screenshots";
             window = std::make_unique<Window>(settings);
             session.Scenes().SetReadsOnThread(true); // no frame waits for a scene file
-            const std::filesystem::path shots = options.data_dir / "screenshots";
+            const std::filesystem::path shots = options.folders.data / "screenshots";
             if (window->Offscreen())
                 std::cerr << "roadcrew: no display, drawing offscreen; a picture of each screen goes to "
                           << shots.string() << "\n";

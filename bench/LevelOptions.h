@@ -12,7 +12,7 @@ inline Options LevelOptions(const std::string& folder)
     Options options;
     options.headless = true;
     options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = std::filesystem::temp_directory_path() / folder;
+    options.folders = AppFolders::One(std::filesystem::temp_directory_path() / folder);
     options.level = 0;
     options.seed = 1;
     return options;

@@ -43,7 +43,7 @@ Options WindowOptions()
     Offscreen();
     Options options;
     options.assets = ROADCREW_ASSETS_DIR;
-    options.data_dir = std::filesystem::temp_directory_path() / "roadcrew-bench-window";
+    options.folders = AppFolders::One(std::filesystem::temp_directory_path() / "roadcrew-bench-window");
     return options;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Engine;
 class Renderer;
@@ -24,6 +25,7 @@ class Window
 public:
     struct Settings
     {
+        static constexpr std::string_view kFile = "window.json"; // in the state folder
         explicit Settings(glm::ivec2 size = {1280, 720}, bool fullscreen = false)
             : size(size), fullscreen(fullscreen)
         {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +77,40 @@ void ClearStaleTemporaries(const fs::path& file)
     }
 }
 
+// `text` into `file`'s temporary, flushed to disk; empty when done.
+std::string WriteTemporary(const fs::path& file, std::string_view text)
+{
+    ClearStaleTemporaries(file);
+    const fs::path temporary = DataFile::TemporaryOf(file);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return Because("its temporary file " + temporary.filename().string() + " cannot be made", errno);
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written && !closed)
+        error = errno;
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        return Because("it cannot be written", error);
+    }
+    return {};
+}
+
+// 0, or why `from` could not become `to`; never over a file already there.
+int RenameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename without replacing: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 } // namespace
 
 DataFile::Contents DataFile::Read(const fs::path& file, std::uintmax_t max_bytes)
@@ -134,26 +169,47 @@ fs::path DataFile::TemporaryOf(const fs::path& file)
 // Temporary file, flush, rename over the file, flush the folder.
 std::string DataFile::Write(const fs::path& file, std::string_view text)
 {
-    ClearStaleTemporaries(file);
+    if (std::string failure = WriteTemporary(file, text); !failure.empty())
+        return failure;
     const fs::path temporary = TemporaryOf(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return Because("its temporary file " + temporary.filename().string() + " cannot be made", errno);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (written && !closed)
-        error = errno;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        return Because("it cannot be written", error);
-    }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = errno;
+        const int error = errno;
         ::unlink(temporary.c_str());
         return Because("it cannot be put in place", error);
     }
     if (!SyncFolder(file.parent_path()))
         return Because("its folder cannot be flushed to disk", errno);
+    return {};
+}
+
+std::string DataFile::Move(const fs::path& from, const fs::path& to, std::uintmax_t max_bytes)
+{
+    int error = RenameNoReplace(from, to);
+    if (error == 0) {
+        SyncFolder(to.parent_path()); // moved either way: the rename is whole or not done
+        SyncFolder(from.parent_path());
+        return {};
+    }
+    if (error == EEXIST)
+        return "a file of that name is already there";
+    if (error != EXDEV)
+        return Because("it cannot be moved", error);
+    // Another file system: the copy is whole on disk before the old file goes.
+    const Contents contents = Read(from, max_bytes);
+    if (contents.status != Contents::Status::Read)
+        return contents.status == Contents::Status::Missing ? "it is gone" : contents.why;
+    if (std::string failure = WriteTemporary(to, contents.text); !failure.empty())
+        return failure;
+    const fs::path temporary = TemporaryOf(to);
+    if ((error = RenameNoReplace(temporary, to)) != 0) {
+        ::unlink(temporary.c_str());
+        return error == EEXIST ? "a file of that name is already there"
+                               : Because("it cannot be put in place", error);
+    }
+    if (!SyncFolder(to.parent_path()))
+        return Because("its new folder cannot be flushed to disk", errno);
+    if (::unlink(from.c_str()) != 0)
+        return Because("it was copied, but the old one cannot be removed", errno);
+    SyncFolder(from.parent_path());
     return {};
 }

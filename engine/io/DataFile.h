@@ -39,6 +39,13 @@ public:
     // Empty when the file was written; otherwise what went wrong.
     static std::string Write(const std::filesystem::path& file, std::string_view text);
 
+    // Moves `from` to `to` (a path in another folder), never over a file there:
+    // renamed on one file system; on another, copied (at most `max_bytes`) and
+    // flushed to disk before the old one is removed, so a crash at any moment
+    // leaves one whole copy or two. Empty when moved; otherwise why not.
+    static std::string Move(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::uintmax_t max_bytes);
+
     // The temporary this process writes `file` through.
     static std::filesystem::path TemporaryOf(const std::filesystem::path& file);
 };

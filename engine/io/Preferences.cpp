@@ -370,12 +370,3 @@ const std::map<std::string, Preferences::Value, std::less<>>& Preferences::All()
 {
     return TheStore().values;
 }
-
-fs::path Preferences::DefaultFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return fs::path(data) / "roadcrew";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "roadcrew";
-    return fs::current_path() / ".roadcrew";
-}

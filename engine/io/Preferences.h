@@ -57,7 +57,4 @@ public:
     static void SetString(std::string_view key, std::string_view value);
 
     static const std::map<std::string, Value, std::less<>>& All();
-
-    // The default data folder: $XDG_DATA_HOME/roadcrew, else ~/.local/share/roadcrew.
-    static std::filesystem::path DefaultFolder();
 };

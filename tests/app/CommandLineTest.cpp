@@ -135,7 +135,7 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(options.level, 4);
     EXPECT_EQ(options.quit_after, 2.5);
     EXPECT_EQ(options.log_level, LogLevel::Error);
-    EXPECT_EQ(options.data_dir, "/tmp/prefs");
+    EXPECT_EQ(options.folders, AppFolders::One("/tmp/prefs")) << "everything in that one folder";
     EXPECT_FALSE(options.window_chosen);
 
     Options autoplay;
@@ -150,9 +150,15 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(one.autoplay_levels, (std::vector<int>{4}));
 
     Options defaults;
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg-config", 1);
+    setenv("XDG_STATE_HOME", "/tmp/xdg-state", 1);
     setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     ASSERT_EQ(Parse({}, defaults), std::nullopt);
-    EXPECT_EQ(defaults.data_dir, "/tmp/xdg/roadcrew");
+    EXPECT_EQ(defaults.folders.config, "/tmp/xdg-config/roadcrew");
+    EXPECT_EQ(defaults.folders.state, "/tmp/xdg-state/roadcrew");
+    EXPECT_EQ(defaults.folders.data, "/tmp/xdg/roadcrew");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(defaults.fixed_fps, 60);
 }
 

@@ -25,7 +25,7 @@ struct MonkeyRun
     {
         options.headless = true;
         options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
+        options.folders = AppFolders::One(data.path);
         monkey = std::make_unique<Monkey>(options, seed);
     }
     std::string Dump() { return StateDump::Take(monkey->CurrentSession().GetEngine()).dump(); }

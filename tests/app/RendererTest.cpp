@@ -201,7 +201,7 @@ struct ShippedScenes
     {
         Options options;
         options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
+        options.folders = AppFolders::One(data.path);
         return options;
     }
 };

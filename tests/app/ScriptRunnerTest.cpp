@@ -103,7 +103,7 @@ struct ScriptFixture
         assets.Write("scenes/yard.json", R"({"objects": [{"name": "Yard"}]})");
         Options options;
         options.assets = assets.path;
-        options.data_dir = data_dir.empty() ? data.path : data_dir;
+        options.folders = AppFolders::One(data_dir.empty() ? data.path : data_dir);
         options.quit_after = quit_after;
         session = std::make_unique<Session>(options);
         session->Begin(options);
@@ -362,7 +362,7 @@ TEST(Session, ASecondGameOnTheSameDataFolderIsTurnedAwayAndTheFolderNamed)
     auto f = std::make_unique<ScriptFixture>();
     Options options;
     options.assets = f->assets.path;
-    options.data_dir = f->data.path;
+    options.folders = AppFolders::One(f->data.path);
     int answer[2];
     ASSERT_EQ(pipe(answer), 0);
     const pid_t second = fork();

@@ -199,7 +199,7 @@ struct ShippedGame
     explicit ShippedGame(glm::ivec2 size)
     {
         options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
+        options.folders = AppFolders::One(data.path);
         session = std::make_unique<Session>(options);
         window = std::make_unique<Window>(Window::Settings(size));
         session->SetAfterFrame([this] {

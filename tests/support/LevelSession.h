@@ -76,7 +76,7 @@ private:
     {
         options.headless = true;
         options.assets = ROADCREW_ASSETS_DIR;
-        options.data_dir = data.path;
+        options.folders = AppFolders::One(data.path);
         options.seed = 1;
         session = std::make_unique<Session>(options);
         if (before)

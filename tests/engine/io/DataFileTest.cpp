@@ -1,6 +1,7 @@
 #include "engine/io/DataFile.h"
 #include "tests/support/TempDir.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -99,4 +100,34 @@ TEST(DataFile, AWriteThatCannotBeDoneSaysWhyAndLeavesTheOldFile)
     std::filesystem::create_directories(file / "inside"); // a folder where the file goes
     EXPECT_THAT(DataFile::Write(file, "new"), HasSubstr("it cannot be put in place"));
     EXPECT_FALSE(std::filesystem::exists(DataFile::TemporaryOf(file))) << "its temporary is taken away";
+}
+
+// A move never replaces a file already there, on one file system (renamed) or
+// onto another (copied), and leaves no temporary behind.
+TEST(DataFile, AMoveNeverReplacesAFileAlreadyThere)
+{
+    TempDir dir;
+    const std::filesystem::path memory = "/dev/shm/roadcrew-test-" + dir.path.filename().string();
+    std::filesystem::create_directories(memory);
+    for (const std::filesystem::path& to : {dir.path / "new" / "keys.json", memory / "keys.json"}) {
+        SCOPED_TRACE(to.string());
+        std::filesystem::create_directories(to.parent_path());
+        dir.Write("keys.json", "old");
+        {
+            std::ofstream(to) << "there";
+        }
+        EXPECT_EQ(DataFile::Move(dir.path / "keys.json", to, 100), "a file of that name is already there");
+        EXPECT_EQ(dir.Read("keys.json"), "old");
+        std::ifstream there(to);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(there), {}), "there");
+        EXPECT_FALSE(std::filesystem::exists(DataFile::TemporaryOf(to)));
+
+        std::filesystem::remove(to);
+        EXPECT_EQ(DataFile::Move(dir.path / "keys.json", to, 100), "");
+        std::ifstream moved(to);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "old");
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "keys.json"));
+        EXPECT_NE(DataFile::Move(dir.path / "keys.json", to, 100), "") << "nothing left to move";
+    }
+    std::filesystem::remove_all(memory);
 }

@@ -25,7 +25,7 @@ std::vector<std::string> ProblemsAfter(const std::function<void(json& scene)>& e
     std::ofstream(file) << scene.dump(1);
     Options options;
     options.assets = assets.path;
-    options.data_dir = data.path;
+    options.folders = AppFolders::One(data.path);
     return Session(options).Scenes().CheckAll();
 }
 
