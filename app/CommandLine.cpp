@@ -213,6 +213,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         return 2;
     }
     options.folders = data_dir.empty() ? AppFolders::Desktop() : AppFolders::One(data_dir);
+    options.data_dir_given = !data_dir.empty();
     options.assets = assets;
     options.host_activity = !no_host;
     options.vsync = !no_vsync;

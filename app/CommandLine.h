@@ -14,7 +14,8 @@ struct Options
     bool headless = false;
     std::string script; // a file, or "-" for standard input
     std::optional<uint32_t> seed;
-    AppFolders folders; // the desktop's, or all in --data-dir
+    AppFolders folders;          // the desktop's, or all in --data-dir
+    bool data_dir_given = false; // --data-dir: else the player's own folders, which autoplay leaves alone
     std::filesystem::path assets;
     int fixed_fps = 60;
     std::optional<double> quit_after; // seconds of the run's (unscaled) time

@@ -5,6 +5,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/AutoplayFolder.h"
 #include "app/window/FramePacer.h"
 #include "app/window/Window.h"
 #include "engine/core/Log.h"
@@ -98,10 +99,11 @@ void Play(Session& session, bool windowed, int max_fps)
     }
 }
 
-// Autoplay: in the window at the pace of the clock, so a person can watch;
-// headless, as fast as the machine goes. Stops when the levels are played, when
-// it is stuck, or after a long while of game time with no level finished.
-int RunAutoplay(Session& session, const Options& options, bool windowed, int max_fps)
+// Autoplay: in a window at the pace of the clock, so a person can watch;
+// offscreen or headless, as fast as the machine goes, game time stepping by the
+// fixed frame all the same. Stops when the levels are played, when it is stuck,
+// or after a long while of game time with no level finished.
+int RunAutoplay(Session& session, const Options& options, bool watched, int max_fps)
 {
     StopOnSignals();
     AutoPlayer::Settings settings;
@@ -127,8 +129,7 @@ int RunAutoplay(Session& session, const Options& options, bool windowed, int max
     size_t reports = 0;
     double since = 0;
     while (!session.QuitRequested() && !interrupted && player.Step()) {
-        if (windowed) {
-            // At the window's frame cap, offscreen too: a person watches it.
+        if (watched) {
             session.Frame(MeasuredFrame(last));
             std::this_thread::sleep_until(pacer.Next(Clock::now()));
         } else {
@@ -160,15 +161,53 @@ int RunAutoplay(Session& session, const Options& options, bool windowed, int max
     return player.Failure().empty() && completed == settings.last_level - settings.first_level + 1 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// With no display to look at, a picture of each screen reached, numbered in the
+// order reached (a screen seen again, the level after "Next", is kept again):
+// taken as the screen comes, and taken again over it once the screen has
+// started (its texts filled in) and settled (the vehicle in its place), if it
+// lasts that long.
+class ScreenPictures
 {
-    Options options;
-    if (std::optional<int> status = ParseCommandLine(argc, argv, options))
-        return *status;
-    Log::SetLevel(options.log_level);
+public:
+    explicit ScreenPictures(std::filesystem::path folder) : folder(std::move(folder)) {}
 
+    void AfterFrame(Engine& engine, Window& window)
+    {
+        // Frames after it came: its components have started (their texts set), it has settled.
+        constexpr uint64_t kStarted = 2, kSettled = 30;
+        const uint64_t frame = engine.Clock().frame;
+        if (frame <= 1) // the first scene takes effect at the end of the first frame
+            return;
+        if (engine.Scene().BuildIndex() != scene) {
+            scene = engine.Scene().BuildIndex();
+            reached = frame;
+            counted = false;
+            file = folder / fmt::format("{:02}-{}.png", count + 1, engine.Scene().Name());
+        } else if (frame != reached + kStarted && frame != reached + kSettled) {
+            return;
+        }
+        std::error_code unmade; // then the picture is not kept, and the game plays on
+        std::filesystem::create_directories(folder, unmade);
+        if (window.SaveScreenshot(engine, file) && !counted) {
+            counted = true;
+            ++count;
+        }
+    }
+    int Count() const { return count; }
+
+private:
+    std::filesystem::path folder;
+    std::filesystem::path file; // the current screen's
+    int count = 0;
+    int scene = -2;
+    uint64_t reached = 0; // the frame the current screen came
+    bool counted = false;
+};
+
+// The run itself, once the options are read: its exit status. `pictures` keeps
+// the screens offscreen.
+int Run(const Options& options, ScreenPictures& pictures)
+{
     try {
         if (options.monkey) {
             Monkey monkey(options, *options.monkey);
@@ -202,27 +241,24 @@ int main(int argc, char** argv)
             if (window->Offscreen())
                 std::cerr << "roadcrew: no display, drawing offscreen; a picture of each screen goes to "
                           << shots.string() << "\n";
-            session.SetAfterFrame([&, shots, last_scene = -2, screens = 0]() mutable {
+            // Autoplay with no display steps as fast as it goes, and the frames no one
+            // sees are not drawn: drawing them all took the tour minutes on a busy machine.
+            const bool unseen = options.autoplay && window->Offscreen();
+            session.SetAfterFrame([&, unseen] {
                 Engine& engine = session.GetEngine();
-                window->Draw(engine);
+                if (unseen)
+                    window->StepControls(engine);
+                else
+                    window->Draw(engine);
                 window->Poll(engine); // reaches the game in the next frame's input phase
-                // With no display to look at, keep a picture of each screen reached.
-                if (window->Offscreen() && engine.Scene().BuildIndex() != last_scene &&
-                    engine.Clock().frame > 1) {
-                    last_scene = engine.Scene().BuildIndex();
-                    std::error_code unmade; // then the picture is not kept, and the game plays on
-                    std::filesystem::create_directories(shots, unmade);
-                    // Numbered in the order reached: a screen seen again (the level after "Next") is kept
-                    // again.
-                    window->SaveScreenshot(
-                        engine, shots / fmt::format("{:02}-{}.png", ++screens, engine.Scene().Name()));
-                }
+                if (window->Offscreen())
+                    pictures.AfterFrame(engine, *window);
             });
         }
         session.Begin(options);
         int status = 0;
         if (options.autoplay) {
-            status = RunAutoplay(session, options, window != nullptr, max_fps);
+            status = RunAutoplay(session, options, window && !window->Offscreen(), max_fps);
         } else if (!options.script.empty()) {
             status = RunScript(session, options.script);
         } else if (options.headless && options.quit_after) {
@@ -244,4 +280,43 @@ int main(int argc, char** argv)
         std::cerr << "roadcrew: " << e.what() << "\n";
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (std::optional<int> status = ParseCommandLine(argc, argv, options))
+        return *status;
+    Log::SetLevel(options.log_level);
+
+    // A bot never plays in the player's own folders: without --data-dir, autoplay
+    // has a fresh one, and keeps it only for its pictures.
+    std::filesystem::path fresh;
+    if (options.autoplay && !options.data_dir_given) {
+        try {
+            fresh = AutoplayFolder::MakeFresh();
+        } catch (const std::exception& e) {
+            std::cerr << "roadcrew: " << e.what() << "\n";
+            return 1;
+        }
+        options.folders = AppFolders::One(fresh); // as if given with --data-dir
+        options.data_dir_given = true;
+        std::cerr << "roadcrew: autoplay plays in a fresh folder of its own, " << fresh.string()
+                  << " (no player's profile is touched)" << std::endl;
+    }
+    const std::filesystem::path shots = options.folders.data / "screenshots";
+    ScreenPictures pictures(shots);
+    const int status = Run(options, pictures);
+    if (options.autoplay) {
+        // After the run's end, when the session and the window have let go of their files.
+        if (!fresh.empty() && !AutoplayFolder::KeepOnlyPictures(fresh, shots.filename()))
+            std::cerr << "roadcrew: autoplay kept no pictures; its folder " << fresh.string()
+                      << " is taken away\n";
+        else if (pictures.Count() > 0)
+            std::cerr << "roadcrew: autoplay's pictures of each screen (" << pictures.Count() << ") are in "
+                      << shots.string() << "\n";
+    }
+    return status;
 }

@@ -260,9 +260,14 @@ void Window::Poll(Engine& engine)
     }
 }
 
-void Window::Draw(Engine& engine)
+void Window::StepControls(Engine& engine)
 {
     keys.Frame(engine, Time::UnscaledDeltaTime());
+}
+
+void Window::Draw(Engine& engine)
+{
+    StepControls(engine);
     renderer->Draw(engine.Scene());
     SDL_GL_SwapWindow(window);
 }

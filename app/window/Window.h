@@ -57,6 +57,9 @@ public:
     // Takes the pending events; input reaches the game in the next frame's input phase.
     void Poll(Engine& engine);
     void Draw(Engine& engine);
+    // A frame's work of the window's controls without drawing it: for a frame no
+    // one will see, offscreen.
+    void StepControls(Engine& engine);
     // Draws the current frame again and saves it as a PNG.
     bool SaveScreenshot(Engine& engine, const std::filesystem::path& file);
     bool Offscreen() const { return offscreen; }

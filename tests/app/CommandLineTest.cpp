@@ -136,6 +136,7 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(options.quit_after, 2.5);
     EXPECT_EQ(options.log_level, LogLevel::Error);
     EXPECT_EQ(options.folders, AppFolders::One("/tmp/prefs")) << "everything in that one folder";
+    EXPECT_TRUE(options.data_dir_given);
     EXPECT_FALSE(options.window_chosen);
 
     Options autoplay;
@@ -157,6 +158,7 @@ TEST(CommandLine, ValuesLandInTheOptions)
     EXPECT_EQ(defaults.folders.config, "/tmp/xdg-config/roadcrew");
     EXPECT_EQ(defaults.folders.state, "/tmp/xdg-state/roadcrew");
     EXPECT_EQ(defaults.folders.data, "/tmp/xdg/roadcrew");
+    EXPECT_FALSE(defaults.data_dir_given) << "autoplay then plays in a folder of its own";
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(defaults.fixed_fps, 60);
