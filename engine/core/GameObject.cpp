@@ -122,7 +122,12 @@ std::string GameObject::Path() const
     std::string path;
     for (const GameObject* o = this; o; o = o->parent) {
         const size_t nth = PlaceAmongNamesakes(o->parent ? o->parent->children : o->scene->roots, *o);
-        path.insert(0, "/" + o->name + (nth > 1 ? "#" + std::to_string(nth) : ""));
+        // Appended piece by piece: GCC 12 sees a false overlap in "/" + std::string.
+        std::string part = "/";
+        part += o->name;
+        if (nth > 1)
+            part.append("#").append(std::to_string(nth));
+        path.insert(0, part);
     }
     return path;
 }

@@ -233,8 +233,9 @@ TEST(ShippedLevel, EveryStreetTheJobsNameIsOnItsPlatesAndTheMapAndTheSiteIsWhere
             const auto found = road_of.find(PlateTexture(street));
             ASSERT_NE(found, road_of.end()) << "no plate in town says " << street;
             const Road& road = *found->second;
-            if (named == 0) // the cones line the kerb
+            if (named == 0) { // the cones line the kerb
                 EXPECT_LT(std::abs(road.Across(site)), town.half_width + 1) << "the site is on it";
+            }
             if (const std::string side = (*m)[1]; !side.empty() && (*m)[2].matched) {
                 const float beyond = road.Across(site) * ((side == "north " || side == "east ") ? 1 : -1);
                 EXPECT_GT(beyond, town.half_width) << "the site lies " << side << "of it";

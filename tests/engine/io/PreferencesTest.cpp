@@ -277,9 +277,10 @@ TEST(Preferences, ANumberOfTheFileOutsideItsKeysRangeReadsAsItsDefault)
         Preferences::Open(dir.path);
         EXPECT_FLOAT_EQ(Preferences::GetFloat("Ranged", -7), c.read);
         EXPECT_EQ(log.Errors().size(), c.bad ? 1u : 0u);
-        if (c.bad)
+        if (c.bad) {
             EXPECT_THAT(log.Errors()[0], HasSubstr(std::string("\"Ranged\" holds ") + c.stored +
                                                    ", outside what it can mean (0 to 9)"));
+        }
         EXPECT_EQ(KeptFiles(dir.path), c.bad ? 1 : 0);
         Preferences::SetInt("Ranged", 50);
         EXPECT_EQ(Preferences::GetInt("Ranged"), 50) << "the game's own value";

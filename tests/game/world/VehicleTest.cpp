@@ -250,8 +250,9 @@ TEST(TownEdge, FullThrottleStraightAheadEndsAtTheWallNotOffTheWorldAndTheHitShak
     d.Bridge().VelocityInput(1);
     float farthest = 0, lowest = 10;
     for (int i = 0; i < 40 * 60; ++i) {
-        if (i == 3 * 60)
+        if (i == 3 * 60) {
             EXPECT_EQ(Device::Vibrations(), 0) << "driving away on the road shakes nothing";
+        }
         d.Frame();
         const glm::vec3 at = d.At(kTruck).Transform().Position();
         farthest = std::max({farthest, std::abs(at.x), std::abs(at.z)});
