@@ -1,44 +1,53 @@
 # Two entry points, both doing the whole set-up on a fresh Debian 12 machine:
-#   make run   installs what is missing, builds the release tree and starts the game
-#   make test  installs what is missing, builds the sanitizer tree and runs every test,
-#              then the seeded drive's frame hashes across both builds, and the fuzz
-#              targets over their seeds and 2000 new inputs each
+#   make run   installs what building and playing need, builds the game alone
+#              (build/play, no tests) and starts it
+#   make test  installs that and what the tests add, builds the sanitizer tree and
+#              runs every test, then the seeded drive's frame hashes across both
+#              builds, and the fuzz targets over their seeds and 2000 new inputs each
 # `make bench` builds the release tree and runs the benchmarks.
 # `make fuzz` (FUZZ_SECONDS each, default 60) runs the fuzz targets in fuzz/ longer.
 
+# What building and running the game needs; what the tests, benchmarks, fuzz
+# targets (clang and libFuzzer), linters and CI add.
 PACKAGES := $(shell cat tools/debian-packages.txt)
-# Only the tests need these: the fuzz targets are built with clang and libFuzzer.
-TEST_PACKAGES := clang libclang-rt-14-dev
+TEST_PACKAGES := $(shell cat tools/debian-packages-test.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run install test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps build-release build-asan clean
+.PHONY: run install test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps test-deps build-play build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
 
-build-release: deps
+test-deps:
+	@tools/install-deps.sh $(PACKAGES) $(TEST_PACKAGES)
+
+build-play: deps
+	cmake --preset play
+	cmake --build --preset play -j $(JOBS)
+
+build-release: test-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-build-asan: deps
+build-asan: test-deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
 # With no display and no options, the game plays itself (autoplay) offscreen
 # and keeps a picture of each screen it reaches in the data folder.
-run: build-release
+run: build-play
 	@if [ -z "$(ARGS)" ] && [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		echo "No display: the game plays itself (roadcrew --autoplay)."; \
-		./build/release/app/roadcrew --autoplay; \
+		./build/play/app/roadcrew --autoplay; \
 	else \
-		./build/release/app/roadcrew $(ARGS); \
+		./build/play/app/roadcrew $(ARGS); \
 	fi
 
 # Installs the game under PREFIX (default /usr/local): bin/roadcrew, share/roadcrew
 # (its assets), the launcher entry, the icons and the AppStream metainfo.
 PREFIX ?= /usr/local
-install: build-release
-	cmake --install build/release --prefix $(PREFIX)
+install: build-play
+	cmake --install build/play --prefix $(PREFIX)
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)
@@ -73,10 +82,10 @@ level-scene:
 # (run by CI) fails on any difference. Files in the tree, tracked or new, are checked.
 SOURCES = $(wildcard $(shell git ls-files --cached --others --exclude-standard '*.cpp' '*.h'))
 
-format: deps
+format: test-deps
 	@clang-format -i $(SOURCES)
 
-format-check: deps
+format-check: test-deps
 	@clang-format --dry-run -Werror $(SOURCES) && echo "formatting: $(words $(SOURCES)) files as .clang-format has them"
 
 # The fuzz targets, built with clang and libFuzzer. Each runs over a copy of its
@@ -88,8 +97,7 @@ FUZZ_TARGETS := scene_reader_fuzz preferences_fuzz script_fuzz keymap_fuzz windo
 FUZZ_SECONDS ?= 60
 FUZZ_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-build-fuzz: deps
-	@tools/install-deps.sh $(TEST_PACKAGES)
+build-fuzz: test-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 

@@ -10,31 +10,34 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <unistd.h>
 
-#ifndef ROADCREW_VERSION
-#define ROADCREW_VERSION "0.1.0"
-#endif
-#ifndef ROADCREW_ASSETS_DIR
-#define ROADCREW_ASSETS_DIR "assets"
-#endif
-
 namespace {
 
-// The assets beside an installed game (bin/roadcrew and share/roadcrew/), else
-// those of the source tree it was built from.
+// The assets of an installed game, found from the executable's own folder (its
+// install dirs are compiled in as a relative path); those of the source tree for a
+// binary in its build tree, which names them in a file beside it. None found: the
+// installed place, which the error then names.
 std::string DefaultAssets()
 {
+    const auto holds_assets = [](const std::filesystem::path& folder) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(folder / "scenes" / "build.json", error);
+    };
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "roadcrew";
-        if (std::filesystem::exists(installed / "scenes" / "build.json", error))
-            return installed.string();
-    }
-    return ROADCREW_ASSETS_DIR;
+    if (error) // no /proc: the folder it is started from
+        return "assets";
+    const std::filesystem::path installed = (exe.parent_path() / ROADCREW_ASSETS_FROM_BIN).lexically_normal();
+    if (holds_assets(installed))
+        return installed.string();
+    std::ifstream marker(exe.parent_path() / "roadcrew-assets.txt");
+    if (std::string source; std::getline(marker, source) && !source.empty() && holds_assets(source))
+        return source;
+    return installed.string();
 }
 
 // After the options in --help, read off the runner's own table so it cannot drift.

@@ -3,8 +3,10 @@
 // settings, help, exit, more-games and page buttons, level buttons, the
 // lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
 // icons, dialog panels, the slider, the minimap frame and the player's arrow on it, and the town's
-// street name plates. Shapes are signed distance fields, so edges are smooth at any size; text is set
-// in DejaVu Sans with stb_truetype. Run with `make sprites`.
+// street name plates; and the game's icon, for the window (assets/sprites/window_icon.png) and the
+// desktop (packaging/icons: PNGs of 48 to 256 pixels and an SVG of the same shapes). Shapes are signed
+// distance fields, so edges are smooth at any size; text is set in DejaVu Sans with stb_truetype. Run
+// with `make sprites`.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -315,38 +317,145 @@ void IconButton(const std::filesystem::path& folder, const std::string& name, Rg
     }
 }
 
-// The game's own icon, for the desktop's launcher: a yellow tile with a road
-// running into the distance and a cone on it. Drawn in a square of side `size`.
+// The game's own icon, for the desktop's launcher and the window: a yellow tile
+// with a road running into the distance and a cone on it. Its layers, bottom up,
+// in a square of side 1, are painted into PNGs of any size and written as an SVG.
+struct IconLayer
+{
+    std::vector<V2> corners; // a convex polygon; none: the rounded box below
+    V2 centre{}, half{};
+    float radius = 0;
+    Rgba top, bottom;     // shading down the whole icon
+    bool on_tile = false; // cut to the tile's outline
+    bool shadow = false;  // softened twice as much
+};
+
+IconLayer IconBox(V2 centre, V2 half, float radius, Rgba colour)
+{
+    return {{}, centre, half, radius, colour, colour};
+}
+IconLayer IconPolygon(std::vector<V2> corners, Rgba colour)
+{
+    return {std::move(corners), {}, {}, 0, colour, colour};
+}
+
+const std::vector<IconLayer>& AppIconLayers()
+{
+    static const std::vector<IconLayer> layers = [] {
+        const float m = 0.5f;
+        const V2 half{0.45f, 0.45f};
+        std::vector<IconLayer> l;
+        IconLayer shadow = IconBox({m, m + 0.02f}, half, 0.2f, kShadow);
+        shadow.shadow = true;
+        l.push_back(shadow);
+        l.push_back({{}, {m, m}, half, 0.2f, Shade(kYellow, 1.12f), Shade(kYellow, 0.85f)});
+        IconLayer road = IconPolygon(
+            {{m - 0.07f, 0.2f}, {m + 0.07f, 0.2f}, {m + 0.36f, 0.86f}, {m - 0.36f, 0.86f}}, kDark);
+        road.on_tile = true;
+        l.push_back(road);
+        for (int k = 0; k < 3; ++k) { // the centre line's dashes, longer as they come nearer
+            const float y = 0.27f + 0.19f * k, len = 0.035f + 0.025f * k, w = 0.008f + 0.006f * k;
+            l.push_back(IconBox({m, y}, {w, len}, w, kWhite));
+        }
+        const V2 cone{m + 0.2f, 0.62f};
+        l.push_back(IconBox(cone + V2{0, 0.16f}, {0.1f, 0.025f}, 0.01f, Shade(kOrange, 0.7f)));
+        l.push_back(IconPolygon({cone + V2{-0.025f, -0.14f}, cone + V2{0.025f, -0.14f},
+                                 cone + V2{0.08f, 0.15f}, cone + V2{-0.08f, 0.15f}},
+                                kOrange));
+        l.push_back(IconBox(cone + V2{0, 0.01f}, {0.055f, 0.018f}, 0.005f, kWhite));
+        return l;
+    }();
+    return layers;
+}
+
 Picture AppIcon(int size)
 {
-    const float s = static_cast<float>(size), m = s / 2;
-    Picture p(size, size);
+    const float s = static_cast<float>(size);
     const float soften = std::max(1.0f, s / 128);
-    p.Fill(RoundBox({m, m + s * 0.02f}, {s * 0.45f, s * 0.45f}, s * 0.2f), kShadow, 2 * soften);
-    p.Fill(RoundBox({m, m}, {s * 0.45f, s * 0.45f}, s * 0.2f), Shade(kYellow, 1.12f), Shade(kYellow, 0.85f),
-           soften);
-    const Shape road = Polygon({{m - s * 0.07f, s * 0.2f},
-                                {m + s * 0.07f, s * 0.2f},
-                                {m + s * 0.36f, s * 0.86f},
-                                {m - s * 0.36f, s * 0.86f}});
-    p.Fill(
-        [&](V2 q) {
-            return std::max(road(q), RoundBox({m, m}, {s * 0.45f, s * 0.45f}, s * 0.2f)(q));
-        },
-        kDark, soften);
-    for (int k = 0; k < 3; ++k) { // the centre line's dashes, longer as they come nearer
-        const float y = s * (0.27f + 0.19f * k), len = s * (0.035f + 0.025f * k),
-                    w = s * (0.008f + 0.006f * k);
-        p.Fill(RoundBox({m, y}, {w, len}, w), kWhite, soften);
+    const auto scaled = [s](const IconLayer& layer) -> Shape {
+        if (layer.corners.empty())
+            return RoundBox(layer.centre * s, layer.half * s, layer.radius * s);
+        std::vector<V2> corners;
+        for (const V2 c : layer.corners)
+            corners.push_back(c * s);
+        return Polygon(corners);
+    };
+    const Shape tile = scaled(AppIconLayers()[1]);
+    Picture p(size, size);
+    for (const IconLayer& layer : AppIconLayers()) {
+        Shape shape = scaled(layer);
+        if (layer.on_tile)
+            shape = [shape, tile](V2 q) { return std::max(shape(q), tile(q)); };
+        p.Fill(shape, layer.top, layer.bottom, layer.shadow ? 2 * soften : soften);
     }
-    const V2 cone{m + s * 0.2f, s * 0.62f};
-    p.Fill(RoundBox(cone + V2{0, s * 0.16f}, {s * 0.1f, s * 0.025f}, s * 0.01f), Shade(kOrange, 0.7f),
-           soften);
-    p.Fill(Polygon({cone + V2{-s * 0.025f, -s * 0.14f}, cone + V2{s * 0.025f, -s * 0.14f},
-                    cone + V2{s * 0.08f, s * 0.15f}, cone + V2{-s * 0.08f, s * 0.15f}}),
-           kOrange, soften);
-    p.Fill(RoundBox(cone + V2{0, s * 0.01f}, {s * 0.055f, s * 0.018f}, s * 0.005f), kWhite, soften);
     return p;
+}
+
+// The same layers as an SVG of side 256: the PNGs' shapes, colours and shading.
+void SaveAppIconSvg(const std::filesystem::path& file)
+{
+    constexpr float kSide = 256;
+    const auto number = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v * kSide);
+        std::string n = text;
+        n.erase(n.find_last_not_of('0') + 1);
+        if (n.back() == '.')
+            n.pop_back();
+        return n;
+    };
+    const auto colour = [](Rgba c) {
+        char text[8];
+        const auto byte = [](float v) {
+            return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        };
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+        return std::string(text);
+    };
+    const auto outline = [&](const IconLayer& l) {
+        if (!l.corners.empty()) {
+            std::string points;
+            for (const V2 c : l.corners)
+                points.append(points.empty() ? "" : " ").append(number(c.x)).append(",").append(number(c.y));
+            return "<polygon points=\"" + points + "\"";
+        }
+        return "<rect x=\"" + number(l.centre.x - l.half.x) + "\" y=\"" + number(l.centre.y - l.half.y) +
+               "\" width=\"" + number(2 * l.half.x) + "\" height=\"" + number(2 * l.half.y) + "\" rx=\"" +
+               number(l.radius) + "\"";
+    };
+    std::string defs, body;
+    const std::vector<IconLayer>& layers = AppIconLayers();
+    defs += "    <clipPath id=\"tile\">" + outline(layers[1]) + "/></clipPath>\n";
+    defs += "    <filter id=\"soft\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"120%\">"
+            "<feGaussianBlur stdDeviation=\"1.5\"/></filter>\n";
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const IconLayer& l = layers[i];
+        std::string fill = "fill=\"" + colour(l.top) + "\"";
+        if (l.top.r != l.bottom.r || l.top.g != l.bottom.g || l.top.b != l.bottom.b) {
+            const std::string id = "shade" + std::to_string(i);
+            defs += "    <linearGradient id=\"" + id +
+                    "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"" + number(1) +
+                    "\"><stop offset=\"0\" stop-color=\"" + colour(l.top) +
+                    "\"/><stop offset=\"1\" stop-color=\"" + colour(l.bottom) + "\"/></linearGradient>\n";
+            fill = "fill=\"url(#" + id + ")\"";
+        }
+        if (l.top.a < 1) {
+            char opacity[16];
+            std::snprintf(opacity, sizeof opacity, "%.2f", l.top.a);
+            fill += std::string(" fill-opacity=\"") + opacity + "\"";
+        }
+        body += "  " + outline(l) + " " + fill;
+        if (l.on_tile)
+            body += " clip-path=\"url(#tile)\"";
+        if (l.shadow)
+            body += " filter=\"url(#soft)\"";
+        body += "/>\n";
+    }
+    std::ofstream out(file);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        << "  <defs>\n"
+        << defs << "  </defs>\n"
+        << body << "</svg>\n";
 }
 
 // The game's typeface, which fonts-dejavu-core installs where the game reads it too.
@@ -462,10 +571,13 @@ int main(int argc, char** argv)
     if (!type.Load(kFontFile))
         return 1;
     std::filesystem::create_directories(folder);
-    for (int size : {64, 128, 256}) {
+    for (int size : {48, 64, 128, 256}) {
         std::filesystem::create_directories(icons / std::to_string(size));
         AppIcon(size).Save(icons / std::to_string(size) / "roadcrew.png");
     }
+    std::filesystem::create_directories(icons / "scalable");
+    SaveAppIconSvg(icons / "scalable" / "roadcrew.svg");
+    AppIcon(64).Save(folder / "window_icon.png"); // the window's own, read from the assets
 
     for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"button_yellow", kYellow},
                                                                               {"button_green", kGreen},
