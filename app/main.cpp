@@ -235,6 +235,7 @@ int Run(const Options& options, ScreenPictures& pictures)
             max_fps = FrameCap(options, settings.max_fps);
             settings.keys = KeyMap::Load(options.folders.config);
             settings.screenshots = options.folders.data / "screenshots";
+            settings.icon = options.assets / "sprites" / "window_icon.png";
             window = std::make_unique<Window>(settings);
             session.Scenes().SetReadsOnThread(true); // no frame waits for a scene file
             const std::filesystem::path shots = options.folders.data / "screenshots";

@@ -19,7 +19,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
-#include <stb_image_write.h> // the implementation is in Debian's libstb
+#include <stb_image.h> // the implementations are in Debian's libstb
+#include <stb_image_write.h>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +53,26 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
     return window;
 }
 
+// The desktop's picture of the window (its title bar, the task switcher): a
+// missing or unreadable file leaves the window without one, and says so.
+void SetIcon(SDL_Window* window, const std::filesystem::path& file)
+{
+    if (file.empty())
+        return;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        Log::Warning("{}: the window's icon cannot be read ({})", file.string(), stbi_failure_reason());
+        return;
+    }
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, surface); // SDL keeps a copy
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
+
 } // namespace
 
 Window::Window(const Settings& given) : settings(given), keys(given.keys), windowed_size(given.size)
@@ -68,6 +89,7 @@ Window::Window(const Settings& given) : settings(given), keys(given.keys), windo
     // SDL may have picked its offscreen driver by itself when nothing else worked.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen")
         offscreen = true;
+    SetIcon(window, settings.icon);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     renderer = std::make_unique<Renderer>(glm::ivec2(w, h));

@@ -39,6 +39,7 @@ public:
         KeyMap keys = KeyMap::Defaults();
         std::filesystem::path screenshots; // where the screenshot key saves; none: the key does nothing
         std::filesystem::path remember;    // where the size and full-screen choice are kept; none: not kept
+        std::filesystem::path icon;        // a PNG the desktop shows for the window; none: no icon
 
         // The size, choice and frame rate kept in `file` last time, or `fallback`'s where
         // there are none (or they are out of range).

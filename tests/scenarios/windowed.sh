@@ -5,26 +5,8 @@
 # Exits 77 (skipped) when no X server can be started here.
 roadcrew=$1 script=$2
 shift 2
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "skipped: no Xvfb"
-  exit 77
-fi
-work=$(mktemp -d)
-# -displayfd picks a free display number itself, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  if ! kill -0 $xvfb 2>/dev/null || [ $tries -gt 100 ]; then
-    cat "$work/xvfb.log"
-    echo "skipped: Xvfb did not start"
-    exit 77
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy "$roadcrew" --windowed --resolution 1280x720 \
+. "$(dirname "$0")/../support/xvfb.sh"
+SDL_AUDIODRIVER=dummy "$roadcrew" --windowed --resolution 1280x720 \
   --seed 7 --data-dir "$work/data" --script "$script" "$@" >"$work/out" 2>&1
 status=$?
 cat "$work/out"
