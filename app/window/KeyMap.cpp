@@ -296,6 +296,18 @@ std::string KeyMap::NameOf(int sdl_scancode, int32_t sdl_keycode)
     return Lower(SDL_GetKeyName(sdl_keycode));
 }
 
+std::string KeyMap::LabelOf(const std::string& name)
+{
+    if (name.starts_with(kPad))
+        return name;
+    if (const SDL_Scancode place = SDL_GetScancodeFromName(name.c_str());
+        place != SDL_SCANCODE_UNKNOWN && TypesCharacter(place))
+        if (const SDL_Keycode key = SDL_GetKeyFromScancode(place); key != SDLK_UNKNOWN)
+            return SDL_GetKeyName(key);
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : name;
+}
+
 std::string KeyMap::PadButtonName(int sdl_button)
 {
     const char* name =

@@ -70,6 +70,10 @@ struct KeyMap
     // (`sdl_scancode`) for a key that types a character, else by what it is
     // (`sdl_keycode`). An event with no place goes by the keycode alone.
     static std::string NameOf(int sdl_scancode, int32_t sdl_keycode);
+    // What the player reads on the key of that name, on the keyboard's layout as
+    // SDL has it (a window open): "w" is "Z" on AZERTY; "escape" is "Escape". A pad
+    // input's name is its own label.
+    static std::string LabelOf(const std::string& name);
     // A pad button's name, and an axis's ("pad:lefttrigger"; `half` -1 or +1 gives a
     // stick's "pad:leftx-" or "pad:leftx+").
     static std::string PadButtonName(int sdl_button);

@@ -179,6 +179,16 @@ TEST(KeyMap, CharacterKeysGoByTheirPlaceAndTheOthersByWhatTheyAre)
         EXPECT_EQ(KeyMap::NameOf(c.place, c.key), c.name);
         EXPECT_TRUE(KeyMap::IsKeyName(c.name));
     }
+    for (const auto& [name, label] : std::vector<std::pair<std::string, std::string>>{
+             {"w", "W"}, {";", ";"}, {"escape", "Escape"}, {"left shift", "Left Shift"}, {"pad:a", "pad:a"}})
+        EXPECT_EQ(KeyMap::LabelOf(name), label) << "on a US layout";
+    // Whatever key of a US layout is pressed, the window's name for it is a key's.
+    for (int place = 1; place < SDL_NUM_SCANCODES; ++place) {
+        const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(place));
+        const std::string name = KeyMap::NameOf(place, key ? key : SDL_SCANCODE_TO_KEYCODE(place));
+        if (!name.empty())
+            EXPECT_TRUE(KeyMap::IsKeyName(name)) << name;
+    }
     for (const char* name : {"W", "Escape", "enter", "\xc3\xa9", "", "gear"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(KeyMap::IsKeyName(name));
