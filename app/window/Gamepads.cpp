@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,22 @@ std::string PadDescriptions()
         return {};
     }
     return std::move(contents.text);
+}
+
+// What a player is told of a pad SDL has no mapping for: its name and GUID, and
+// how to describe it, in the line format of SDL's mapping files.
+std::string UnknownPadAdvice(const char* name, const std::string& guid)
+{
+    const char* file = SDL_getenv(kMappingFile);
+    return fmt::format(
+        "gamepad \"{}\" (GUID {}) is not one SDL knows, and is not used. To use it, add to {} a line "
+        "such as \"{},{},a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,leftshoulder:b4,rightshoulder:b5,leftx:a0,"
+        "lefty:a1,lefttrigger:a2,righttrigger:a5,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
+        "platform:Linux,\" (after each of the game's inputs, the pad's own button bN, axis aN or hat hN.M)",
+        name, guid,
+        file && *file ? fmt::format("{} (named by {})", file, kMappingFile)
+                      : fmt::format("a file named by the environment variable {}", kMappingFile),
+        guid, name);
 }
 
 } // namespace
@@ -78,6 +95,17 @@ bool Gamepads::Handle(const SDL_Event& e, Engine& engine, KeyControls& keys)
                 const char* name = SDL_GameControllerName(controller);
                 Log::Info("gamepad connected: {}", name ? name : "unnamed");
             }
+        }
+        return true;
+    case SDL_JOYDEVICEADDED:
+        // A game controller comes as SDL_CONTROLLERDEVICEADDED too; anything else is
+        // a pad SDL cannot map, said once a run for each kind of pad.
+        if (!SDL_IsGameController(e.jdevice.which)) {
+            char guid[33] = {};
+            SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(e.jdevice.which), guid, sizeof guid);
+            const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+            if (unknown.insert(guid).second)
+                Log::Warning("{}", UnknownPadAdvice(name ? name : "unnamed", guid));
         }
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 class Engine;
@@ -11,7 +12,9 @@ struct _SDL_GameController;
 // mapping database: opened as they arrive, closed as they go. Their buttons and
 // axes reach the key controls as keys of the names KeyMap gives them; the
 // triggers and the stick's halves press past half way and let go below a
-// third. A pad that goes lets go of all it held. Rumbles where it can.
+// third. A pad that goes lets go of all it held. Rumbles where it can. A pad SDL
+// has no mapping for is not used, and the player is told once (a warning) how
+// to describe it.
 class Gamepads
 {
 public:
@@ -38,4 +41,5 @@ private:
     bool ready = false;
     std::map<int, Pad> pads;            // by SDL's instance id
     std::map<std::string, int> holding; // how many pads hold each input
+    std::set<std::string> unknown;      // the GUIDs of pads SDL could not map, told of already
 };

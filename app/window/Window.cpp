@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <iostream>
 #include <optional>
 #include <stb_image.h> // the implementations are in Debian's libstb
@@ -25,7 +26,28 @@
 
 namespace {
 
-SDL_Window* Open(const Window::Settings& settings, void*& context)
+// What OpenGL a context made without asking for a version offers, as "OpenGL 3.0
+// Mesa 22.3.6 (llvmpipe (LLVM 15.0.6, 256 bits))"; empty when not even that can be made.
+std::string OfferedOpenGl(SDL_Window* window)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext plain = SDL_GL_CreateContext(window);
+    if (!plain)
+        return {};
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "unknown");
+    };
+    std::string offered = "OpenGL " + text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
+    SDL_GL_DeleteContext(plain);
+    return offered;
+}
+
+// A window with an OpenGL 3.3 core context, or none. `unfit` says why when the
+// window opened but its OpenGL is not what the renderer needs: then drawing
+// offscreen would not help a player who has a display.
+SDL_Window* Open(const Window::Settings& settings, void*& context, std::string& unfit)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
@@ -45,6 +67,10 @@ SDL_Window* Open(const Window::Settings& settings, void*& context)
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
+        const std::string refused = SDL_GetError();
+        const std::string offered = OfferedOpenGl(window);
+        unfit = "the game needs OpenGL 3.3 (a core profile); this machine's driver offers " +
+                (offered.empty() ? "no OpenGL at all (" + refused + ")" : offered);
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -77,15 +103,17 @@ void SetIcon(SDL_Window* window, const std::filesystem::path& file)
 
 Window::Window(const Settings& given) : settings(given), keys(given.keys), windowed_size(given.size)
 {
-    window = Open(settings, context);
-    if (!window) {
+    std::string unfit;
+    window = Open(settings, context, unfit);
+    if (!window && unfit.empty()) {
         // A server or a CI machine: draw offscreen rather than not at all.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         offscreen = true;
-        window = Open(settings, context);
-        if (!window)
-            throw std::runtime_error(std::string("cannot open a window, even offscreen: ") + SDL_GetError());
+        window = Open(settings, context, unfit);
     }
+    if (!window)
+        throw std::runtime_error(
+            unfit.empty() ? std::string("cannot open a window, even offscreen: ") + SDL_GetError() : unfit);
     // SDL may have picked its offscreen driver by itself when nothing else worked.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen")
         offscreen = true;

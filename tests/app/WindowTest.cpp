@@ -30,6 +30,7 @@
 
 #include <SDL.h>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <stb_image.h>
@@ -939,6 +940,112 @@ struct VirtualPad
     }
 };
 } // namespace
+
+namespace {
+// A joystick SDL has no mapping for: a virtual one that is no game controller.
+struct UnknownPad
+{
+    SDL_Joystick* joystick = nullptr;
+    explicit UnknownPad(const char* name, Uint16 product)
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.naxes = 6;
+        desc.nbuttons = 8;
+        desc.nhats = 1;
+        desc.vendor_id = 0x1234;
+        desc.product_id = product;
+        desc.name = name;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+    ~UnknownPad()
+    {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                SDL_JoystickDetachVirtual(i);
+    }
+    std::string Guid() const
+    {
+        char guid[33] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), guid, sizeof guid);
+        return guid;
+    }
+};
+
+std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+} // namespace
+
+// SDL leaves a pad it cannot map unused without a word; the player is told once
+// a run for each kind of pad, with its GUID and a line that describes it, and
+// that line, put in the file SDL_GAMECONTROLLERCONFIG_FILE names, makes it a pad.
+TEST(Window, APadSdlCannotMapIsToldOfOnceAndTheLineItGivesMakesItAPad)
+{
+    LogCapture log;
+    std::string line;
+    {
+        WindowFixture f;
+        {
+            VirtualPad known;
+            f.Frame();
+            f.Frame();
+            EXPECT_EQ(f.window.Pads().Count(), 1);
+        }
+        std::string guid;
+        for (int plugged = 0; plugged < 2; ++plugged) {
+            UnknownPad odd("Roadcrew Odd Stick", 0x0001);
+            ASSERT_NE(odd.joystick, nullptr) << SDL_GetError();
+            guid = odd.Guid();
+            f.Frame();
+            f.Frame();
+            EXPECT_EQ(f.window.Pads().Count(), 0) << "not used";
+        }
+        const std::vector<std::string> told = Containing(log.Errors(), "Roadcrew Odd Stick");
+        ASSERT_EQ(told.size(), 1u) << "once, however often it is plugged in";
+        EXPECT_THAT(told[0], testing::HasSubstr("(GUID " + guid + ")"));
+        EXPECT_THAT(told[0], testing::HasSubstr("SDL_GAMECONTROLLERCONFIG_FILE"));
+        EXPECT_EQ(Containing(log.Errors(), "is not one SDL knows").size(), 1u)
+            << "a known pad is not told of";
+        {
+            UnknownPad other("Roadcrew Other Stick", 0x0002);
+            f.Frame();
+            f.Frame();
+        }
+        EXPECT_EQ(Containing(log.Errors(), "Roadcrew Other Stick").size(), 1u) << "another kind of pad";
+        const size_t from = told[0].find("a line such as \"") + 16;
+        line = told[0].substr(from, told[0].find('"', from) - from);
+        EXPECT_THAT(line, testing::StartsWith(guid + ",Roadcrew Odd Stick,a:b0,"));
+    }
+    TempDir dir;
+    dir.Write("pads.txt", line + "\n");
+    setenv("SDL_GAMECONTROLLERCONFIG_FILE", (dir.path / "pads.txt").c_str(), 1);
+    {
+        WindowFixture f;
+        UnknownPad odd("Roadcrew Odd Stick", 0x0001);
+        f.Frame();
+        f.Frame();
+        EXPECT_EQ(f.window.Pads().Count(), 1) << "described, it is a pad";
+        UnknownPad other("Roadcrew Other Stick", 0x0002);
+        f.Frame();
+        f.Frame();
+    }
+    const std::vector<std::string> other = Containing(log.Errors(), "Roadcrew Other Stick");
+    ASSERT_EQ(other.size(), 2u) << "told again in another run";
+    EXPECT_THAT(other[1], testing::HasSubstr("add to " + (dir.path / "pads.txt").string() +
+                                             " (named by SDL_GAMECONTROLLERCONFIG_FILE) a line"));
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    EXPECT_EQ(Containing(log.Errors(), "Roadcrew Odd Stick").size(), 1u);
+}
 
 TEST(Window, AGamepadDrivesSteersInEachSchemePausesAndWorksThePausePanel)
 {
