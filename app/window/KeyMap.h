@@ -21,7 +21,8 @@
 // that equals the defaults some earlier build wrote holds no change and is
 // removed; any other is read as those builds read it (a section it names
 // replaces the default one, a map naming no pad input keeps the pad's
-// defaults) and kept from then on as its changes over the defaults.
+// defaults) and kept from then on as its changes over the defaults (unless
+// something in it was left out with a warning: it stays for the player to mend).
 //
 // A pressed key presses the first of its controls that is on screen, as a finger
 // on its centre would (down, then up when the key is let go), so the game's own
