@@ -231,7 +231,7 @@ int Run(const Options& options, ScreenPictures& pictures)
                 settings.fullscreen = asked.fullscreen;
             }
             settings.remember = remember;
-            settings.vsync = options.vsync;
+            settings.no_vsync = !options.vsync; // for this run only; the kept choice stays
             max_fps = FrameCap(options, settings.max_fps);
             settings.keys = KeyMap::Load(options.folders.config);
             settings.screenshots = options.folders.data / "screenshots";

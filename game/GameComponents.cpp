@@ -8,6 +8,7 @@
 #include "game/ads/ShowAds.h"
 #include "game/ads/UserConsent.h"
 #include "game/frontend/ControlsHelp.h"
+#include "game/frontend/DisplaySettings.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents()
     (void)ClassOf<Splash>();
     (void)ClassOf<LoadingScene>();
     (void)ClassOf<MainMenu>();
+    (void)ClassOf<DisplaySettings>();
     (void)ClassOf<LevelSelection>();
     (void)ClassOf<UserConsent>();
     (void)ClassOf<ShowAds>();

@@ -10,6 +10,7 @@
 #include "game/SceneChecks.h"
 #include "game/ads/RandomIconsHandling.h"
 #include "game/frontend/ControlsHelp.h"
+#include "game/frontend/DisplaySettings.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
@@ -276,6 +277,8 @@ void AddSceneContracts(SceneManager& scenes)
             MainMenu::CheckScene(*menu, problems);
         if (const auto* help = Required<ControlsHelp>(scene, problems))
             ControlsHelp::CheckScene(*help, problems);
+        if (const auto* display = Required<DisplaySettings>(scene, problems))
+            DisplaySettings::CheckScene(*display, problems);
         CheckIcons(scene, problems);
     });
     scenes.AddContract("LevelSelection", [](const Scene& scene, SceneProblems& problems) {

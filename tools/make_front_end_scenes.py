@@ -186,14 +186,104 @@ def settings_popup():
           enumerate(schemes)],
         volume("MusicSlider", "Music", "music", (-125, 150), MENU, "MusicVolume"),
         volume("SoundSlider", "Sound", "sound", (200, 150), MENU, "SoundVolume"),
-        handled("RateUs", "button_blue", (-140, 240), (220, 76), label="Rate us", font=28),
+        handled("RateUs", "button_blue", (-225, 240), (200, 76), label="Rate us", font=28),
         # Over the button for a moment when no rating page opens.
         obj("RatingThanks", active=False, components=[
-            rect(CENTRE, (0.5, 0.5), (-140, 240), (220, 76)),
+            rect(CENTRE, (0.5, 0.5), (-225, 240), (200, 76)),
             comp("Image", sprite="button_yellow_normal", raycast_target=False)],
-            children=[text("Label", "Thanks!", (0, -4), (220, 76), 30, DARK)]),
-        handled("Cancel", "button_green", (140, 240), (220, 76), label="Done", font=30),
+            children=[text("Label", "Thanks!", (0, -4), (200, 76), 30, DARK)]),
+        # The menu hears of it as of every button (the table ad, the click); the panel opens itself.
+        obj("Display", components=[
+            rect(CENTRE, (0.5, 0.5), (0, 240), (210, 76)), comp("Image", sprite="button_blue_normal"),
+            comp("Button", pressed_sprite="button_blue_pressed",
+                 on_click=calls((MENU, "MainMenu", "ControlsHandling", "Display"),
+                                (DISPLAY, "DisplaySettings", "Open", None)))],
+            children=[text("Label", "Display and controls", (0, -3), (170, 70), 23)]),
+        handled("Cancel", "button_green", (225, 240), (200, 76), label="Done", font=30),
     ])], first="Window/Cancel")
+
+
+# --- the display and controls panel -------------------------------------------------------
+
+DISPLAY = "/DisplaySettings"
+DISPLAY_WINDOW = "/Canvas/Dialogues/DisplayPopup/Window"
+# The key map's actions in the window's order; the window names them itself, these stand headless.
+KEY_ACTIONS = ["Accelerate", "Brake", "Steer left", "Steer right", "Reverse", "Pause", "Camera", "Start or print",
+               "Tilt left", "Tilt right", "Screenshot"]
+MIDDLE_LEFT, MIDDLE_RIGHT = 3, 5  # the text's alignment
+
+
+def display_call(method, argument=None):
+    return calls((DISPLAY, "DisplaySettings", method, argument))
+
+
+def setting_label(name, value, offset, width=170):
+    return obj(name, components=[rect(CENTRE, (0.5, 0.5), offset, (width, 40)),
+                                 comp("Text", text=value, font_size=23, color=list(DARK), alignment=MIDDLE_RIGHT,
+                                      raycast_target=False)])
+
+
+def toggle(name, offset, method):
+    """A button that shows its setting's value and switches it."""
+    return obj(name, components=[rect(CENTRE, (0.5, 0.5), offset, (110, 46)), comp("Image", sprite="button_blue_normal"),
+                                 comp("Button", pressed_sprite="button_blue_pressed", on_click=display_call(method))],
+               children=[text("Value", "Off", (0, -3), (110, 46), 23)])
+
+
+def grid_cell(slot):
+    """The key map's grid: two columns of six, down the left one first."""
+    column, row = divmod(slot, 6)
+    return (column * 2 - 1) * 157, -64 + row * 52
+
+
+def binding_button(slot):
+    return obj(f"Bind{slot}", components=[
+        rect(CENTRE, (0.5, 0.5), grid_cell(slot), (300, 44)),
+        comp("Image", color=[1, 1, 1, 0.6]),
+        comp("Button", on_click=display_call("Rebind", slot)),
+    ], children=[
+        obj("Action", components=[rect(CENTRE, (0.5, 0.5), (0, -10), (280, 24)),
+                                  comp("Text", text=KEY_ACTIONS[slot], font_size=19, color=list(DARK),
+                                       alignment=MIDDLE_LEFT, wrap=False, raycast_target=False)]),
+        obj("Keys", components=[rect(CENTRE, (0.5, 0.5), (0, 11), (280, 20)),
+                                comp("Text", text="no window", font_size=15, color=[0.2, 0.3, 0.55],
+                                     alignment=MIDDLE_LEFT, wrap=False, raycast_target=False)]),
+    ])
+
+
+def display_popup():
+    """Over the settings, which it returns to: full screen, the window's size and vsync in two columns (the
+    right one of the size's row kept free for a quality choice), then the key map editor: an action's button
+    waits for its new key or pad button; the last of the grid resets them all."""
+    return dim("DisplayPopup", [obj("Window", components=panel_window((700, 700)), children=[
+        text("Title", "Display and controls", (0, -254), (600, 44), 36, DARK),
+        setting_label("FullscreenCaption", "Full screen", (-245, -205)),
+        toggle("Fullscreen", (-95, -205), "Fullscreen"),
+        setting_label("VsyncCaption", "Vsync", (85, -205)),
+        toggle("Vsync", (235, -205), "Vsync"),
+        setting_label("SizeCaption", "Window size", (-245, -150)),
+        button("SmallerSize", "page_left", (-136, -150), (44, 44), display_call("PreviousSize")),
+        text("SizeValue", "no window", (-50, -150), (124, 40), 21, DARK),
+        button("LargerSize", "page_right", (36, -150), (44, 44), display_call("NextSize")),
+        text("KeysCaption", "Keys and pad buttons", (0, -103), (600, 32), 24, DARK),
+        *[binding_button(k) for k in range(len(KEY_ACTIONS))],
+        button("ResetKeys", "button_red", grid_cell(len(KEY_ACTIONS)), (290, 44), display_call("ResetKeys"),
+               label="Reset to defaults", font=22),
+        text("Note", "", (0, 240), (640, 26), 18, DARK),
+        button("Back", "button_green", (0, 285), (180, 46), display_call("Close"), label="Back", font=26),
+    ])], on_top=True, first="Window/Back")
+
+
+def display_settings():
+    return obj("DisplaySettings", components=[comp("DisplaySettings",
+        popup="/Canvas/Dialogues/DisplayPopup",
+        fullscreen_value=f"{DISPLAY_WINDOW}/Fullscreen/Value",
+        size_value=f"{DISPLAY_WINDOW}/SizeValue",
+        vsync_value=f"{DISPLAY_WINDOW}/Vsync/Value",
+        bindings=[f"{DISPLAY_WINDOW}/Bind{k}" for k in range(len(KEY_ACTIONS))],
+        note=f"{DISPLAY_WINDOW}/Note",
+        audio_source="/Menu/Effects",
+        button_press_clip="click")])
 
 
 def consent_popup():
@@ -239,6 +329,7 @@ def main_menu_scene():
         "objects": [
             *backdrop((-6, 4, -10), (12, 32, 0)),
             obj("AdStartUp", components=[comp("PluginsInitialization")]),
+            display_settings(),
             obj("Menu", components=[comp("MainMenu",
                 random_icons=f"{dialogues}/ExitPopup/Window/Icons",
                 data_storage="Settings",
@@ -257,7 +348,7 @@ def main_menu_scene():
                 title("ROADCREW"),
                 *play,
                 *buttons,
-                obj("Dialogues", components=[fill()], children=[exit_popup(), settings_popup()]),
+                obj("Dialogues", components=[fill()], children=[exit_popup(), settings_popup(), display_popup()]),
                 consent_popup(),
             ]),
         ],

@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 
+#include "app/window/KeyBindings.h"
 #include "app/window/Renderer.h"
 #include "app/window/SdlMixer.h"
 #include "engine/core/Engine.h"
@@ -16,8 +17,10 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 #include <iostream>
 #include <optional>
 #include <stb_image.h> // the implementations are in Debian's libstb
@@ -25,6 +28,9 @@
 #include <stdexcept>
 
 namespace {
+
+// The sizes a window is kept at and sized to.
+constexpr glm::ivec2 kMinSize{320, 240}, kMaxSize{7680, 4320};
 
 // What OpenGL a context made without asking for a version offers, as "OpenGL 3.0
 // Mesa 22.3.6 (llvmpipe (LLVM 15.0.6, 256 bits))"; empty when not even that can be made.
@@ -75,7 +81,7 @@ SDL_Window* Open(const Window::Settings& settings, void*& context, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    SDL_GL_SetSwapInterval(settings.vsync && !settings.no_vsync ? 1 : 0);
     return window;
 }
 
@@ -101,7 +107,8 @@ void SetIcon(SDL_Window* window, const std::filesystem::path& file)
 
 } // namespace
 
-Window::Window(const Settings& given) : settings(given), keys(given.keys), windowed_size(given.size)
+Window::Window(const Settings& given)
+    : settings(given), keys(given.keys), windowed_size(given.size), opened_size(given.size)
 {
     std::string unfit;
     window = Open(settings, context, unfit);
@@ -124,6 +131,7 @@ Window::Window(const Settings& given) : settings(given), keys(given.keys), windo
     Screen::SetSize(glm::vec2(w, h));
     Device::SetOpensLinks(!offscreen);
     Device::SetVibrator([this](float strength, float seconds) { pads.Rumble(strength, seconds); });
+    Display::Use(this);
     auto mixer = std::make_unique<SdlMixer>();
     if (mixer->Open())
         Mixer::Use(std::move(mixer));
@@ -151,9 +159,12 @@ Window::Settings Window::Settings::Remembered(const std::filesystem::path& file,
         if (const std::optional<int> fps =
                 whole("max_fps", 0, 1000)) // files written before it was kept have none
             fallback.max_fps = *fps;
-        const std::optional<int> width = whole("width", 320, 7680), height = whole("height", 240, 4320);
+        const std::optional<int> width = whole("width", kMinSize.x, kMaxSize.x),
+                                 height = whole("height", kMinSize.y, kMaxSize.y);
         if (width && height)
             fallback.size = {*width, *height};
+        if (const auto vsync = j.find("vsync"); vsync != j.end() && vsync->is_boolean())
+            fallback.vsync = vsync->get<bool>(); // files written before it was kept have none
         fallback.fullscreen = j.at("fullscreen").get<bool>();
     } catch (const std::exception&) {
         // Not what this window writes: the defaults, and it is written anew at the end.
@@ -180,6 +191,7 @@ bool Window::Settings::Keep() const
     const std::string failure = DataFile::Write(remember, nlohmann::json{{"width", size.x},
                                                                          {"height", size.y},
                                                                          {"fullscreen", fullscreen},
+                                                                         {"vsync", vsync},
                                                                          {"max_fps", max_fps}}
                                                                   .dump(2) +
                                                               "\n");
@@ -202,9 +214,185 @@ void Window::ToggleFullscreen()
     Remember();
 }
 
+void Window::SetFullscreen(bool on)
+{
+    if (on != settings.fullscreen)
+        ToggleFullscreen();
+}
+
+std::vector<glm::ivec2> Window::Sizes() const
+{
+    // The window's own: the size it opened at, so that the player can go back to it, and its size now.
+    std::vector<glm::ivec2> sizes = {opened_size, WindowSize()};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i)
+        // The offscreen driver lists a mode of no size at all.
+        if (SDL_DisplayMode mode{};
+            SDL_GetDisplayMode(display, i, &mode) == 0 && mode.w >= kMinSize.x && mode.h >= kMinSize.y)
+            sizes.emplace_back(mode.w, mode.h);
+    // A mode is listed once for each refresh rate and pixel format it comes in.
+    const auto area = [](glm::ivec2 s) { return static_cast<long>(s.x) * s.y; };
+    std::sort(sizes.begin(), sizes.end(), [&](glm::ivec2 a, glm::ivec2 b) {
+        return area(a) < area(b) || (area(a) == area(b) && a.x < b.x);
+    });
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+glm::ivec2 Window::WindowSize() const
+{
+    if (settings.fullscreen)
+        return windowed_size;
+    glm::ivec2 size;
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    return size;
+}
+
+void Window::SetWindowSize(glm::ivec2 size)
+{
+    size = glm::clamp(size, kMinSize, kMaxSize);
+    windowed_size = size;
+    if (!settings.fullscreen) {
+        SDL_SetWindowSize(window, size.x, size.y);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    Remember();
+}
+
+bool Window::Vsync() const
+{
+    return settings.vsync && !settings.no_vsync;
+}
+
+void Window::SetVsync(bool on)
+{
+    settings.vsync = on;
+    settings.no_vsync = false; // the player's choice from now on
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        Log::Warning("vsync cannot be turned {} here: {}", on ? "on" : "off", SDL_GetError());
+    Remember();
+}
+
+std::vector<Display::Binding> Window::Bindings() const
+{
+    std::vector<Display::Binding> list;
+    for (size_t i = 0; i < KeyBindings::Actions().size(); ++i) {
+        Display::Binding& binding = list.emplace_back();
+        binding.action = KeyBindings::Actions()[i].name;
+        for (const std::string& key : KeyBindings::KeysOf(keys.Map(), static_cast<int>(i))) {
+            std::string& line = KeyBindings::IsPad(key) ? binding.pad : binding.keys;
+            line += (line.empty() ? "" : ", ") + KeyBindings::Label(key);
+        }
+    }
+    return list;
+}
+
+void Window::CaptureKey(int action)
+{
+    if (action < 0 || static_cast<size_t>(action) >= KeyBindings::Actions().size())
+        return;
+    capturing = action;
+}
+
+void Window::CancelCapture()
+{
+    if (capturing >= 0)
+        Captured(Display::Capture::Outcome::Cancelled, "");
+}
+
+void Window::Captured(Display::Capture::Outcome outcome, const std::string& key)
+{
+    captured = {};
+    captured.outcome = outcome;
+    captured.action = capturing;
+    capturing = -1;
+    if (key.empty())
+        return;
+    captured.key = KeyBindings::IsPad(key) ? "Pad " + KeyBindings::Label(key) : KeyBindings::Label(key);
+    swallowed.insert(key); // its release is the editor's too
+    if (outcome != Display::Capture::Outcome::Bound)
+        return;
+    KeyMap map = keys.Map();
+    captured.taken_from = KeyBindings::Bind(map, captured.action, key);
+    UseKeys(map);
+}
+
+void Window::ResetBindings()
+{
+    CancelCapture();
+    UseKeys(KeyMap::Defaults());
+}
+
+void Window::UseKeys(const KeyMap& map)
+{
+    // Only in the menu's panel: nothing is held that the new controls would need to let go.
+    keys = KeyControls(map);
+    settings.keys = map;
+}
+
+bool Window::Capture(const SDL_Event& e)
+{
+    using Outcome = Display::Capture::Outcome;
+    // What was captured is let go without the game seeing it.
+    const auto release = [this](const std::string& key) { return swallowed.erase(key) > 0; };
+    switch (e.type) {
+    case SDL_KEYUP:
+        return release(KeyMap::NameOf(e.key.keysym.sym));
+    case SDL_CONTROLLERBUTTONUP:
+        return release(KeyMap::PadButtonName(e.cbutton.button));
+    case SDL_CONTROLLERAXISMOTION: {
+        const bool trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                             e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        const bool pushed = std::abs(e.caxis.value) >= 16384; // past half way, as the pads press
+        const std::string name = KeyMap::PadAxisName(e.caxis.axis);
+        if (swallowed.contains(name)) {
+            if (!pushed)
+                swallowed.erase(name);
+            return true;
+        }
+        if (capturing < 0 || !pushed)
+            return false;
+        // A trigger binds; a stick only steers and moves the focus, and does nothing while the editor waits.
+        if (trigger) {
+            Input::Use(InputKind::Pad);
+            Captured(Outcome::Bound, name);
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    if (capturing < 0)
+        return false;
+    if (e.type == SDL_KEYDOWN) {
+        if (e.key.repeat)
+            return true;
+        const std::string key = KeyMap::NameOf(e.key.keysym.sym);
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        Input::Use(InputKind::Keys);
+        if (e.key.keysym.sym == SDLK_ESCAPE) {
+            Captured(Outcome::Cancelled, key);
+        } else if (e.key.keysym.sym == SDLK_F11 || (alt && e.key.keysym.sym == SDLK_RETURN)) {
+            Captured(Outcome::Refused, key); // the window's full-screen keys
+            captured.key = alt ? "Alt+Enter" : "F11";
+        } else {
+            Captured(Outcome::Bound, key);
+        }
+        return true;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        const std::string button = KeyMap::PadButtonName(e.cbutton.button);
+        Input::Use(InputKind::Pad);
+        Captured(e.cbutton.button == SDL_CONTROLLER_BUTTON_B ? Outcome::Cancelled : Outcome::Bound, button);
+        return true;
+    }
+    return false;
+}
+
 Window::~Window()
 {
     Remember();
+    Display::Use(nullptr);
     Device::SetVibrator(nullptr);
     Mixer::Use(nullptr); // back to recording, before SDL goes
     renderer.reset();
@@ -233,6 +421,8 @@ void Window::Poll(Engine& engine)
         glm::vec2(renderer->Size()) / glm::vec2(std::max(window_w, 1), std::max(window_h, 1));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (Capture(e))
+            continue;
         if (pads.Handle(e, engine, keys))
             continue;
         switch (e.type) {
