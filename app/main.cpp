@@ -233,7 +233,8 @@ int Run(const Options& options, ScreenPictures& pictures)
             settings.remember = remember;
             settings.no_vsync = !options.vsync; // for this run only; the kept choice stays
             max_fps = FrameCap(options, settings.max_fps);
-            settings.keys = KeyMap::Load(options.folders.config);
+            settings.keys_folder = options.folders.config;
+            settings.keys = KeyMap::Load(settings.keys_folder);
             settings.screenshots = options.folders.data / "screenshots";
             settings.icon = options.assets / "sprites" / "window_icon.png";
             window = std::make_unique<Window>(settings);

@@ -89,9 +89,12 @@ std::vector<std::string> KeyBindings::KeysOf(const KeyMap& map, int index)
     } else if (const std::string* single = SingleKey(map, action.kind); single && !single->empty()) {
         keys.push_back(*single);
     }
-    // The keyboard's first, named keys before letters ("Up, W"), as the help lists them.
+    // The keyboard's first, named keys before letters ("Up, W"), as the help lists
+    // them; the pad's buttons before the stick.
     std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-        const auto rank = [](const std::string& key) { return IsPad(key) ? 2 : key.size() == 1 ? 1 : 0; };
+        const auto rank = [](const std::string& key) {
+            return IsStick(key) ? 3 : IsPad(key) ? 2 : key.size() == 1 ? 1 : 0;
+        };
         return rank(a) < rank(b);
     });
     return keys;
@@ -171,8 +174,13 @@ std::string KeyBindings::Label(const std::string& key)
         return it != pad.end() ? it->second : key.substr(KeyMap::kPad.size());
     }
     // SDL's own name of the key, in its own case ("Up", "Left Shift"), but for the
-    // two a keyboard prints otherwise.
-    const SDL_Keycode code = SDL_GetKeyFromName(key.c_str());
+    // two a keyboard prints otherwise. A key named by its place is named as this
+    // layout prints it: "w" is Z on an AZERTY keyboard.
+    const SDL_Scancode place = SDL_GetScancodeFromName(key.c_str());
+    const SDL_Keycode at_place = place != SDL_SCANCODE_UNKNOWN ? SDL_GetKeyFromScancode(place) : SDLK_UNKNOWN;
+    const SDL_Keycode code = at_place != SDLK_UNKNOWN && KeyMap::NameOf(place, at_place) == key
+                                 ? at_place
+                                 : SDL_GetKeyFromName(key.c_str());
     if (code == SDLK_RETURN)
         return "Enter";
     if (code == SDLK_ESCAPE)

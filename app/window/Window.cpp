@@ -328,6 +328,8 @@ void Window::UseKeys(const KeyMap& map)
     // Only in the menu's panel: nothing is held that the new controls would need to let go.
     keys = KeyControls(map);
     settings.keys = map;
+    if (!settings.keys_folder.empty())
+        map.Save(settings.keys_folder); // it warns when it cannot
 }
 
 bool Window::Capture(const SDL_Event& e)
@@ -337,7 +339,7 @@ bool Window::Capture(const SDL_Event& e)
     const auto release = [this](const std::string& key) { return swallowed.erase(key) > 0; };
     switch (e.type) {
     case SDL_KEYUP:
-        return release(KeyMap::NameOf(e.key.keysym.sym));
+        return release(KeyMap::NameOf(e.key.keysym.scancode, e.key.keysym.sym));
     case SDL_CONTROLLERBUTTONUP:
         return release(KeyMap::PadButtonName(e.cbutton.button));
     case SDL_CONTROLLERAXISMOTION: {
@@ -367,7 +369,7 @@ bool Window::Capture(const SDL_Event& e)
     if (e.type == SDL_KEYDOWN) {
         if (e.key.repeat)
             return true;
-        const std::string key = KeyMap::NameOf(e.key.keysym.sym);
+        const std::string key = KeyMap::NameOf(e.key.keysym.scancode, e.key.keysym.sym);
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         Input::Use(InputKind::Keys);
         if (e.key.keysym.sym == SDLK_ESCAPE) {

@@ -51,6 +51,7 @@ public:
         std::filesystem::path screenshots; // where the screenshot key saves; none: the key does nothing
         std::filesystem::path remember;    // where the size and full-screen choice are kept; none: not kept
         std::filesystem::path icon;        // a PNG the desktop shows for the window; none: no icon
+        std::filesystem::path keys_folder; // where the key map editor keeps `keys`' changes; none: not kept
 
         // The size, choices and frame rate kept in `file` last time, or `fallback`'s where
         // there are none (or they are out of range).

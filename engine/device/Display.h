@@ -21,6 +21,7 @@ public:
         std::string action; // "Accelerate"
         std::string keys;   // the keyboard's keys that do it now, "Up, W"; empty for none
         std::string pad;    // the pad's buttons, "right trigger"; empty for none
+        bool operator==(const Binding&) const = default;
     };
 
     struct Capture

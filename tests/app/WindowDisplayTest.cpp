@@ -58,6 +58,7 @@ struct MenuInWindow
         Window::Settings settings =
             Window::Settings::Remembered(data / "window.json", Window::Settings({1024, 600}));
         settings.remember = data / "window.json";
+        settings.keys_folder = data;
         settings.keys = KeyMap::Load(data);
         window = std::make_unique<Window>(settings);
         session->SetAfterFrame([this] {
@@ -180,12 +181,17 @@ struct PrivateXServer
             pid = -1;
         posix_spawn_file_actions_destroy(&quiet);
         close(pipe_fds[1]);
-        // It writes its display number once it takes connections.
+        // It writes its display number once it takes connections, then a line end
+        // apart: the pipe stays open for that too, or the server dies writing it.
+        std::string number;
         pollfd ready{pipe_fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (pid > 0 && poll(&ready, 1, 20000) == 1 && read(pipe_fds[0], number, sizeof number - 1) > 0)
-            display = ":" + std::string(number, strcspn(number, "\n"));
+        char c = 0;
+        while (pid > 0 && number.size() < 8 && poll(&ready, 1, 20000) == 1 && read(pipe_fds[0], &c, 1) == 1 &&
+               c != '\n')
+            number += c;
         close(pipe_fds[0]);
+        if (c == '\n' && !number.empty())
+            display = ":" + number;
         if (display.empty())
             return;
         setenv("DISPLAY", display.c_str(), 1);
@@ -214,7 +220,7 @@ TEST(WindowDisplay, ThePanelSwitchesFullScreenSizesTheWindowAndTurnsVsyncAndAllI
     TempDir data;
     MenuInWindow game(data.path);
     Window& window = *game.window;
-    ASSERT_FALSE(window.Offscreen());
+    ASSERT_FALSE(window.Offscreen()) << x.display;
     ASSERT_EQ(Display::Current(), &window);
     game.Click("/Canvas/Setting");
     game.Click("/Canvas/Dialogues/SettingsPopup/Window/Display");
@@ -311,6 +317,16 @@ TEST(WindowDisplay, AnActionReboundWithTheKeysIsPressedByItsNewKeyAndNoLongerByT
     EXPECT_GT(truck.Speed(), 3);
     game.Key(SDLK_i, false);
     EXPECT_EQ(truck.throttle, 0);
+
+    // Kept as a change over the defaults, for the next run.
+    EXPECT_TRUE(std::filesystem::exists(data.path / KeyMap::kFile));
+    game.OpenWindow();
+    EXPECT_EQ(game.KeysOf(kAccelerate), "I") << "a new window on the same folder";
+    EXPECT_EQ(game.PadOf(kAccelerate), "right trigger");
+    game.Key(SDLK_i, true);
+    game.Run(30);
+    EXPECT_GT(truck.throttle, 0.9f);
+    game.Key(SDLK_i, false);
 }
 
 TEST(WindowDisplay, WhileTheEditorWaitsTheNextKeyIsItsEscCancelsAndAKeyIsMovedNotDoubled)
@@ -357,11 +373,16 @@ TEST(WindowDisplay, WhileTheEditorWaitsTheNextKeyIsItsEscCancelsAndAKeyIsMovedNo
     EXPECT_EQ(window.LastCapture().key, "Alt+Enter");
     EXPECT_FALSE(window.Fullscreen());
 
-    // Reset to defaults puts every key back.
+    // Reset to defaults puts every key back, for this run and the next.
+    ASSERT_TRUE(std::filesystem::exists(data.path / KeyMap::kFile));
     game.Click(std::string(kWindow) + "ResetKeys");
     EXPECT_EQ(game.KeysOf(kAccelerate), "Up, W");
     EXPECT_EQ(game.KeysOf(kBrake), "Down, S");
     EXPECT_EQ(game.KeysOf(kStart), "Enter, Space");
+    EXPECT_FALSE(std::filesystem::exists(data.path / KeyMap::kFile)) << "no change left to keep";
+    const std::vector<Display::Binding> reset = game.window->Bindings();
+    game.OpenWindow();
+    EXPECT_EQ(game.window->Bindings(), reset) << "a new window on the same folder";
 }
 
 TEST(WindowDisplay, APadButtonOrTriggerIsBoundFromThePadAndBCancels)
