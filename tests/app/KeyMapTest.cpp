@@ -186,8 +186,9 @@ TEST(KeyMap, CharacterKeysGoByTheirPlaceAndTheOthersByWhatTheyAre)
     for (int place = 1; place < SDL_NUM_SCANCODES; ++place) {
         const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(place));
         const std::string name = KeyMap::NameOf(place, key ? key : SDL_SCANCODE_TO_KEYCODE(place));
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_TRUE(KeyMap::IsKeyName(name)) << name;
+        }
     }
     for (const char* name : {"W", "Escape", "enter", "\xc3\xa9", "", "gear"}) {
         SCOPED_TRACE(name);
