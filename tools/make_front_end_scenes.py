@@ -254,7 +254,7 @@ def binding_button(slot):
 def display_popup():
     """Over the settings, which it returns to: full screen, the window's size and vsync in two columns (the
     right one of the size's row kept free for a quality choice), then the key map editor: an action's button
-    waits for its new key or pad button; the last of the grid resets them all."""
+    waits for its new key or pad button. Reset to the defaults and Back close it."""
     return dim("DisplayPopup", [obj("Window", components=panel_window((700, 700)), children=[
         text("Title", "Display and controls", (0, -254), (600, 44), 36, DARK),
         setting_label("FullscreenCaption", "Full screen", (-245, -205)),
@@ -267,10 +267,11 @@ def display_popup():
         button("LargerSize", "page_right", (36, -150), (44, 44), display_call("NextSize")),
         text("KeysCaption", "Keys and pad buttons", (0, -103), (600, 32), 24, DARK),
         *[binding_button(k) for k in range(len(KEY_ACTIONS))],
-        button("ResetKeys", "button_red", grid_cell(len(KEY_ACTIONS)), (290, 44), display_call("ResetKeys"),
-               label="Reset to defaults", font=22),
         text("Note", "", (0, 240), (640, 26), 18, DARK),
-        button("Back", "button_green", (0, 285), (180, 46), display_call("Close"), label="Back", font=26),
+        # Under the columns, so that Up from either goes up its column.
+        button("ResetKeys", "button_red", (-157, 285), (260, 46), display_call("ResetKeys"),
+               label="Reset to defaults", font=22),
+        button("Back", "button_green", (157, 285), (260, 46), display_call("Close"), label="Back", font=26),
     ])], on_top=True, first="Window/Back")
 
 

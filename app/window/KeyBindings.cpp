@@ -173,18 +173,12 @@ std::string KeyBindings::Label(const std::string& key)
         const auto it = pad.find(key.substr(KeyMap::kPad.size()));
         return it != pad.end() ? it->second : key.substr(KeyMap::kPad.size());
     }
-    // SDL's own name of the key, in its own case ("Up", "Left Shift"), but for the
-    // two a keyboard prints otherwise. A key named by its place is named as this
-    // layout prints it: "w" is Z on an AZERTY keyboard.
-    const SDL_Scancode place = SDL_GetScancodeFromName(key.c_str());
-    const SDL_Keycode at_place = place != SDL_SCANCODE_UNKNOWN ? SDL_GetKeyFromScancode(place) : SDLK_UNKNOWN;
-    const SDL_Keycode code = at_place != SDLK_UNKNOWN && KeyMap::NameOf(place, at_place) == key
-                                 ? at_place
-                                 : SDL_GetKeyFromName(key.c_str());
+    // As this layout prints it ("w" is Z on AZERTY), but for the two a keyboard
+    // prints otherwise than SDL names them.
+    const SDL_Keycode code = SDL_GetKeyFromName(key.c_str());
     if (code == SDLK_RETURN)
         return "Enter";
     if (code == SDLK_ESCAPE)
         return "Esc";
-    const char* name = code != SDLK_UNKNOWN ? SDL_GetKeyName(code) : nullptr;
-    return name && *name ? name : key;
+    return KeyMap::LabelOf(key);
 }

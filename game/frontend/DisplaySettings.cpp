@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Display.h"
 #include "engine/reflect/Binder.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/SceneChecks.h"
@@ -49,7 +50,8 @@ void DisplaySettings::Bind(Binder<DisplaySettings>& b)
         .Field("bindings", &DisplaySettings::bindings)
         .Field("note", &DisplaySettings::note)
         .Field("audio_source", &DisplaySettings::audio_source)
-        .Field("button_press_clip", &DisplaySettings::button_press_clip);
+        .Field("button_press_clip", &DisplaySettings::button_press_clip)
+        .Field("waiting_color", &DisplaySettings::waiting_color);
     b.State("waiting_for", &DisplaySettings::waiting_for);
     b.Method("Open", &DisplaySettings::Open)
         .Method("Close", &DisplaySettings::Close)
@@ -70,6 +72,14 @@ void DisplaySettings::CheckScene(const DisplaySettings& self, SceneProblems& pro
     for (const GameObject* button : f.Objects("bindings", kBindingSlots))
         if (button && (!Label(*button, "Action") || !Label(*button, "Keys")))
             f.Fail("bindings", fmt::format("{} needs an \"Action\" and a \"Keys\" label", button->Path()));
+}
+
+void DisplaySettings::Start()
+{
+    for (const Handle<GameObject>& button : bindings) {
+        const Image* row = button.Get() ? button.Get()->GetComponent<Image>() : nullptr;
+        row_colours.push_back(row ? row->color : Color{1, 1, 1, 1});
+    }
 }
 
 void DisplaySettings::Update()
@@ -256,6 +266,8 @@ void DisplaySettings::Show()
         // Headless there is no key map to show: the rows stay, saying so.
         if (Text* action = Label(*button, "Action"); action && binding)
             action->text = binding->action;
+        if (Image* row = button->GetComponent<Image>(); row && slot < row_colours.size())
+            row->color = waiting_for == static_cast<int>(slot) ? waiting_color : row_colours[slot];
         if (Text* keys = Label(*button, "Keys"))
             keys->text = !binding                                ? kNoWindow
                          : waiting_for == static_cast<int>(slot) ? "press a key..."

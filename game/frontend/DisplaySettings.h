@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
     const std::string& Note() const;
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
@@ -56,7 +58,9 @@ private:
     Handle<Text> note;
     Handle<AudioSource> audio_source;
     std::shared_ptr<AudioClip> button_press_clip;
+    Color waiting_color{1, 0.85f, 0.4f, 1}; // the row of the action that waits for its key
 
     // Play state.
-    int waiting_for = -1; // the action whose key the window waits for, -1 for none
+    int waiting_for = -1;           // the action whose key the window waits for, -1 for none
+    std::vector<Color> row_colours; // the rows' own, as the scene has them
 };

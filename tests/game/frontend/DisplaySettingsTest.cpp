@@ -2,6 +2,7 @@
 
 #include "engine/device/Display.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiPointer.h"
@@ -191,6 +192,9 @@ TEST(DisplaySettings, EachControlHandsItsChangeToTheWindowAndShowsWhatItHolds)
         EXPECT_EQ(window.calls, (std::vector<std::string>{"capture 0"}));
         EXPECT_EQ(f.Note(), "Press a key or pad button for Accelerate (Esc or B cancels).");
         EXPECT_EQ(f.Label(fmt::format("{}/Bind0/Keys", kWindow)), "press a key...");
+        EXPECT_NE(f.Get<Image>(fmt::format("{}/Bind0", kWindow)).color,
+                  f.Get<Image>(fmt::format("{}/Bind1", kWindow)).color)
+            << "its row stands out";
         f.Frame();
         EXPECT_EQ(f.Note(), "Press a key or pad button for Accelerate (Esc or B cancels).")
             << "still waiting";
@@ -198,6 +202,8 @@ TEST(DisplaySettings, EachControlHandsItsChangeToTheWindowAndShowsWhatItHolds)
         f.Frame();
         EXPECT_EQ(f.Note(), c.note);
         EXPECT_EQ(f.Label(fmt::format("{}/Bind0/Keys", kWindow)), "Up, W; pad: right trigger");
+        EXPECT_EQ(f.Get<Image>(fmt::format("{}/Bind0", kWindow)).color,
+                  f.Get<Image>(fmt::format("{}/Bind1", kWindow)).color);
     }
     window.bindings[1] = {"Brake", "", ""};
     f.Control("Bind0");
