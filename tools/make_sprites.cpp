@@ -339,6 +339,8 @@ IconLayer IconPolygon(std::vector<V2> corners, Rgba colour)
     return {std::move(corners), {}, {}, 0, colour, colour};
 }
 
+constexpr size_t kTileLayer = 1; // the yellow tile, to whose outline the road is cut
+
 const std::vector<IconLayer>& AppIconLayers()
 {
     static const std::vector<IconLayer> layers = [] {
@@ -380,7 +382,7 @@ Picture AppIcon(int size)
             corners.push_back(c * s);
         return Polygon(corners);
     };
-    const Shape tile = scaled(AppIconLayers()[1]);
+    const Shape tile = scaled(AppIconLayers()[kTileLayer]);
     Picture p(size, size);
     for (const IconLayer& layer : AppIconLayers()) {
         Shape shape = scaled(layer);
@@ -425,7 +427,7 @@ void SaveAppIconSvg(const std::filesystem::path& file)
     };
     std::string defs, body;
     const std::vector<IconLayer>& layers = AppIconLayers();
-    defs += "    <clipPath id=\"tile\">" + outline(layers[1]) + "/></clipPath>\n";
+    defs += "    <clipPath id=\"tile\">" + outline(layers[kTileLayer]) + "/></clipPath>\n";
     defs += "    <filter id=\"soft\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"120%\">"
             "<feGaussianBlur stdDeviation=\"1.5\"/></filter>\n";
     for (size_t i = 0; i < layers.size(); ++i) {
