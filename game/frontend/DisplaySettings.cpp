@@ -85,8 +85,10 @@ void DisplaySettings::Start()
 void DisplaySettings::Update()
 {
     const GameObject* shown = popup.Get();
-    if (!shown || !shown->ActiveSelf())
+    if (!shown || !shown->ActiveSelf()) {
+        StopWaiting(); // hidden some other way: no key the player presses later may bind
         return;
+    }
     if (waiting_for >= 0) {
         const Display::Host* window = Display::Current();
         if (!window || !window->Waiting())
@@ -94,6 +96,18 @@ void DisplaySettings::Update()
     }
     // F11 may switch full screen while the panel is open.
     Show();
+}
+
+void DisplaySettings::OnDisable()
+{
+    StopWaiting(); // a scene that goes takes the editor with it
+}
+
+void DisplaySettings::StopWaiting()
+{
+    if (Display::Host* window = Display::Current(); window && waiting_for >= 0)
+        window->CancelCapture();
+    waiting_for = -1;
 }
 
 void DisplaySettings::Click()
@@ -115,9 +129,7 @@ void DisplaySettings::Open()
 void DisplaySettings::Close()
 {
     Click();
-    if (Display::Host* window = Display::Current(); window && waiting_for >= 0)
-        window->CancelCapture();
-    waiting_for = -1;
+    StopWaiting();
     if (GameObject* shown = popup.Get())
         shown->SetActive(false);
 }

@@ -40,9 +40,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void Click();
+    void StopWaiting();
     void StepSize(int step);
     void Show(); // the rows as the window has them now
     void Tell(std::string note);

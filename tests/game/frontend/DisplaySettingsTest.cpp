@@ -222,6 +222,18 @@ TEST(DisplaySettings, EachControlHandsItsChangeToTheWindowAndShowsWhatItHolds)
     EXPECT_EQ(window.calls, (std::vector<std::string>{"capture 0", "cancel", "capture 1", "cancel", "reset",
                                                       "capture 1", "cancel"}));
     EXPECT_FALSE(f.Active(kPanel));
+
+    // Gone some other way while it waits, it waits no longer: a later key binds nothing.
+    for (const auto& away : std::vector<std::function<void()>>{
+             [&] { f.At(kPanel).SetActive(false); }, [&] { SceneManager::LoadScene("LevelSelection"); }}) {
+        f.Tap(std::string(kSettings) + "/Window/Display");
+        f.Control("Bind1");
+        ASSERT_TRUE(window.Waiting());
+        away();
+        f.Frame();
+        f.Frame();
+        EXPECT_FALSE(window.Waiting());
+    }
 }
 
 TEST(DisplaySettings, EveryControlIsReachedWithTheArrowsAndTabAndPressedWithTheFocus)
