@@ -428,3 +428,29 @@ TEST(WindowDisplay, APadButtonOrTriggerIsBoundFromThePadAndBCancels)
     press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(game.Shown(kPanel)) << "B goes back once nothing waits";
 }
+
+TEST(WindowDisplay, VsyncIsReadBackOnlyAsTheChoiceItWas)
+{
+    TempDir dir;
+    const auto kept = dir.path / "window.json";
+    struct Case
+    {
+        const char* text;
+        bool vsync;
+    };
+    for (const Case& c :
+         {Case{R"({"width": 800, "height": 600, "fullscreen": false, "vsync": false})", false},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false, "vsync": true})", true},
+          Case{R"({"width": 800, "height": 600, "fullscreen": false})", true}, // written before it was kept
+          Case{R"({"width": 800, "height": 600, "fullscreen": false, "vsync": 0})", true},
+          Case{R"({"vsync": false})", false}}) {
+        SCOPED_TRACE(c.text);
+        dir.Write("window.json", c.text);
+        EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).vsync, c.vsync);
+    }
+    Window::Settings settings({800, 600});
+    settings.remember = kept;
+    settings.vsync = false;
+    ASSERT_TRUE(settings.Keep());
+    EXPECT_FALSE(Window::Settings::Remembered(kept, Window::Settings()).vsync) << "written back";
+}
