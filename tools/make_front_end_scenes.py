@@ -154,17 +154,20 @@ def exit_popup():
     ])], first="Window/Cancel")
 
 
-# The help's how-to, for what the player plays with: the screen, the keys, a gamepad.
+# The help's how-to, for what the player plays with: the screen, the keys, a gamepad. "{Action|default}" names
+# what does the action now, as the display and controls panel has bound it; the default stands headless.
 CONTROLS_HELP = [
     "Drive to the cones and park in the bay facing its arrow, then do the job before the time runs out. "
     "The green pedal drives, the red one brakes; steer with the arrows, the wheel or tilt (below); the D-R "
     "lever reverses. Yellow pauses, blue turns the camera. Pick the repair steps in the right order.",
-    "Drive to the cones and park in the bay facing its arrow, then do the job in time. Up or W drives, Down "
-    "or S brakes, Left and Right (A, D) steer, R reverses, Esc pauses, C turns the camera. Space starts the "
-    "printing machine, hold Up to print. Tab or the arrows move between buttons, Enter presses.",
-    "Drive to the cones and park in the bay facing its arrow, then do the job in time. The right trigger "
-    "drives, the left one brakes, the left stick steers, X reverses, Start pauses, Y turns the camera. A "
-    "starts the printing machine, hold the right trigger to print. The d-pad moves between buttons, A presses.",
+    "Drive to the cones and park in the bay facing its arrow, then do the job in time. {Accelerate|Up or W} drives, "
+    "{Brake|Down or S} brakes, {Steer left|Left or A} and {Steer right|Right or D} steer, {Reverse|R} reverses, "
+    "{Pause|Esc} pauses, {Camera|C} turns the camera. {Start or print|Enter or Space} starts the printing machine, "
+    "hold {Accelerate|Up or W} to print. Tab or the arrows move between buttons, Enter presses.",
+    "Drive to the cones and park in the bay facing its arrow, then do the job in time. The pad's "
+    "{Accelerate|right trigger} drives, {Brake|left trigger} brakes, the left stick steers, {Reverse|X} reverses, "
+    "{Pause|Start} pauses, {Camera|Y} turns the camera. {Start or print|A} starts the printing machine, hold "
+    "{Accelerate|right trigger} to print. The d-pad moves between buttons, A presses.",
 ]
 
 

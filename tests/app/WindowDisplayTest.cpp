@@ -296,6 +296,9 @@ TEST(WindowDisplay, AnActionReboundWithTheKeysIsPressedByItsNewKeyAndNoLongerByT
     EXPECT_EQ(game.PadOf(kAccelerate), "right trigger") << "a key replaces only the keyboard's";
     EXPECT_TRUE(game.Shown(kPanel)) << "the key did nothing else";
     EXPECT_EQ(game.Focused(), "Bind0");
+    const std::string& how_to =
+        game.Level().FindPath("/Canvas/Dialogues/SettingsPopup/Window/HowTo")->GetComponent<Text>()->text;
+    EXPECT_NE(how_to.find("I drives"), std::string::npos) << "the help names the new key: " << how_to;
 
     // Esc goes back; then the level, driven with the new key.
     game.Tap(SDLK_ESCAPE);

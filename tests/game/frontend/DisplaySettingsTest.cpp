@@ -1,5 +1,8 @@
 #include "game/frontend/DisplaySettings.h"
 
+#include "engine/core/Input.h"
+#include "game/frontend/ControlsHelp.h"
+
 #include "engine/device/Display.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Image.h"
@@ -282,4 +285,31 @@ TEST(DisplaySettings, EveryControlIsReachedWithTheArrowsAndTabAndPressedWithTheF
     UiPointer::Release(1);
     f.Frame();
     EXPECT_EQ(window.calls, (std::vector<std::string>{"fullscreen true"})) << "Enter on it presses it";
+}
+
+TEST(ControlsHelp, TheHelpNamesTheKeysTheActionsHaveNowAndItsOwnWordsWithNoWindow)
+{
+    const std::string keys = "{Accelerate|Up or W} drives, {Brake|Down or S} brakes, {Camera|C} turns";
+    EXPECT_EQ(ControlsHelp::Filled(keys, false), "Up or W drives, Down or S brakes, C turns") << "no window";
+    RecordedWindow window;
+    window.bindings = {{"Accelerate", "I, Up, K", "X"}, {"Brake", "", ""}};
+    EXPECT_EQ(ControlsHelp::Filled(keys, false), "I or Up or K drives, no key brakes, C turns")
+        << "an action the window does not list keeps its words";
+    EXPECT_EQ(ControlsHelp::Filled(keys, true), "X drives, no key brakes, C turns");
+    for (const char* odd : {"no braces", "{unclosed|a", "{no bar} here", ""})
+        EXPECT_EQ(ControlsHelp::Filled(odd, false), odd);
+
+    // The menu's help, as the keys have it now.
+    Menu f;
+    window.bindings = {{"Accelerate", "I", "right trigger"}};
+    f.Tap("/Canvas/Setting");
+    Input::Use(InputKind::Keys);
+    f.Frame();
+    const std::string& how_to = f.Label("/Canvas/Dialogues/SettingsPopup/Window/HowTo");
+    EXPECT_NE(how_to.find("I drives"), std::string::npos) << how_to;
+    EXPECT_NE(how_to.find("hold I to print"), std::string::npos) << how_to;
+    window.bindings[0].keys = "J";
+    f.Frame();
+    EXPECT_NE(f.Label("/Canvas/Dialogues/SettingsPopup/Window/HowTo").find("J drives"), std::string::npos)
+        << "bound anew while it shows";
 }
