@@ -50,6 +50,26 @@ std::string OfferedOpenGl(SDL_Window* window)
     return offered;
 }
 
+// The desktop's picture of the window (its title bar, the task switcher): a
+// missing or unreadable file leaves the window without one, and says so.
+void SetIcon(SDL_Window* window, const std::filesystem::path& file)
+{
+    if (file.empty())
+        return;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        Log::Warning("{}: the window's icon cannot be read ({})", file.string(), stbi_failure_reason());
+        return;
+    }
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, surface); // SDL keeps a copy
+        SDL_FreeSurface(surface);
+    }
+    stbi_image_free(pixels);
+}
+
 // A window with an OpenGL 3.3 core context, or none. `unfit` says why when the
 // window opened but its OpenGL is not what the renderer needs: then drawing
 // offscreen would not help a player who has a display.
@@ -71,6 +91,7 @@ SDL_Window* Open(const Window::Settings& settings, void*& context, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SetIcon(window, settings.icon); // before the context, which can take seconds to make
     context = SDL_GL_CreateContext(window);
     if (!context) {
         const std::string refused = SDL_GetError();
@@ -83,26 +104,6 @@ SDL_Window* Open(const Window::Settings& settings, void*& context, std::string& 
     }
     SDL_GL_SetSwapInterval(settings.vsync && !settings.no_vsync ? 1 : 0);
     return window;
-}
-
-// The desktop's picture of the window (its title bar, the task switcher): a
-// missing or unreadable file leaves the window without one, and says so.
-void SetIcon(SDL_Window* window, const std::filesystem::path& file)
-{
-    if (file.empty())
-        return;
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        Log::Warning("{}: the window's icon cannot be read ({})", file.string(), stbi_failure_reason());
-        return;
-    }
-    if (SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(window, surface); // SDL keeps a copy
-        SDL_FreeSurface(surface);
-    }
-    stbi_image_free(pixels);
 }
 
 } // namespace
@@ -124,7 +125,6 @@ Window::Window(const Settings& given)
     // SDL may have picked its offscreen driver by itself when nothing else worked.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "offscreen")
         offscreen = true;
-    SetIcon(window, settings.icon);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     renderer = std::make_unique<Renderer>(glm::ivec2(w, h));

@@ -21,9 +21,14 @@ while [ -z "$id" ] && [ $tries -lt 300 ] && kill -0 $game 2>/dev/null; do
   tries=$((tries + 1))
   id=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Roadcrew".*/\1/p' | head -n 1)
 done
-if [ -n "$id" ]; then
-  xprop -id "$id" -notype 32c _NET_WM_ICON >"$work/icon"
-fi
+# The window may show before its icon is set (a slow sanitizer build): wait for it too.
+: >"$work/icon"
+while [ -n "$id" ] && [ $tries -lt 300 ] && kill -0 $game 2>/dev/null; do
+  xprop -id "$id" -notype 32c _NET_WM_ICON >"$work/icon" 2>&1
+  grep -q = "$work/icon" && break
+  sleep 0.1
+  tries=$((tries + 1))
+done
 kill $game 2>/dev/null
 wait $game
 cat "$work/out"
