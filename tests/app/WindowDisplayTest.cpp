@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/state/DataStorage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VirtualPad.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -117,41 +118,6 @@ struct MenuInWindow
     }
     std::string KeysOf(int action) { return window->Bindings().at(static_cast<size_t>(action)).keys; }
     std::string PadOf(int action) { return window->Bindings().at(static_cast<size_t>(action)).pad; }
-};
-
-// SDL's virtual game controller, plugged in for as long as it lives.
-struct VirtualPad
-{
-    SDL_Joystick* joystick = nullptr;
-    VirtualPad()
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-    ~VirtualPad()
-    {
-        if (!joystick)
-            return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        SDL_JoystickClose(joystick);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
-    }
-    void Button(SDL_GameControllerButton button, bool down)
-    {
-        SDL_JoystickSetVirtualButton(joystick, button, down);
-    }
-    void Trigger(SDL_GameControllerAxis axis, float value)
-    {
-        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value * 65535 - 32768));
-    }
 };
 
 // An X server of our own for a test that needs a display listing a mode (the
@@ -416,9 +382,9 @@ TEST(WindowDisplay, APadButtonOrTriggerIsBoundFromThePadAndBCancels)
 
     press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(window.Waiting());
-    pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1);
     game.Run(2);
-    pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
     game.Run(2);
     EXPECT_EQ(game.PadOf(kAccelerate), "left trigger");
     EXPECT_EQ(game.PadOf(kBrake), "");
