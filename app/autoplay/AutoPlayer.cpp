@@ -601,14 +601,9 @@ void AutoPlayer::Steer(float steer)
     }
 }
 
-void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
+float AutoPlayer::MeasureDrive(glm::vec3 place, glm::vec2 at, glm::vec2 forward)
 {
-    const Transform& t = vehicle.Owner().Transform();
-    const glm::vec3 place = t.Position();
-    const float dt = session.GetEngine().Clock().delta; // of the frame that moved it there
     const double now_game = session.GetEngine().Clock().game_time;
-    const glm::vec2 at = Flat(place), forward = glm::normalize(Flat(t.Forward())),
-                    right = glm::normalize(Flat(t.Right()));
     if (!std::isnan(last_place.x) && glm::length(place - last_place) < 5) // not set down somewhere else
         reports.back().distance += glm::length(place - last_place);
     last_place = place;
@@ -624,21 +619,29 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
     if (std::abs(last_speed) - std::abs(speed) > kKnock)
         ++reports.back().collisions;
     last_speed = speed;
+    return speed;
+}
 
+bool AutoPlayer::PlanRoute(glm::vec2 at, glm::vec2 forward, const GameObject& goal)
+{
+    if (!route.empty())
+        return true;
+    if (!roads)
+        roads = RoadGraph::Load(session.Scenes().AssetsRoot() / "scenes" / "level_roads.json");
+    route = roads->Route(at, forward, Flat(goal.Transform().Position()), Flat(goal.Transform().Forward()));
+    along = 0;
     if (route.empty()) {
-        if (!roads)
-            roads = RoadGraph::Load(session.Scenes().AssetsRoot() / "scenes" / "level_roads.json");
-        route =
-            roads->Route(at, forward, Flat(goal.Transform().Position()), Flat(goal.Transform().Forward()));
-        along = 0;
-        if (route.empty()) {
-            failure =
-                fmt::format("level {}: no way on the roads to the zone at {:.1f}, {:.1f}", level_in_play + 1,
-                            goal.Transform().Position().x, goal.Transform().Position().z);
-            return;
-        }
+        failure =
+            fmt::format("level {}: no way on the roads to the zone at {:.1f}, {:.1f}", level_in_play + 1,
+                        goal.Transform().Position().x, goal.Transform().Position().z);
+        return false;
     }
-    // Where on the route it is: the nearest point of the next few segments.
+    return true;
+}
+
+std::optional<glm::vec2> AutoPlayer::OnRoute(glm::vec2 at)
+{
+    // The nearest point of the next few segments.
     const size_t last_segment = route.size() - 2;
     float off = std::numeric_limits<float>::max();
     glm::vec2 on{};
@@ -653,10 +656,13 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
             along = k;
         }
     }
-    if (off > kOffRoute) {
-        route.clear(); // knocked off its way: plan again from here
-        return;
-    }
+    if (off > kOffRoute)
+        return std::nullopt;
+    return on;
+}
+
+float AutoPlayer::ToGoal(glm::vec2 on) const
+{
     // The goal is the route's last point but one; past it, the distance is negative.
     const size_t goal_index = route.size() - 2;
     float to_goal = 0;
@@ -667,8 +673,15 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
     } else {
         to_goal = -glm::length(on - route[goal_index]);
     }
-    // Steering: toward a point a little way along the route (pure pursuit).
-    // The longer the frames, the later the steering answers: it looks further ahead.
+    return to_goal;
+}
+
+float AutoPlayer::PursuitSteer(const VehicleController& vehicle, const DriveView& view, glm::vec2 on,
+                               float speed) const
+{
+    // Toward a point a little way along the route (pure pursuit). The longer
+    // the frames, the later the steering answers: it looks further ahead.
+    const float dt = session.GetEngine().Clock().delta; // of the frame that moved it there
     const float reach = 4.5f + (0.5f + 8 * dt) * std::abs(speed);
     glm::vec2 aim = on;
     float left = reach;
@@ -678,15 +691,19 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
         aim = length > left ? from + (route[k + 1] - from) * (left / length) : route[k + 1];
         left -= length;
     }
-    const glm::vec2 to_aim = aim - at;
-    const float lateral = glm::dot(to_aim, right), ahead = glm::dot(to_aim, forward);
+    const glm::vec2 to_aim = aim - view.at;
+    const float lateral = glm::dot(to_aim, view.right), ahead = glm::dot(to_aim, view.forward);
     // The wheels' angle for that curve, as a share of the lock the vehicle has at its speed.
     const float bend = std::atan2(2 * vehicle.wheel_base * lateral, std::max(glm::dot(to_aim, to_aim), 1.0f));
     float steer = std::clamp(bend / glm::radians(vehicle.LockAt(std::abs(vehicle.Speed()))), -1.0f, 1.0f);
     if (ahead < 0)
         steer = lateral >= 0 ? 1 : -1;
+    return steer;
+}
 
-    // Speed: cruise, slow for the turns ahead, and come to a stop at the goal.
+float AutoPlayer::WantedSpeed(const DriveView& view, glm::vec2 on, float to_goal, float speed) const
+{
+    // Cruise, slow for the turns ahead, and come to a stop at the goal.
     float wanted = kCruise;
     float ahead_on_route = glm::length(route[along + 1] - on);
     for (size_t k = along + 1; k + 1 < route.size() && ahead_on_route < kSlowFor; ++k) {
@@ -699,26 +716,29 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
     wanted = std::min(wanted, std::sqrt(2 * kStopping * std::max(to_goal - kParked, 0.0f)) + 0.4f);
     // Traffic ahead in its lane: wait behind it.
     for (const GameObject* other : session.GetEngine().Scene().FindAllWithTag("Traffic")) {
-        const glm::vec2 rel = Flat(other->Transform().Position()) - at;
-        const float d = glm::dot(rel, forward), side = glm::dot(rel, right);
+        const glm::vec2 rel = Flat(other->Transform().Position()) - view.at;
+        const float d = glm::dot(rel, view.forward), side = glm::dot(rel, view.right);
         if (d > 0 && d < 7 + 1.5f * std::abs(speed) && std::abs(side) < 2.4f)
             wanted = 0;
     }
+    return wanted;
+}
 
-    const double now = Now();
-    // Stuck against something, or in the zone askew: back off a few metres and try again.
+bool AutoPlayer::Reverse(float steer, float speed)
+{
     // The lever takes the next press of the pedal: off it first, then the lever, then on.
+    const double now = Now();
     if (backing_until > now) {
         if (!reversing) {
             reversing = true;
             Pedals(0);
             SlideTo(std::string(kDrive) + "/Gear", -1);
             wait_until = 0;
-            return;
+            return true;
         }
         Steer(-steer);
         Pedals(std::abs(speed) > kCornering ? 0 : 1);
-        return;
+        return true;
     }
     if (reversing) {
         reversing = false;
@@ -726,14 +746,20 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
         Pedals(0);
         SlideTo(std::string(kDrive) + "/Gear", 1);
         wait_until = 0;
-        return;
+        return true;
     }
+    return false;
+}
+
+bool AutoPlayer::StartBackingOff(float speed, float wanted, float to_goal)
+{
+    const double now = Now();
     if (std::abs(speed) < 0.2f && wanted > 1 && held[kAccelerator].size()) {
         if (stuck_since < 0)
             stuck_since = now;
         else if (now - stuck_since > 2.5) {
             backing_until = now + 2;
-            return;
+            return true;
         }
     } else {
         stuck_since = -1;
@@ -741,7 +767,7 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
     // Overshot the zone: back up to it.
     if (to_goal < -kParked && std::abs(speed) < 0.3f) {
         backing_until = now + 1.0;
-        return;
+        return true;
     }
     // Standing in the zone, and the game has not taken it as parked (askew, or
     // in too fast): back out a length and come in again.
@@ -751,11 +777,33 @@ void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
         else if (now - parked_since > kParkPatience) {
             parked_since = -1;
             backing_until = now + kBackOut;
-            return;
+            return true;
         }
     } else {
         parked_since = -1;
     }
+    return false;
+}
+
+void AutoPlayer::Drive(const VehicleController& vehicle, const GameObject& goal)
+{
+    const Transform& t = vehicle.Owner().Transform();
+    const glm::vec3 place = t.Position();
+    const DriveView view{Flat(place), glm::normalize(Flat(t.Forward())), glm::normalize(Flat(t.Right()))};
+    const float speed = MeasureDrive(place, view.at, view.forward);
+    if (!PlanRoute(view.at, view.forward, goal))
+        return;
+    const std::optional<glm::vec2> on = OnRoute(view.at);
+    if (!on) {
+        route.clear(); // knocked off its way: plan again from here
+        return;
+    }
+    const float to_goal = ToGoal(*on);
+    const float steer = PursuitSteer(vehicle, view, *on, speed);
+    const float wanted = WantedSpeed(view, *on, to_goal, speed);
+    // Stuck against something, or in the zone askew: back off a few metres and try again.
+    if (Reverse(steer, speed) || StartBackingOff(speed, wanted, to_goal))
+        return;
     Steer(steer);
     if (to_goal < kParked && to_goal > -kParked)
         Pedals(-1); // there: stand still, and the game takes over

@@ -79,9 +79,24 @@ public:
 private:
     void FrontEnd();
     void Level();
+    // One frame of the drive to the zone, in named steps.
     void Drive(const VehicleController& vehicle, const GameObject& goal);
-    void Pedals(float throttle); // +1 accelerator, -1 brake, 0 neither
-    void Steer(float steer);     // -1 left to +1 right, by the scheme the controls show
+    struct DriveView // where the vehicle is and which way it faces, on the ground
+    {
+        glm::vec2 at, forward, right;
+    };
+    float MeasureDrive(glm::vec3 place, glm::vec2 at,
+                       glm::vec2 forward); // its speed; counts distance, knocks
+    bool PlanRoute(glm::vec2 at, glm::vec2 forward, const GameObject& goal); // false: no way there
+    std::optional<glm::vec2> OnRoute(glm::vec2 at); // where on the route it is; none: off it
+    float ToGoal(glm::vec2 on) const;               // along the route; negative past the goal
+    float PursuitSteer(const VehicleController& vehicle, const DriveView& view, glm::vec2 on,
+                       float speed) const;
+    float WantedSpeed(const DriveView& view, glm::vec2 on, float to_goal, float speed) const;
+    bool Reverse(float steer, float speed); // true while backing off, or putting the lever back
+    bool StartBackingOff(float speed, float wanted, float to_goal); // true when stuck or askew
+    void Pedals(float throttle);                                    // +1 accelerator, -1 brake, 0 neither
+    void Steer(float steer); // -1 left to +1 right, by the scheme the controls show
     void LiftAll();
     void StartLevelReport();
     bool MakeMistake(); // true while the mistake keeps it from playing on
