@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include "app/Session.h"
+#include "app/autoplay/ScenePaths.h"
 #include "app/window/KeyControls.h"
 #include "engine/core/Controls.h"
 #include "engine/core/GameObject.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-constexpr const char* kDialogues = "/Canvas/Dialogues";
-constexpr const char* kDrive = "/Canvas/VehicleControls/Drive";
-constexpr const char* kTaskControls = "/Canvas/TaskControls";
-constexpr int kSteps = 5;
+namespace paths = autoplay_paths;
 
 constexpr float kCruise = 8.5f;       // m/s on a straight road
 constexpr float kCornering = 4.0f;    // m/s through a turn
@@ -327,41 +325,39 @@ void AutoPlayer::FrontEnd()
         return;
     }
     const int level = std::max(level_in_play, settings.first_level);
-    const std::string button = fmt::format("/Canvas/Levels/Level{}", level);
-    if (Pressable("/Canvas/ConsentPopup/Window/Ok")) {
-        Click("/Canvas/ConsentPopup/Window/Ok");
+    const std::string button = paths::LevelButton(level);
+    if (Pressable(paths::kConsentOk)) {
+        Click(paths::kConsentOk);
         return;
     }
     // The steering asked for, in the menu's settings, before playing.
-    const std::string settings_window = "/Canvas/Dialogues/SettingsPopup/Window";
     if (settings.steering && !steering_chosen && session.GetEngine().Scene().Name() == "Sample") {
-        const std::string scheme = fmt::format("{}/{}", settings_window, *settings.steering);
+        const std::string scheme = paths::SteeringChoice(*settings.steering);
         if (Pressable(scheme)) {
             steering_chosen = Click(scheme);
-        } else if (Pressable("/Canvas/Setting")) {
-            Click("/Canvas/Setting");
+        } else if (Pressable(paths::kSettingsButton)) {
+            Click(paths::kSettingsButton);
         }
         return;
     }
-    for (const std::string& next :
-         {settings_window + "/Cancel", std::string("/Canvas/Play"), std::string("/Canvas/Window/Ok")})
+    for (const char* next : {paths::kSettingsCancel, paths::kPlay, paths::kObjectiveOk})
         if (Pressable(next)) {
             Click(next);
             return;
         }
     if (session.GetEngine().Scene().Name() != "LevelSelection")
         return;
-    if (chosen == level && Pressable("/Canvas/Select")) {
-        Click("/Canvas/Select");
+    if (chosen == level && Pressable(paths::kSelect)) {
+        Click(paths::kSelect);
         return;
     }
     if (Pressable(button)) {
-        if (Shown(button + "/Lock")) {
+        if (Shown(paths::LevelLock(level))) {
             failure = fmt::format("level {} is locked: the stored progress does not reach it", level + 1);
             return;
         }
         // Next after the progress: offered for a video, which the press plays; watched, it is open.
-        if (Shown(button + "/Offer")) {
+        if (Shown(paths::LevelOffer(level))) {
             if (Click(button))
                 wait_until = Now() + 1;
             return;
@@ -371,10 +367,10 @@ void AutoPlayer::FrontEnd()
         return;
     }
     // On another page: the pages run in order of levels.
-    for (int k = 0; k < 10; ++k)
-        if (Pressable(fmt::format("/Canvas/Levels/Level{}", k)) &&
-            Pressable(k < level ? "/Canvas/PageNext" : "/Canvas/PagePrevious")) {
-            Click(k < level ? "/Canvas/PageNext" : "/Canvas/PagePrevious");
+    for (int k = 0; k < paths::kLevels; ++k)
+        if (Pressable(paths::LevelButton(k)) &&
+            Pressable(k < level ? paths::kPageNext : paths::kPagePrevious)) {
+            Click(k < level ? paths::kPageNext : paths::kPagePrevious);
             return;
         }
 }
@@ -409,46 +405,42 @@ void AutoPlayer::Level()
 {
     // What the countdown gave: its first reading, and the time since the start.
     if (reports.back().allowed == 0)
-        if (const auto left = Clock(TextOf("/Canvas/TimerBox/Timer")); left && *left > 0)
+        if (const auto left = Clock(TextOf(paths::kTimer)); left && *left > 0)
             reports.back().allowed =
                 std::ceil(*left + session.GetEngine().Clock().game_time - reports.back().seconds);
-    const std::string dialogues = kDialogues;
     // Asked for a rating: not now.
-    if (Pressable(dialogues + "/RatingPopup/Window/Dismiss")) {
-        Click(dialogues + "/RatingPopup/Window/Dismiss");
+    if (Pressable(paths::kRatingDismiss)) {
+        Click(paths::kRatingDismiss);
         return;
     }
-    if (Shown(dialogues + "/LevelComplete") || Shown(dialogues + "/AllLevelsComplete")) {
+    if (Shown(paths::kLevelComplete) || Shown(paths::kAllLevelsComplete)) {
         if (reports.back().result == "unfinished")
             EndLevelReport("complete");
         LiftAll();
         // The last asked for: home to the menu, where the run ends.
-        if (level_in_play == settings.last_level || Shown(dialogues + "/AllLevelsComplete")) {
-            for (const char* panel : {"/LevelComplete", "/AllLevelsComplete"})
-                if (Pressable(dialogues + panel + "/Window/Home") &&
-                    Click(dialogues + panel + "/Window/Home"))
+        if (level_in_play == settings.last_level || Shown(paths::kAllLevelsComplete)) {
+            for (const char* home : {paths::kLevelCompleteHome, paths::kAllLevelsCompleteHome})
+                if (Pressable(home) && Click(home))
                     going_home = true;
             return;
         }
-        if (Pressable(dialogues + "/LevelComplete/Window/Next") &&
-            Click(dialogues + "/LevelComplete/Window/Next")) {
+        if (Pressable(paths::kLevelCompleteNext) && Click(paths::kLevelCompleteNext)) {
             ++level_in_play;
             chosen = level_in_play;
         }
         return;
     }
-    if (Shown(dialogues + "/LevelFailed")) {
+    if (Shown(paths::kLevelFailed)) {
         if (reports.back().result == "unfinished")
             EndLevelReport("failed");
         LiftAll();
         // A failure made on purpose is played again; any other is a finding.
         if (!failing_on_purpose) {
-            failure = fmt::format("level {} failed: {}", level_in_play + 1,
-                                  TextOf(dialogues + "/LevelFailed/Window/Reason"));
+            failure =
+                fmt::format("level {} failed: {}", level_in_play + 1, TextOf(paths::kLevelFailedReason));
             return;
         }
-        if (Pressable(dialogues + "/LevelFailed/Window/Retry") &&
-            Click(dialogues + "/LevelFailed/Window/Retry"))
+        if (Pressable(paths::kLevelFailedRetry) && Click(paths::kLevelFailedRetry))
             failing_on_purpose = false;
         return;
     }
@@ -456,28 +448,27 @@ void AutoPlayer::Level()
         return;
     // Out of time by no plan of its own: a video for more, as a player would (the
     // level then ends over its time, and the run says so).
-    if (Pressable(dialogues + "/RewardedPanel/Window/Watch")) {
+    if (Pressable(paths::kRewardedWatch)) {
         LiftAll();
-        Click(dialogues + "/RewardedPanel/Window/Watch");
+        Click(paths::kRewardedWatch);
         return;
     }
-    if (Pressable(dialogues + "/DamageReport/ReportCheck")) {
-        Click(dialogues + "/DamageReport/ReportCheck");
+    if (Pressable(paths::kDamageReportOk)) {
+        Click(paths::kDamageReportOk);
         return;
     }
-    const std::string task = kTaskControls;
-    if (Shown(task)) {
+    if (Shown(paths::kTaskControls)) {
         LiftAll();
         if (const std::optional<std::string> step = StepButton(true))
             Click(*step);
-        else if (Pressable(task + "/Select"))
-            Click(task + "/Select");
+        else if (Pressable(paths::kTaskSelect))
+            Click(paths::kTaskSelect);
         return;
     }
     // Driving while the pedals are up: to the nearest zone shown.
     GameObject* vehicle = session.GetEngine().Scene().FindWithTag("Player");
     const VehicleController* controller = vehicle ? vehicle->GetComponent<VehicleController>() : nullptr;
-    if (controller && Pressable(std::string(kDrive) + "/Accelerator")) {
+    if (controller && Pressable(paths::kAccelerator)) {
         Lift(kPrint);
         const GameObject* goal = nullptr;
         float nearest = std::numeric_limits<float>::max();
@@ -496,25 +487,25 @@ void AutoPlayer::Level()
     Lift(kBrake);
     Lift(kSteering);
     Input::ReleaseWheel();
-    if (Pressable("/Canvas/ExcavatorControls/LoadArm/Slider")) {
+    if (Pressable(paths::kLoadArm)) {
         LiftAll();
-        if (SlideTo("/Canvas/ExcavatorControls/LoadArm/Slider", 80)) // the bucket down onto the pile
+        if (SlideTo(paths::kLoadArm, 80)) // the bucket down onto the pile
             wait_until = Now() + 1.5;
         return;
     }
-    if (Pressable("/Canvas/ExcavatorControls/DeliverArm/Slider")) {
+    if (Pressable(paths::kDeliverArm)) {
         LiftAll();
-        if (SlideTo("/Canvas/ExcavatorControls/DeliverArm/Slider", 350)) // swung over the hopper
+        if (SlideTo(paths::kDeliverArm, 350)) // swung over the hopper
             wait_until = Now() + 1.5;
         return;
     }
-    if (Pressable("/Canvas/ConstructRoadControls/StartControl/Start")) {
+    if (Pressable(paths::kPrinterStart)) {
         LiftAll();
-        Click("/Canvas/ConstructRoadControls/StartControl/Start");
+        Click(paths::kPrinterStart);
         return;
     }
-    if (Pressable("/Canvas/ConstructRoadControls/MoveControl/Print")) {
-        Hold("/Canvas/ConstructRoadControls/MoveControl/Print", kPrint); // held down to the finish
+    if (Pressable(paths::kPrint)) {
+        Hold(paths::kPrint, kPrint); // held down to the finish
         return;
     }
     Lift(kPrint);
@@ -522,10 +513,10 @@ void AutoPlayer::Level()
 
 std::optional<std::string> AutoPlayer::StepButton(bool named) const
 {
-    const std::string prompt = Lower(TextOf("/Canvas/TaskText/Text"));
-    for (int k = 0; k < kSteps; ++k) {
-        const std::string step = fmt::format("{}/TaskBox/Step{}", kTaskControls, k);
-        const std::string label = Lower(TextOf(step + "/Label"));
+    const std::string prompt = Lower(TextOf(paths::kTaskText));
+    for (int k = 0; k < paths::kSteps; ++k) {
+        const std::string step = paths::StepButton(k);
+        const std::string label = Lower(TextOf(paths::StepLabel(k)));
         if (!label.empty() && (prompt.find(label) != std::string::npos) == named && Pressable(step))
             return step;
     }
@@ -536,24 +527,22 @@ bool AutoPlayer::MakeMistake()
 {
     if (settings.mistake == Mistake::None || mistake_made || level_in_play != settings.first_level)
         return false;
-    const std::string offer = std::string(kDialogues) + "/RewardedPanel/Window";
     if (settings.mistake == Mistake::WrongStep) {
         // At the task box's first prompt: a step its words do not name.
-        const std::string task = kTaskControls;
-        if (!Shown(task))
+        if (!Shown(paths::kTaskControls))
             return false;
         LiftAll();
         if (const std::optional<std::string> step = StepButton(false)) {
             if (Click(*step))
                 mistake_made = failing_on_purpose = true;
-        } else if (Pressable(task + "/Select")) {
-            Click(task + "/Select");
+        } else if (Pressable(paths::kTaskSelect)) {
+            Click(paths::kTaskSelect);
         }
         return true;
     }
     // Hands off until the time is up and more is offered for a video.
     const bool watch = settings.mistake == Mistake::TimeOutWatch;
-    const std::string answer = offer + (watch ? "/Watch" : "/VideoCancel");
+    const char* answer = watch ? paths::kRewardedWatch : paths::kRewardedDecline;
     LiftAll();
     if (Pressable(answer) && Click(answer)) {
         mistake_made = true;
@@ -565,19 +554,19 @@ bool AutoPlayer::MakeMistake()
 void AutoPlayer::Pedals(float throttle)
 {
     if (throttle > 0)
-        Hold(std::string(kDrive) + "/Accelerator", kAccelerator);
+        Hold(paths::kAccelerator, kAccelerator);
     else
         Lift(kAccelerator);
     if (throttle < 0)
-        Hold(std::string(kDrive) + "/Brake", kBrake);
+        Hold(paths::kBrake, kBrake);
     else
         Lift(kBrake);
 }
 
 void AutoPlayer::Steer(float steer)
 {
-    const bool wheel = Shown("/Canvas/VehicleControls/SteeringWheel");
-    const bool tilt = Shown("/Canvas/VehicleControls/TiltHint");
+    const bool wheel = Shown(paths::kSteeringWheel);
+    const bool tilt = Shown(paths::kTiltHint);
     if ((wheel || tilt) && settings.input == InputDevice::Pad) {
         keys->Steer(steer); // the stick, as far as it is pushed
     } else if (wheel && !keys) {
@@ -593,8 +582,7 @@ void AutoPlayer::Steer(float steer)
         steer_duty += std::abs(steer);
         if (steer_duty >= 1) {
             steer_duty -= 1;
-            Hold(steer > 0 ? "/Canvas/VehicleControls/SteerRight" : "/Canvas/VehicleControls/SteerLeft",
-                 kSteering);
+            Hold(steer > 0 ? paths::kSteerRight : paths::kSteerLeft, kSteering);
         } else {
             Lift(kSteering);
         }
@@ -732,7 +720,7 @@ bool AutoPlayer::Reverse(float steer, float speed)
         if (!reversing) {
             reversing = true;
             Pedals(0);
-            SlideTo(std::string(kDrive) + "/Gear", -1);
+            SlideTo(paths::kGear, -1);
             wait_until = 0;
             return true;
         }
@@ -744,7 +732,7 @@ bool AutoPlayer::Reverse(float steer, float speed)
         reversing = false;
         backing_until = stuck_since = -1;
         Pedals(0);
-        SlideTo(std::string(kDrive) + "/Gear", 1);
+        SlideTo(paths::kGear, 1);
         wait_until = 0;
         return true;
     }
