@@ -12,12 +12,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_level_scene import (DARK, REQUIRED_TIME, VEHICLE_INDEX, box, calls, comp, cylinder, dim, fill, focus_panel,
-                              mesh, obj, panel_window, rect, tall_rect, text, write)
+from make_level_scene import (DARK, LEVEL_COUNT, LEVELS, REQUIRED_TIME, VEHICLES, box, calls, comp, cylinder, dim,
+                              fill, focus_panel, mesh, obj, panel_window, rect, tall_rect, text, write)
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 TOP, BOTTOM, CENTRE = (0.5, 0), (0.5, 1), (0.5, 0.5)
-VEHICLE_NAMES = ["Repair truck", "Excavator", "Road printing machine"]
+VEHICLE_NAMES = {v["name"]: v["label"] for v in VEHICLES}
 ICON_LINKS = [f"https://roadcrew.example/games/{k}" for k in range(6)]
 
 
@@ -367,7 +367,7 @@ PAGE_WIDTH = 1400  # pages lie this far apart: a page beside the one in view is 
 
 def level_button(level):
     page, side = divmod(level, 2)
-    job = VEHICLE_NAMES[VEHICLE_INDEX[level]]
+    job = VEHICLE_NAMES[LEVELS[level]["vehicle"]]
     minutes, seconds = divmod(REQUIRED_TIME[level], 60)
     return obj(f"Level{level}", components=[
         rect(CENTRE, (0.5, 0.5), (page * PAGE_WIDTH + (side * 2 - 1) * 150, -20), (220, 220)),
@@ -400,7 +400,7 @@ def selection_button(name, sprite, offset, size, anchor, label=None, font=30):
 
 def level_selection_scene():
     strip = "/Canvas/Levels"
-    pages = [-page * PAGE_WIDTH for page in range(5)]
+    pages = [-page * PAGE_WIDTH for page in range((LEVEL_COUNT + 1) // 2)]
     pager = lambda name, sprite, offset, method: button(name, sprite, offset, (90, 90),
                                                         calls((strip, "Pager", method, None)))
     return {
@@ -409,9 +409,9 @@ def level_selection_scene():
         "objects": [
             *backdrop((8, 3.5, -9), (10, -35, 0)),
             obj("LevelSelection", components=[comp("LevelSelection",
-                levels=[f"{strip}/Level{k}" for k in range(10)],
-                pressed_sprites=["level_selected"] * 10,
-                unpressed_sprites=["level_normal"] * 10,
+                levels=[f"{strip}/Level{k}" for k in range(LEVEL_COUNT)],
+                pressed_sprites=["level_selected"] * LEVEL_COUNT,
+                unpressed_sprites=["level_normal"] * LEVEL_COUNT,
                 panel=strip,
                 positions=[float(p) for p in pages],
                 audio_source=["/LevelSelection/Music", "/LevelSelection/Effects"],
@@ -426,7 +426,7 @@ def level_selection_scene():
                 obj("Levels", components=[rect(CENTRE, (0.5, 0.5), (0, 0), (0, 0)),
                                           comp("Pager", pages=[float(p) for p in pages],
                                                previous="/Canvas/PagePrevious", next="/Canvas/PageNext")],
-                    children=[level_button(k) for k in range(10)]),
+                    children=[level_button(k) for k in range(LEVEL_COUNT)]),
                 pager("PagePrevious", "page_left", (-305, -20), "Previous"),
                 pager("PageNext", "page_right", (305, -20), "Next"),
                 selection_button("Back", "home", (70, 70), (100, 100), (0, 0)),

@@ -3,22 +3,76 @@
 prefabs (assets/prefabs/) from one description of the town.
 
 The town is a grid of three streets and three avenues with blocks of buildings,
-trees and street lamps; each of the ten levels has its own work site (a layout
-under "Levels"); the three work vehicles wait switched off under "Vehicles".
-Run `make level-scene` after changing this file and commit what it writes.
+trees and street lamps; each level has its own work site (a layout under
+"Levels"); the work vehicles wait switched off under "Vehicles". The levels and
+the vehicles are records in assets/levels.json (ROOT/levels.json); the task kinds,
+repair kinds and shapes they name are read from game/tasks/TaskTypes.h.
+Run `make level-scene` after changing this file or the records and commit what it writes.
 """
 import json
 import math
 import os
+import re
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
+HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Level data: who drives, how long the level allows, where its site is.
-VEHICLE_INDEX = [0, 0, 0, 1, 2, 0, 0, 1, 0, 0]  # 0 repair truck, 1 excavator, 2 road printing machine
-EXCAVATOR_LEVELS = [k for k, v in enumerate(VEHICLE_INDEX) if v == 1]
-PRINTING_LEVEL = 4
-REQUIRED_TIME = [180, 200, 220, 300, 150, 240, 260, 320, 280, 300]
+
+def enum_values(header, name):
+    """The values of an enum in the game's C++ header, by name: the scenes name task kinds, repair
+    kinds and shapes as the game spells them, and the numbers come from the one list the game has."""
+    with open(os.path.join(HERE, "..", header)) as f:
+        text = f.read()
+    body = re.search(r"enum class " + name + r"\s*\{([^}]*)\}", text)
+    assert body, f"no enum class {name} in {header}"
+    values = {}
+    for entry in re.finditer(r"(\w+)\s*=\s*(-?\d+)", re.sub(r"//[^\n]*", "", body.group(1))):
+        values[entry.group(1)] = int(entry.group(2))
+    return values
+
+
+TASK_TYPES = enum_values("game/tasks/TaskTypes.h", "TaskType")
+REPAIRING_TYPES = enum_values("game/tasks/TaskTypes.h", "RepairingType")
+REPAIRING_SHAPES = enum_values("game/tasks/TaskTypes.h", "RepairingShape")
+
+
+def load_levels(path):
+    """The levels and the work vehicles, one record each (assets/levels.json), checked."""
+    with open(path) as f:
+        data = json.load(f)
+    vehicles, levels = data["vehicles"], data["levels"]
+    names = [v["name"] for v in vehicles]
+    for v in vehicles:
+        assert v["task"] in TASK_TYPES, f"vehicle {v['name']}: no task kind {v['task']!r}"
+    for k, level in enumerate(levels):
+        assert level["vehicle"] in names, f"level {k}: no vehicle {level['vehicle']!r}"
+        assert level["road"] in ("ew", "ns"), f"level {k}: road runs 'ew' or 'ns'"
+        if "repair" in level:
+            assert level["repair"] in REPAIRING_TYPES and level.get("shape") in REPAIRING_SHAPES, \
+                f"level {k}: repair and shape as TaskTypes.h names them"
+    return vehicles, levels
+
+
+VEHICLES, LEVELS = load_levels(os.path.join(ROOT, "levels.json"))
+LEVEL_COUNT = len(LEVELS)
+
+
+def vehicle_of(level):
+    return next(v for v in VEHICLES if v["name"] == LEVELS[level]["vehicle"])
+
+
+def task_of(level):
+    """The task kind of the level's vehicle, which picks its site's layout."""
+    return vehicle_of(level)["task"]
+
+
+# Level data: who drives (an index into VEHICLES, as the scene has it), how long the level allows,
+# where its site is; the levels of each kind of site.
+VEHICLE_INDEX = [[v["name"] for v in VEHICLES].index(level["vehicle"]) for level in LEVELS]
+EXCAVATOR_LEVELS = [k for k in range(LEVEL_COUNT) if task_of(k) == "Excavator"]
+PRINTING_LEVELS = [k for k in range(LEVEL_COUNT) if task_of(k) == "ConstructRoad"]
+REQUIRED_TIME = [level["time"] for level in LEVELS]
 ROAD_HALF = 5.0  # roads are 10 m wide
 STREETS_Z = [-80.0, 0.0, 80.0]  # east-west: South Street, Main Street, North Street
 AVENUES_X = [-100.0, 0.0, 100.0]  # north-south: West Avenue, Centre Avenue, East Avenue
@@ -28,11 +82,7 @@ STREET_NAMES = [("South Street", "South St"), ("Main Street", "Main St"), ("Nort
 AVENUE_NAMES = [("West Avenue", "West Ave"), ("Centre Avenue", "Centre Ave"), ("East Avenue", "East Ave")]
 ROAD_LENGTH = 300.0
 # The work site of each level: a point on a road and which way the road runs.
-SITES = [
-    ((-50, 0, 2.5), "ew"), ((50, 0, -2.5), "ew"), ((2.5, 0, 40), "ns"), ((-52, 0, 80), "ew"),
-    ((100, 0, -40), "ns"), ((-97.5, 0, -40), "ns"), ((40, 0, 82.5), "ew"), ((60, 0, -80), "ew"),
-    ((-2.5, 0, -40), "ns"), ((97.5, 0, 40), "ns"),
-]
+SITES = [(tuple(level["site"]), level["road"]) for level in LEVELS]
 # Where the driven vehicle starts: the right-hand lane of an avenue, heading north.
 SPAWN_POINTS = [(2.5, 0.9, -115), (102.5, 0.9, -115), (-97.5, 0.9, -115)]
 
@@ -252,7 +302,7 @@ def street_names():
 def site_layout(level):
     if level in EXCAVATOR_LEVELS:
         return obj(f"Level{level}", active=False, children=[*excavator_site(level), *traffic(level)])
-    if level == PRINTING_LEVEL:
+    if level in PRINTING_LEVELS:
         return obj(f"Level{level}", active=False, children=[*printing_site(level), *traffic(level)])
     (x, y, z), direction = SITES[level]
     along = (1, 0) if direction == "ew" else (0, 1)
@@ -284,13 +334,15 @@ def site_layout(level):
         box("Plate", (0, 1.9, 0), (0.9, 0.9, 0.05), "truck_yellow"),
     ]))
     children += repair_station(level)
-    if level in SAW_LEVELS:
+    if LEVELS[level].get("road_saw"):
         children.append(road_saw(level))
     return obj(f"Level{level}", active=False, children=children + traffic(level))
 
 
 # The truck's levels: how bad each site's damage is (0 minor, 1 major) and its shape (0 square, 1 circle).
-REPAIRS = {0: (0, 0), 1: (1, 1), 2: (0, 1), 5: (1, 0), 6: (0, 0), 8: (1, 1), 9: (1, 0)}
+REPAIRS = {k: (REPAIRING_TYPES[level["repair"]], REPAIRING_SHAPES[level["shape"]])
+           for k, level in enumerate(LEVELS) if "repair" in level}
+NO_REPAIR = REPAIRING_TYPES["None"]
 TOOL_BEHIND = 2.9     # the tool works this far behind the truck's origin
 PARKED_HEIGHT = 0.8   # the truck's origin above the road when it stands on its wheels
 
@@ -351,7 +403,7 @@ def repair_station(level):
     (dx, _, dz), yaw = heading(level)
     kind, shape = REPAIRS[level]
     station = obj("Task0", (x, 0, z), (0, yaw, 0), components=[
-        comp("Task", task_type=1, repair_type=kind, repair_shape=shape, next_parking=None),
+        comp("Task", task_type=TASK_TYPES["RepairRoad"], repair_type=kind, repair_shape=shape, next_parking=None),
     ], children=[
         obj("Patches", children=[damage_patch("DamagePatch", shape), repair_patch("RepairPatch", shape, flat=True)]),
         # Deep enough to hold the tool when the drill takes it further down.
@@ -412,7 +464,7 @@ EXCAVATOR_BAY = 6.4  # the excavator (4.8 m) stops within 0.7 m of the bay's mid
 
 def printing_machine_place(level):
     """Where the machine stands on the level and which way it prints: ((x, z), yaw)."""
-    if level == PRINTING_LEVEL:
+    if level in PRINTING_LEVELS:
         (x, _, z), _ = SITES[level]
         return (x + ROAD_HALF / 2, z - 22), 0  # the northbound lane of East Avenue, short of the gap
     if level in EXCAVATOR_LEVELS:
@@ -460,7 +512,6 @@ def kerb_cones(level, offsets, start, count, step=6):
 # end off a slab of old road, a strip a second, and the strips drop onto a pallet. The slab and its
 # strips are tagged "Finish", which is what the saw cuts; the only thing that reacts to the tag, the
 # printing machine's hopper, is switched off on a truck's level.
-SAW_LEVELS = [0, 6]
 SAW_AHEAD = 28  # m along the road past the site
 SAW_STEPS = [1.5, 1.0, 0.5, 0.0]  # where along the slab (4 m, its middle 0) the saw stands each second
 SAW_PARKED = -2.4  # then past the slab's far end, so it cuts nothing more (not the strips below it)
@@ -533,7 +584,8 @@ def excavator_site(level):
     hx, hz = g["hopper"]
     layout = f"/Levels/Level{level}"
     excavation = obj("Task0", (bx, 0, bz), components=[
-        comp("Task", task_type=2, repair_type=-1, repair_shape=-1, next_parking=f"{layout}/Finish"),
+        comp("Task", task_type=TASK_TYPES["Excavator"], repair_type=NO_REPAIR, repair_shape=NO_REPAIR,
+             next_parking=f"{layout}/Finish"),
     ], children=[
         # Shown once the bucket is full: where the load goes.
         obj("Parking", children=[obj("DeliverMarker", (hx - bx, 4.2, hz - bz), active=False, children=[
@@ -542,7 +594,8 @@ def excavator_site(level):
         ])]),
     ])
     construction = obj("Task1", components=[
-        comp("Task", task_type=3, repair_type=-1, repair_shape=-1, next_parking=None)])
+        comp("Task", task_type=TASK_TYPES["ConstructRoad"], repair_type=NO_REPAIR, repair_shape=NO_REPAIR,
+             next_parking=None)])
     return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
             brick_pile(level), finish_marker(level, active=False),
             *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0]), *old_blocks(level)]
@@ -550,8 +603,8 @@ def excavator_site(level):
 
 def printing_site(level):
     """Task0, the machine's own: start it and print up to the finish gate."""
-    return [obj("Task0", components=[comp("Task", task_type=3, repair_type=-1, repair_shape=-1,
-                                          next_parking=None)]),
+    return [obj("Task0", components=[comp("Task", task_type=TASK_TYPES["ConstructRoad"],
+                                          repair_type=NO_REPAIR, repair_shape=NO_REPAIR, next_parking=None)]),
             finish_marker(level, active=True), *kerb_cones(level, (4.6,), -24, 7)]
 
 
@@ -570,7 +623,7 @@ def work_span(level):
     if level in EXCAVATOR_LEVELS:
         reach = sorted((x - 10 * EXCAVATOR_HEADING[level], x + (PRINT_LENGTH + 8) * EXCAVATOR_HEADING[level]))
         return "ew", z, reach[0], reach[1]
-    if level == PRINTING_LEVEL:
+    if level in PRINTING_LEVELS:
         (mx, mz), _ = printing_machine_place(level)
         return "ns", x, mz - 5, mz + PRINT_LENGTH + 8
     road = min(STREETS_Z, key=lambda r: abs(r - z)) if direction == "ew" else min(AVENUES_X, key=lambda r: abs(r - x))
@@ -650,8 +703,8 @@ def site_patches():
         child["rotation"] = [0, yaw, 0]
         return child
     shape = lambda level: REPAIRS.get(level, (0, 0))[1]
-    damage = [at(k, damage_patch(f"Damage{k}", shape(k), active=False)) for k in range(10)]
-    repair = [at(k, repair_patch(f"Repair{k}", shape(k), flat=False)) for k in range(10)]
+    damage = [at(k, damage_patch(f"Damage{k}", shape(k), active=False)) for k in range(LEVEL_COUNT)]
+    repair = [at(k, repair_patch(f"Repair{k}", shape(k), flat=False)) for k in range(LEVEL_COUNT)]
     for r in repair:
         r["active"] = False
     return obj("SitePatches", components=[comp("PatchesHandling")],
@@ -660,7 +713,7 @@ def site_patches():
 
 def printing_machine_positions():
     points = []
-    for level in range(10):
+    for level in range(LEVEL_COUNT):
         (x, z), yaw = printing_machine_place(level)
         points.append(obj(f"Position{level}", (round(x, 3), 0, round(z, 3)), (0, yaw, 0)))
     return obj("PrintingMachinePositions", children=points)
@@ -695,6 +748,13 @@ def camera_view(follow, viewpoints):
 
 def engine_audio(clip):
     return obj("Audio", (0, 0.5, 0), components=[comp("AudioSource", clip=clip, loop=True, play_on_awake=True)])
+
+
+def vehicle_fittings(name):
+    """What the vehicle's record gives its prefab: the camera's follow point and views (the task view
+    first), and its engine's sound."""
+    record = next(v for v in VEHICLES if v["name"] == name)
+    return [camera_view(record["camera_follow"], record["camera_views"]), engine_audio(record["engine_sound"])]
 
 
 def body(size, ride):
@@ -772,8 +832,7 @@ def repair_truck():
         ], RIDE_HEIGHT),
         tool_arm(),
         *worker_points(),
-        camera_view((0, 1.2, 0), [((4.5, 2.6, -8.5), (24, -30, 0)), ((0, 9, -1), (80, 0, 0)), ((0, 2.0, 2.2), (8, 0, 0))]),
-        engine_audio("engine_truck"),
+        *vehicle_fittings("RepairTruck"),
     ])
 
 
@@ -864,8 +923,7 @@ def excavator():
         excavator_arm(),
         # The task view, over the road ahead looking back: the bricks in front, the excavator behind
         # them and the printing machine beside it.
-        camera_view((0, 1.2, 0), [((-2.3, 7.5, 10), (39, 174, 0)), ((0, 8, -2), (70, 0, 0))]),
-        engine_audio("engine_excavator"),
+        *vehicle_fittings("Excavator"),
     ])
 
 
@@ -880,7 +938,7 @@ BRICKS_AHEAD = 3.8  # the pile ahead of the excavator's origin: its lowered buck
 
 # Which way along its street each excavator level's work faces (+1 east, -1 west): the way most
 # spawn points bring the excavator in.
-EXCAVATOR_HEADING = {3: -1, 7: 1}
+EXCAVATOR_HEADING = {k: {"east": 1, "west": -1}[LEVELS[k]["heading"]] for k in EXCAVATOR_LEVELS}
 
 
 def excavator_site_geometry(level):
@@ -948,8 +1006,7 @@ def road_printing_machine():
         obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45),
         # The task view from behind on its left, the side away from the excavator that loads it.
-        camera_view((0, 1.5, 0), [((-4.5, 6, -8), (33, 28, 0)), ((0, 10, -4), (75, 0, 0))]),
-        engine_audio("engine_printer"),
+        *vehicle_fittings("RoadPrintingMachine"),
     ])
 
 
@@ -1408,18 +1465,7 @@ def analyze_overlay():
 
 
 def objective_scene():
-    objectives = [
-        "Level 1: Main Street has potholes west of the centre. Drive the repair truck there and patch them up.",
-        "Level 2: Main Street is badly broken east of the centre. Drill it out, clean it, fill it and roll it flat.",
-        "Level 3: a round pothole on Centre Avenue, north of Main Street. Patch it before the rush hour.",
-        "Level 4: bricks have fallen on North Street. Scoop them up with the excavator and deliver them.",
-        "Level 5: East Avenue is gone south of Main Street. Print a new one with the road printing machine.",
-        "Level 6: West Avenue is badly damaged south of Main Street. Give it a full repair.",
-        "Level 7: a small square pothole on North Street. Patch it quickly.",
-        "Level 8: South Street is blocked with bricks. Clear them with the excavator.",
-        "Level 9: Centre Avenue has a deep round hole south of Main Street. Give it a full repair.",
-        "Level 10: the last job in town: a broken patch on East Avenue, north of Main Street. Make it as good as new.",
-    ]
+    objectives = [level["objective"] for level in LEVELS]
     return {
         "note": "The objective screen: what the chosen level asks for. Written by tools/make_level_scene.py.",
         "objects": [
@@ -1449,18 +1495,7 @@ def objective_scene():
 
 # What each level asks for, said in the task text box as the level starts: the objective screen's
 # text in a line, for a level reached with "Next" too.
-LEVEL_JOBS = [
-    "Park in the bay by the cones and patch the potholes.",
-    "Park in the bay and fully repair the broken road.",
-    "Park in the bay and patch the round pothole.",
-    "Park by the bricks and load them into the printer.",
-    "Start the machine, then print the road to the gate.",
-    "Park in the bay and fully repair the damaged road.",
-    "Park in the bay and patch the small square pothole.",
-    "Park by the bricks and load them into the printer.",
-    "Park in the bay and fully repair the deep round hole.",
-    "Park in the bay and repair the town's last patch.",
-]
+LEVEL_JOBS = [level["job"] for level in LEVELS]
 
 
 def event_handling():
@@ -1474,7 +1509,7 @@ def event_handling():
              construct_road_controls="/Canvas/ConstructRoadControls",
              excavator_controls="/Canvas/ExcavatorControls",
              task_text="/Canvas/TaskText",
-             levels=[f"/Levels/Level{k}" for k in range(10)],
+             levels=[f"/Levels/Level{k}" for k in range(LEVEL_COUNT)],
              pause_btns=[f"{dlg}/PausePanel/Window/{k}" for k in range(3)],
              pause_btn_pressed=["scheme_buttons_pressed", "scheme_tilt_pressed", "scheme_wheel_pressed"],
              pause_btn_unpressed=["scheme_buttons_normal", "scheme_tilt_normal", "scheme_wheel_normal"],
@@ -1486,7 +1521,8 @@ def event_handling():
                  "The hole had to be filled with fresh asphalt next.",
                  "The new patch had to be rolled flat to finish.",
              ],
-             next_button=f"{dlg}/LevelComplete/Window/Next"),
+             next_button=f"{dlg}/LevelComplete/Window/Next",
+             rating_levels=[k for k, level in enumerate(LEVELS) if level.get("asks_rating")]),
         comp("TimeSystem", timer="/Canvas/TimerBox/Timer",
              game_over=[f"{dlg}/LevelFailed/Window/Time", f"{dlg}/LevelComplete/Window/Time"],
              required_time=[float(t) for t in REQUIRED_TIME]),
@@ -1502,7 +1538,7 @@ def event_handling():
             "Fill the hole with fresh asphalt.",
             "Roll the new patch flat.",
         ]),
-        comp("TaskHandling", bricks=[f"/Levels/Level{k}/Bricks" if k in EXCAVATOR_LEVELS else None for k in range(10)]),
+        comp("TaskHandling", bricks=[f"/Levels/Level{k}/Bricks" if k in EXCAVATOR_LEVELS else None for k in range(LEVEL_COUNT)]),
         comp("AnimationHandling", task_box="/Canvas/TaskControls/TaskBox",
              player_back_collider="/Vehicles/RepairTruck/Back", analyze="/Canvas/AnalyzeOverlay",
              lights=["/Vehicles/RepairTruck/Lights"], select="/Canvas/TaskControls/SelectHint"),
@@ -1521,26 +1557,35 @@ def event_handling():
 
 def vehicle_manager():
     return obj("VehicleManager", components=[comp("VehicleManager",
-        vehicles=["/Vehicles/RepairTruck", "/Vehicles/Excavator", "/Vehicles/RoadPrintingMachine"],
+        vehicles=[f"/Vehicles/{v['name']}" for v in VEHICLES],
         vehicle_index=VEHICLE_INDEX,
-        printing_machine_positions=[f"/PrintingMachinePositions/Position{k}" for k in range(10)],
+        printing_machine_positions=[f"/PrintingMachinePositions/Position{k}" for k in range(LEVEL_COUNT)],
         map="/MiniMap", SpawnPoints="/SpawnPoints")])
+
+
+# Where each vehicle waits before the level places it, and what the level scene sets on its prefab.
+VEHICLE_STARTS = {"RepairTruck": SPAWN_POINTS[0], "Excavator": SPAWN_POINTS[1]}
+VEHICLE_OVERRIDES = {
+    "Excavator": {
+        # The arm follows the excavator controls' sliders: 0 the boom, 1 the swing.
+        "Turret/SwingPivot/Swing": {"components": {"LoaderBarRotation": {
+            "loader_truck_bar_slider": "/Canvas/ExcavatorControls/DeliverArm/Slider"}}},
+        "Turret/SwingPivot/Swing/Upper/BoomBase/Boom": {"components": {"LoaderBarRotation": {
+            "loader_truck_bar_slider": "/Canvas/ExcavatorControls/LoadArm/Slider"}}}},
+    "RoadPrintingMachine": {"": {"components": {"ConstructRoad": {"manager": EVENTS, "anim": MACHINE}}}},
+}
+
+
+def vehicle_entry(name):
+    entry = {"prefab": name, "name": name, "position": list(VEHICLE_STARTS.get(name, (0, 0, 0))), "active": False}
+    if name in VEHICLE_OVERRIDES:
+        entry["overrides"] = VEHICLE_OVERRIDES[name]
+    return entry
 
 
 def scene():
     pavements, buildings = blocks()
-    vehicles = obj("Vehicles", children=[
-        {"prefab": "RepairTruck", "name": "RepairTruck", "position": list(SPAWN_POINTS[0]), "active": False},
-        {"prefab": "Excavator", "name": "Excavator", "position": list(SPAWN_POINTS[1]), "active": False,
-         "overrides": {
-             # The arm follows the excavator controls' sliders: 0 the boom, 1 the swing.
-             "Turret/SwingPivot/Swing": {"components": {"LoaderBarRotation": {
-                 "loader_truck_bar_slider": "/Canvas/ExcavatorControls/DeliverArm/Slider"}}},
-             "Turret/SwingPivot/Swing/Upper/BoomBase/Boom": {"components": {"LoaderBarRotation": {
-                 "loader_truck_bar_slider": "/Canvas/ExcavatorControls/LoadArm/Slider"}}}}},
-        {"prefab": "RoadPrintingMachine", "name": "RoadPrintingMachine", "position": [0, 0, 0], "active": False,
-         "overrides": {"": {"components": {"ConstructRoad": {"manager": EVENTS, "anim": MACHINE}}}}},
-    ])
+    vehicles = obj("Vehicles", children=[vehicle_entry(v["name"]) for v in VEHICLES])
     return {
         "note": "The level scene: the town with the ten levels' work sites, the three work vehicles, the level "
                 "controller and its canvas. Written by tools/make_level_scene.py; edit that and run make level-scene.",
@@ -1558,7 +1603,7 @@ def scene():
                                             marker_size=16, street_names="/StreetNames", label_size=6)]),
             ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), street_signs(), street_names(),
             town_wall(),
-            obj("Levels", children=[site_layout(k) for k in range(10)]),
+            obj("Levels", children=[site_layout(k) for k in range(LEVEL_COUNT)]),
             site_patches(),
             worker(),
             obj("SpawnPoints", children=[obj(f"Spawn{k}", p) for k, p in enumerate(SPAWN_POINTS)]),
@@ -1592,7 +1637,8 @@ def main():
     write(os.path.join(ROOT, "scenes", "objective.json"), objective_scene())
     for name, clip in clips().items():
         write(os.path.join(ROOT, "animations", name + ".json"), clip)
-    for make in (repair_truck, excavator, road_printing_machine, skid, road_trail):
+    models = {"RepairTruck": repair_truck, "Excavator": excavator, "RoadPrintingMachine": road_printing_machine}
+    for make in [models[v["name"]] for v in VEHICLES] + [skid, road_trail]:
         prefab = make()
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
     print("level scene and vehicle prefabs written under", ROOT)

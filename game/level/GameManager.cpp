@@ -19,6 +19,7 @@
 #include "game/tasks/TaskTypes.h"
 #include "game/world/VehicleControl.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -44,6 +45,7 @@ void GameManager::Bind(Binder<GameManager>& b)
         .Field("task", &GameManager::task)
         .Field("task_missing_text", &GameManager::task_missing_text)
         .Field("next_button", &GameManager::next_button)
+        .Field("rating_levels", &GameManager::rating_levels)
         .Field("task_index", &GameManager::task_index);
     b.State("over", &GameManager::over).State("offer_open", &GameManager::offer_open);
     b.Method("ControlsHandling", &GameManager::ControlsHandling)
@@ -81,11 +83,15 @@ void GameManager::CheckScene(const GameManager& self, SceneProblems& problems)
     f.Object("task_text");
     f.Object("task");
     f.Object("random_icon");
-    f.Objects("levels", kLevelCount);
     f.Objects("pause_btns", kSteeringSchemeCount);
     f.List("pause_btn_pressed", kSteeringSchemeCount);
     f.List("pause_btn_unpressed", kSteeringSchemeCount);
     f.List("task_missing_text", kStepCount);
+    const size_t level_count = f.Objects("levels", kLevelCount).size();
+    for (const int level : self.rating_levels)
+        if (level < 0 || static_cast<size_t>(level) >= level_count)
+            f.Fail("rating_levels",
+                   fmt::format("{} is not one of the levels 0 to {}", level, level_count - 1));
 }
 
 void GameManager::SetChild(GameObject* holder, int index, bool value)
@@ -244,7 +250,9 @@ void GameManager::GameEnd(int index)
         over = true;
         offer_open = false;
         const int level = DataStorage::current_level;
-        if ((level == 2 || level == 6) && DataStorage::Rating() != kRated)
+        const bool asks_rating =
+            std::find(rating_levels.begin(), rating_levels.end(), level) != rating_levels.end();
+        if (asks_rating && DataStorage::Rating() != kRated)
             PanelsHandling(kRatingPopup, true);
         if (SoundManager* sound = sound_manager.Get()) {
             sound->MusicHandling(false);

@@ -103,6 +103,8 @@ private:
     Handle<Text> task;
     std::vector<std::string> task_missing_text;
     Handle<GameObject> next_button; // on the level-complete panel; hidden after the last level
+    // The levels whose end asks for a rating (those marked asks_rating in assets/levels.json).
+    std::vector<int> rating_levels;
 
     // Found at start-up on the same object.
     Handle<::VehicleControl> vc;
