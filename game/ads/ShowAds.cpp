@@ -19,9 +19,9 @@ void ShowAds::OnEnable()
 
 void ShowAds::TestingAd()
 {
-    Log::Debug("222222222222222222222222222222222222222222222222222");
+    Log::Debug("Testing ad asked for");
     if (PluginsInitialization::isPluginInitialized) {
-        Log::Debug("11111111111111111111111111111111");
+        Log::Debug("Testing ad shown");
         AdService::Instance().ShowInterstitial(index);
     }
 }

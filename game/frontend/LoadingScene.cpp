@@ -47,7 +47,7 @@ Routine LoadingScene::LoadNextScene()
 void LoadingScene::Update()
 {
     const int percent = Percent(async ? async->Progress() : 0);
-    Log::Debug("{}", percent);
+    Log::Debug("Loading {}%", percent);
     if (Text* label = progress.Get())
         label->text = std::to_string(percent);
 }

@@ -31,7 +31,7 @@ void CoasterTrigger::Start()
 void CoasterTrigger::OnTriggerEnter(Collider& other)
 {
     const std::string& tag = other.Owner().Tag();
-    Log::Debug(tag);
+    Log::Debug("In the hopper: {}", tag);
     const TaskHandling* sequencer = task_handling.Get();
     if (tag == kTagBricks && !check && sequencer && sequencer->Running(TaskType::Excavator)) {
         check = true;

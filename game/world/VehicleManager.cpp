@@ -110,7 +110,7 @@ void VehicleManager::Awake()
 void VehicleManager::SetSpawnPoints()
 {
     r = Random::Range(0, kSpawnPointCount);
-    Log::Debug("Random {}", r);
+    Log::Debug("Spawn point {}", r);
     GameObject* point = SpawnPoints ? SpawnPoints->ChildOrNull(r) : nullptr;
     if (GameObject* vehicle = Vehicle(DataStorage::current_vehicle); vehicle && point)
         vehicle->Transform().SetPosition(point->Transform().Position());

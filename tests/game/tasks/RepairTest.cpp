@@ -67,7 +67,6 @@ struct Repair : LevelSession
     // station starts or `seconds` pass. Returns true when it started.
     bool DriveIn(float cruise = 8, float seconds = 20)
     {
-        const size_t lines = Lines().size();
         for (int frame = 0; frame < seconds * 60 && !Started(); ++frame) {
             const float to_go = glm::dot(ZoneCentre() - Truck().Position(), Heading());
             const float target = to_go > 5 ? cruise : 2.5f;
@@ -75,9 +74,8 @@ struct Repair : LevelSession
             Bridge().VelocityInput(too_fast || to_go < 0 ? 0 : 1);
             Bridge().BrakeInput(too_fast || to_go < 0 ? 1 : 0);
             Frame();
-            for (size_t i = lines; i < Lines().size(); ++i)
-                if (Lines()[i].find("    (") != std::string::npos) // the station's "moved to" line
-                    started_at = session->RunTime();
+            if (!Active("/Canvas/VehicleControls")) // the station has started: the driving controls go
+                started_at = session->RunTime();
         }
         Bridge().VelocityInput(0);
         return Started();

@@ -333,7 +333,7 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIs
     }
     // The hopper, the one thing that answers "Finish", is off on a truck's level: nothing started a station.
     EXPECT_FALSE(level.Active("/Vehicles/RoadPrintingMachine"));
-    EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("Finish")));
+    EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("In the hopper: Finish")));
 }
 
 TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpOnceTheExcavatorParksBeside)
