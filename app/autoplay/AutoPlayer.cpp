@@ -366,8 +366,10 @@ void AutoPlayer::FrontEnd()
             chosen = level;
         return;
     }
-    // On another page: the pages run in order of levels.
-    for (int k = 0; k < paths::kLevels; ++k)
+    // On another page: the pages run in order of levels, one button each.
+    const GameObject* buttons = session.GetEngine().Scene().FindPath(paths::kLevelButtons);
+    const int levels = buttons ? static_cast<int>(buttons->ChildCount()) : 0;
+    for (int k = 0; k < levels; ++k)
         if (Pressable(paths::LevelButton(k)) &&
             Pressable(k < level ? paths::kPageNext : paths::kPagePrevious)) {
             Click(k < level ? paths::kPageNext : paths::kPagePrevious);

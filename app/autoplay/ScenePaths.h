@@ -29,7 +29,7 @@ inline constexpr const char* kObjectiveOk = "/Canvas/Window/Ok";
 inline constexpr const char* kSelect = "/Canvas/Select";
 inline constexpr const char* kPageNext = "/Canvas/PageNext";
 inline constexpr const char* kPagePrevious = "/Canvas/PagePrevious";
-inline constexpr int kLevels = 10;
+inline constexpr const char* kLevelButtons = "/Canvas/Levels"; // one a level, in order
 inline std::string LevelButton(int level)
 {
     return fmt::format("/Canvas/Levels/Level{}", level);
@@ -95,6 +95,7 @@ inline constexpr std::array kFixed = {
     ScenePath{"Sample", kPlay},
     ScenePath{"Objective", kObjectiveOk},
     ScenePath{"LevelSelection", kSelect},
+    ScenePath{"LevelSelection", kLevelButtons},
     ScenePath{"LevelSelection", kPageNext},
     ScenePath{"LevelSelection", kPagePrevious},
     ScenePath{"Level", kTimer},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -15,15 +16,16 @@ namespace {
 
 namespace paths = autoplay_paths;
 
-// Every path of the table, the numbered ones spelled out, by scene.
-std::map<std::string, std::vector<std::string>> PathsByScene()
+// Every path of the table, the numbered ones spelled out, by scene: a level button for each
+// level the scene's records have.
+std::map<std::string, std::vector<std::string>> PathsByScene(int levels)
 {
     std::map<std::string, std::vector<std::string>> by_scene;
     for (const paths::ScenePath& p : paths::kFixed)
         by_scene[p.scene].push_back(p.path);
     for (int scheme = 0; scheme < paths::kSteeringSchemes; ++scheme)
         by_scene["Sample"].push_back(paths::SteeringChoice(scheme));
-    for (int level = 0; level < paths::kLevels; ++level)
+    for (int level = 0; level < levels; ++level)
         for (const std::string& path :
              {paths::LevelButton(level), paths::LevelLock(level), paths::LevelOffer(level)})
             by_scene["LevelSelection"].push_back(path);
@@ -37,7 +39,11 @@ std::map<std::string, std::vector<std::string>> PathsByScene()
 
 TEST(AutoplayPaths, EachResolvesInTheSceneItIsUsedIn)
 {
-    const auto by_scene = PathsByScene();
+    const nlohmann::json records =
+        nlohmann::json::parse(std::ifstream(std::filesystem::path(ROADCREW_ASSETS_DIR) / "levels.json"));
+    const int levels = static_cast<int>(records.at("levels").size());
+    ASSERT_GT(levels, 0);
+    const auto by_scene = PathsByScene(levels);
     ASSERT_EQ(by_scene.size(), 4u) << "the menu, the objective, level selection and the level";
     for (const auto& [scene, list] : by_scene) {
         SCOPED_TRACE(scene);
@@ -46,6 +52,9 @@ TEST(AutoplayPaths, EachResolvesInTheSceneItIsUsedIn)
         ASSERT_EQ(s.Scene().Name(), scene);
         for (const std::string& path : list)
             EXPECT_NE(s.Scene().FindPath(path), nullptr) << path << " is not in the scene " << scene;
+        if (scene == "LevelSelection") { // the autoplay counts the levels by their buttons
+            EXPECT_EQ(s.At(paths::kLevelButtons).ChildCount(), static_cast<size_t>(levels));
+        }
     }
 }
 
