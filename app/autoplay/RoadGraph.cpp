@@ -72,55 +72,75 @@ RoadGraph::Lane RoadGraph::Snap(glm::vec2 place, glm::vec2 heading) const
     return best;
 }
 
-std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::vec2 to,
-                                        glm::vec2 to_heading) const
+RoadGraph::Crossing RoadGraph::CrossingAt(int road, float at) const
 {
-    const Lane start = Snap(from, heading), goal = Snap(to, to_heading);
-    // A crossing is (avenue a, street s); a state, the crossing and the way it is left by.
-    struct State
-    {
-        int avenue, street;
-        int road, way; // the road and way it was reached along
-        bool operator<(const State& o) const
-        {
-            return std::tie(avenue, street, road, way) < std::tie(o.avenue, o.street, o.road, o.way);
-        }
-    };
-    const auto crossing_at = [&](int road, float at, State& out) {
-        const std::vector<float>& on = CrossingsOn(road);
-        const auto k =
-            std::min_element(on.begin(), on.end(),
-                             [at](float a, float b) { return std::abs(a - at) < std::abs(b - at); }) -
-            on.begin();
-        if (IsStreet(road)) {
-            out.street = road;
-            out.avenue = static_cast<int>(k);
-        } else {
-            out.avenue = road - static_cast<int>(streets.size());
-            out.street = static_cast<int>(k);
-        }
-    };
-    const auto along = [&](const State& s, int road) {
-        return IsStreet(road) ? avenues[static_cast<size_t>(s.avenue)]
-                              : streets[static_cast<size_t>(s.street)];
-    };
-    const auto road_of = [&](const State& s, bool street) {
-        return street ? s.street : static_cast<int>(streets.size()) + s.avenue;
-    };
+    Crossing out{};
+    const std::vector<float>& on = CrossingsOn(road);
+    const auto k = std::min_element(on.begin(), on.end(),
+                                    [at](float a, float b) { return std::abs(a - at) < std::abs(b - at); }) -
+                   on.begin();
+    if (IsStreet(road)) {
+        out.street = road;
+        out.avenue = static_cast<int>(k);
+    } else {
+        out.avenue = road - static_cast<int>(streets.size());
+        out.street = static_cast<int>(k);
+    }
+    return out;
+}
 
+float RoadGraph::Along(const Crossing& s, int road) const
+{
+    return IsStreet(road) ? avenues[static_cast<size_t>(s.avenue)] : streets[static_cast<size_t>(s.street)];
+}
+
+int RoadGraph::RoadOf(const Crossing& s, bool street) const
+{
+    return street ? s.street : static_cast<int>(streets.size()) + s.avenue;
+}
+
+float RoadGraph::NextCrossing(int road, int way, float here) const
+{
+    float next = std::numeric_limits<float>::max();
+    for (float c : CrossingsOn(road)) {
+        const float d = static_cast<float>(way) * (c - here);
+        if (d > 1 && d < next)
+            next = d;
+    }
+    return next;
+}
+
+std::optional<float> RoadGraph::GoalAhead(int road, int way, float here, const Lane& goal) const
+{
+    // On this road this way, ahead of the crossing and short of the next.
+    if (road != goal.road || way != goal.way)
+        return std::nullopt;
+    const float ahead = static_cast<float>(way) * (goal.at - here);
+    for (float c : CrossingsOn(road)) {
+        const float d = static_cast<float>(way) * (c - here);
+        if (d > 0 && d < ahead)
+            return std::nullopt;
+    }
+    if (ahead > 0)
+        return ahead;
+    return std::nullopt;
+}
+
+std::optional<std::vector<RoadGraph::Crossing>> RoadGraph::Search(const Lane& start, const Lane& goal) const
+{
     struct Best
     {
         float cost = std::numeric_limits<float>::max();
-        State from{};
+        Crossing from{};
         bool has_from = false;
     };
-    std::map<State, Best> best;
-    using Item = std::pair<float, State>;
+    std::map<Crossing, Best> best;
+    using Item = std::pair<float, Crossing>;
     auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
     std::priority_queue<Item, std::vector<Item>, decltype(later)> open(later);
 
     float finish_cost = std::numeric_limits<float>::max();
-    std::optional<State> finish_from;
+    std::optional<Crossing> finish_from;
     bool direct = false;
     // Straight there, on the same road and way, the goal ahead.
     if (start.road == goal.road && start.way == goal.way &&
@@ -136,8 +156,7 @@ std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::
             first = ahead;
     }
     if (first < std::numeric_limits<float>::max()) {
-        State s{};
-        crossing_at(start.road, start.at + static_cast<float>(start.way) * first, s);
+        Crossing s = CrossingAt(start.road, start.at + static_cast<float>(start.way) * first);
         s.road = start.road;
         s.way = start.way;
         best[s].cost = first;
@@ -149,38 +168,22 @@ std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::
         if (cost > best[s].cost || cost >= finish_cost)
             continue;
         for (const bool street : {true, false}) {
-            const int road = road_of(s, street);
+            const int road = RoadOf(s, street);
             for (const int way : {1, -1}) {
                 if (road == s.road && way == -s.way)
                     continue; // no turning back
-                const float here = along(s, road);
+                const float here = Along(s, road);
                 const float turn = road == s.road ? 0 : kTurnCost;
-                // The goal on this road this way, ahead of the crossing and short of the next.
-                if (road == goal.road && way == goal.way) {
-                    const float ahead = static_cast<float>(way) * (goal.at - here);
-                    bool before_next = true;
-                    for (float c : CrossingsOn(road)) {
-                        const float d = static_cast<float>(way) * (c - here);
-                        if (d > 0 && d < ahead)
-                            before_next = false;
-                    }
-                    if (ahead > 0 && before_next && cost + turn + ahead < finish_cost) {
-                        finish_cost = cost + turn + ahead;
-                        finish_from = s;
-                        direct = false;
-                    }
+                const std::optional<float> ahead = GoalAhead(road, way, here, goal);
+                if (ahead && cost + turn + *ahead < finish_cost) {
+                    finish_cost = cost + turn + *ahead;
+                    finish_from = s;
+                    direct = false;
                 }
-                // The next crossing this way.
-                float next = std::numeric_limits<float>::max();
-                for (float c : CrossingsOn(road)) {
-                    const float d = static_cast<float>(way) * (c - here);
-                    if (d > 1 && d < next)
-                        next = d;
-                }
+                const float next = NextCrossing(road, way, here);
                 if (next == std::numeric_limits<float>::max())
                     continue;
-                State n{};
-                crossing_at(road, here + static_cast<float>(way) * next, n);
+                Crossing n = CrossingAt(road, here + static_cast<float>(way) * next);
                 n.road = road;
                 n.way = way;
                 Best& b = best[n];
@@ -192,23 +195,28 @@ std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::
         }
     }
     if (!direct && !finish_from)
-        return {};
+        return std::nullopt;
 
-    std::vector<State> chain;
+    std::vector<Crossing> chain;
     if (!direct)
-        for (std::optional<State> s = finish_from; s;) {
+        for (std::optional<Crossing> s = finish_from; s;) {
             chain.push_back(*s);
             const Best& b = best[*s];
-            s = b.has_from ? std::optional<State>(b.from) : std::nullopt;
+            s = b.has_from ? std::optional<Crossing>(b.from) : std::nullopt;
         }
     std::reverse(chain.begin(), chain.end());
+    return chain;
+}
 
+std::vector<glm::vec2> RoadGraph::Points(glm::vec2 from, const std::vector<Crossing>& chain,
+                                         const Lane& goal) const
+{
     std::vector<glm::vec2> points{from};
     for (size_t k = 0; k < chain.size(); ++k) {
-        const State& s = chain[k];
+        const Crossing& s = chain[k];
         const int next_road = k + 1 < chain.size() ? chain[k + 1].road : goal.road;
         const int next_way = k + 1 < chain.size() ? chain[k + 1].way : goal.way;
-        const float in_at = along(s, s.road), out_at = along(s, next_road);
+        const float in_at = Along(s, s.road), out_at = Along(s, next_road);
         if (next_road == s.road) {
             points.push_back(Point(s.road, s.way, in_at));
             continue;
@@ -219,4 +227,14 @@ std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::
     points.push_back(Point(goal.road, goal.way, goal.at));
     points.push_back(Point(goal.road, goal.way, goal.at + static_cast<float>(goal.way) * kRunOut));
     return points;
+}
+
+std::vector<glm::vec2> RoadGraph::Route(glm::vec2 from, glm::vec2 heading, glm::vec2 to,
+                                        glm::vec2 to_heading) const
+{
+    const Lane start = Snap(from, heading), goal = Snap(to, to_heading);
+    const std::optional<std::vector<Crossing>> chain = Search(start, goal);
+    if (!chain)
+        return {};
+    return Points(from, *chain, goal);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 // The town's roads as a driver plans on them, from the level's road data:
@@ -33,6 +35,29 @@ private:
     glm::vec2 Point(int road, int way, float at) const;
     // The crossings along a road, by their place on its axis.
     const std::vector<float>& CrossingsOn(int road) const { return IsStreet(road) ? avenues : streets; }
+
+    // The route's search, in steps. A crossing is (avenue, street); the search's
+    // state is a crossing and the road and way it was reached along.
+    struct Crossing
+    {
+        int avenue, street;
+        int road, way;
+        bool operator<(const Crossing& o) const
+        {
+            return std::tie(avenue, street, road, way) < std::tie(o.avenue, o.street, o.road, o.way);
+        }
+    };
+    Crossing CrossingAt(int road, float at) const;  // the nearest to that place on the road
+    float Along(const Crossing& s, int road) const; // the crossing's place on the road's axis
+    int RoadOf(const Crossing& s, bool street) const;
+    // How far the next crossing is that way (more than a metre on); max() when none.
+    float NextCrossing(int road, int way, float here) const;
+    // How far the goal is that way when it lies before the next crossing.
+    std::optional<float> GoalAhead(int road, int way, float here, const Lane& goal) const;
+    // The crossings passed on the cheapest way, in order (none: straight there);
+    // nothing when no way leads there.
+    std::optional<std::vector<Crossing>> Search(const Lane& start, const Lane& goal) const;
+    std::vector<glm::vec2> Points(glm::vec2 from, const std::vector<Crossing>& chain, const Lane& goal) const;
 
     std::vector<float> streets, avenues;
     float lane;
