@@ -142,8 +142,6 @@ void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
 {
     Engine& engine = session->GetEngine();
     std::string what = NameOf(kind);
-    const glm::vec2 screen = Screen::Size();
-    const auto anywhere = [&] { return glm::vec2(UniformReal(0, screen.x), UniformReal(0, screen.y)); };
     const auto pick_control = [&]() -> GameObject& {
         GameObject& control =
             *controls[static_cast<size_t>(Uniform(0, static_cast<int>(controls.size()) - 1))];
@@ -169,41 +167,14 @@ void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
         engine.PostInput([at, finger] { UiPointer::Down(at, finger); });
         break;
     }
-    case Kind::Drag: {
-        // Down on a control, a few moves about it (off it too), and up where it ends.
-        const Rect r = UiRect::Of(pick_control());
-        glm::vec2 at = r.Centre();
-        engine.PostInput([at] { UiPointer::Down(at, kDragFinger); });
-        // The frames between may end in a relaunch: the engine is asked for afresh each time.
-        for (int step = Uniform(1, 4); step > 0 && failure.empty(); --step) {
-            Frames(1);
-            at = r.min + glm::vec2(UniformReal(-0.5f, 1.5f), UniformReal(-0.5f, 1.5f)) * r.size;
-            session->GetEngine().PostInput([at] { UiPointer::Move(at, kDragFinger); });
-        }
-        Frames(1);
-        session->GetEngine().PostInput([at] { UiPointer::Up(at, kDragFinger); });
+    case Kind::Drag:
+        Drag(UiRect::Of(pick_control()));
         break;
-    }
-    case Kind::Lift: {
-        const size_t index = static_cast<size_t>(Uniform(0, static_cast<int>(held_fingers.size()) - 1));
-        const int finger = held_fingers[index];
-        held_fingers.erase(held_fingers.begin() + static_cast<long>(index));
-        // Over what it pressed (a click), or slid off somewhere else first.
-        const bool slid = Uniform(0, 1) == 1;
-        const glm::vec2 at = anywhere();
-        what += fmt::format(" (finger {}{})", finger, slid ? ", slid off" : "");
-        engine.PostInput([finger, slid, at] {
-            if (slid) {
-                UiPointer::Move(at, finger);
-                UiPointer::Up(at, finger);
-            } else {
-                UiPointer::Release(finger);
-            }
-        });
+    case Kind::Lift:
+        what += Lift();
         break;
-    }
     case Kind::Poke: {
-        const glm::vec2 at = anywhere();
+        const glm::vec2 at = Anywhere();
         what += fmt::format(" at {:.0f},{:.0f}", at.x, at.y);
         engine.PostInput([at] {
             UiPointer::Down(at);
@@ -211,26 +182,9 @@ void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
         });
         break;
     }
-    case Kind::KeyDown: {
-        std::vector<std::string> names = kStrayKeys;
-        for (const auto& [key, controls] : keys->Map().press)
-            names.push_back(key);
-        for (const auto& [key, slider] : keys->Map().flip)
-            names.push_back(key);
-        for (const auto& [key, way] : keys->Map().navigate)
-            names.push_back(key);
-        names.insert(names.end(), keys->Map().accept.begin(), keys->Map().accept.end());
-        names.push_back(keys->Map().tilt_left);
-        names.push_back(keys->Map().tilt_right);
-        std::erase_if(names, [&](const std::string& n) {
-            return std::find(held_keys.begin(), held_keys.end(), n) != held_keys.end();
-        });
-        const std::string key = names[static_cast<size_t>(Uniform(0, static_cast<int>(names.size()) - 1))];
-        held_keys.push_back(key);
-        what.append(" ").append(key);
-        keys->Key(engine, key, true);
+    case Kind::KeyDown:
+        what.append(" ").append(KeyDown());
         break;
-    }
     case Kind::KeyUp: {
         const size_t index = static_cast<size_t>(Uniform(0, static_cast<int>(held_keys.size()) - 1));
         const std::string key = held_keys[index];
@@ -274,6 +228,69 @@ void Monkey::Play(Kind kind, const std::vector<GameObject*>& controls)
     trail.push_back(fmt::format("{}: {}", event, what));
     if (trail.size() > kTrail)
         trail.erase(trail.begin());
+}
+
+glm::vec2 Monkey::Anywhere()
+{
+    const glm::vec2 screen = Screen::Size();
+    return glm::vec2(UniformReal(0, screen.x), UniformReal(0, screen.y));
+}
+
+void Monkey::Drag(const Rect& r)
+{
+    // Down on a control, a few moves about it (off it too), and up where it ends.
+    Engine& engine = session->GetEngine();
+    glm::vec2 at = r.Centre();
+    engine.PostInput([at] { UiPointer::Down(at, kDragFinger); });
+    // The frames between may end in a relaunch: the engine is asked for afresh each time.
+    for (int step = Uniform(1, 4); step > 0 && failure.empty(); --step) {
+        Frames(1);
+        at = r.min + glm::vec2(UniformReal(-0.5f, 1.5f), UniformReal(-0.5f, 1.5f)) * r.size;
+        session->GetEngine().PostInput([at] { UiPointer::Move(at, kDragFinger); });
+    }
+    Frames(1);
+    session->GetEngine().PostInput([at] { UiPointer::Up(at, kDragFinger); });
+}
+
+std::string Monkey::Lift()
+{
+    const size_t index = static_cast<size_t>(Uniform(0, static_cast<int>(held_fingers.size()) - 1));
+    const int finger = held_fingers[index];
+    held_fingers.erase(held_fingers.begin() + static_cast<long>(index));
+    // Over what it pressed (a click), or slid off somewhere else first.
+    const bool slid = Uniform(0, 1) == 1;
+    const glm::vec2 at = Anywhere();
+    session->GetEngine().PostInput([finger, slid, at] {
+        if (slid) {
+            UiPointer::Move(at, finger);
+            UiPointer::Up(at, finger);
+        } else {
+            UiPointer::Release(finger);
+        }
+    });
+    return fmt::format(" (finger {}{})", finger, slid ? ", slid off" : "");
+}
+
+std::string Monkey::KeyDown()
+{
+    // Any key of the map, or a stray one, not held already.
+    std::vector<std::string> names = kStrayKeys;
+    for (const auto& [key, controls] : keys->Map().press)
+        names.push_back(key);
+    for (const auto& [key, slider] : keys->Map().flip)
+        names.push_back(key);
+    for (const auto& [key, way] : keys->Map().navigate)
+        names.push_back(key);
+    names.insert(names.end(), keys->Map().accept.begin(), keys->Map().accept.end());
+    names.push_back(keys->Map().tilt_left);
+    names.push_back(keys->Map().tilt_right);
+    std::erase_if(names, [&](const std::string& n) {
+        return std::find(held_keys.begin(), held_keys.end(), n) != held_keys.end();
+    });
+    const std::string key = names[static_cast<size_t>(Uniform(0, static_cast<int>(names.size()) - 1))];
+    held_keys.push_back(key);
+    keys->Key(session->GetEngine(), key, true);
+    return key;
 }
 
 void Monkey::Frames(long count)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 class GameObject;
 class KeyControls;
 class Session;
+struct Rect;
 
 // A seeded monkey: plays the game at random, as a careless player with a few
 // fingers and a keyboard would, on the controls that are shown, across every
@@ -60,6 +62,11 @@ private:
     void Launch();
     // `controls`: what a finger could press now, for the kinds that press one.
     void Play(Kind kind, const std::vector<GameObject*>& controls);
+    // The kinds with more to them; each returns what the trail says of it.
+    void Drag(const Rect& control);
+    std::string Lift();    // a held finger
+    std::string KeyDown(); // the key
+    glm::vec2 Anywhere();  // a place on the screen
     void Frames(long count);
     bool Check();
     bool Fail(const std::string& what);
