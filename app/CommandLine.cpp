@@ -90,20 +90,21 @@ std::optional<std::vector<int>> ReadLevels(std::string_view text)
     return dash == std::string_view::npos ? std::vector<int>{*first} : std::vector<int>{*first, *last};
 }
 
-} // namespace
-
-int FrameCap(const Options& options, int kept)
+// What the command line gives that Options holds in another form, read once it is parsed.
+struct Given
 {
-    return options.max_fps ? *options.max_fps : options.vsync ? kept : 0;
-}
-
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options)
-{
-    CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
-    cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
-    cli.footer(ScriptCommandsHelp());
     std::string log_level = "warning";
     std::string data_dir, assets = DefaultAssets();
+    bool windowed = false;
+    std::string resolution;
+    bool no_vsync = false;
+    bool no_host = false;
+    std::string levels;
+};
+
+// What to run and how: the script, the seed, the folders, the frames, the files written.
+void AddRunOptions(CLI::App& cli, Options& options, Given& given)
+{
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--script", options.script, "Play the commands of FILE (- for standard input)")
         ->check([](const std::string& file) {
@@ -114,11 +115,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                        : std::string();
         });
     cli.add_option("--seed", options.seed, "Seed of the random generator, for repeatable runs");
-    cli.add_option("--data-dir", data_dir,
+    cli.add_option("--data-dir", given.data_dir,
                    "Keep every file in this one folder (default: the key map in $XDG_CONFIG_HOME/roadcrew, "
                    "the window's size in $XDG_STATE_HOME/roadcrew, progress, settings and screenshots in "
                    "$XDG_DATA_HOME/roadcrew)");
-    cli.add_option("--assets", assets, "Another assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", given.assets, "Another assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--fixed-fps", options.fixed_fps, "Frames per second of game time when headless")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--quit-after", options.quit_after, "Quit after SECONDS of the run's time")
@@ -141,11 +142,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         "--frame-hashes", options.frame_hashes,
         "Write a hash of the state (placements, velocities, play state) after every frame to FILE, "
         "a line a frame, for telling where two runs part");
-    bool windowed = false;
-    std::string resolution;
-    cli.add_flag("--windowed", windowed, "Play in a window (the default)");
+}
+
+// The window: its mode, size and frame rate, and the host activity the game runs in.
+void AddWindowOptions(CLI::App& cli, Options& options, Given& given)
+{
+    cli.add_flag("--windowed", given.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", options.fullscreen, "Play full screen")->excludes("--windowed");
-    cli.add_option("--resolution", resolution, "Window size WIDTHxHEIGHT, such as 1280x720")
+    cli.add_option("--resolution", given.resolution, "Window size WIDTHxHEIGHT, such as 1280x720")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             char x = 0, tail = 0;
@@ -154,8 +158,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                        ? std::string()
                        : std::string("expects WIDTHxHEIGHT between 320x240 and 7680x4320");
         });
-    bool no_vsync = false;
-    cli.add_flag("--no-vsync", no_vsync,
+    cli.add_flag("--no-vsync", given.no_vsync,
                  "Draw without waiting for the display or keeping to a frame rate (for benchmarks)");
     cli.add_option(
            "--max-fps", options.max_fps,
@@ -163,8 +166,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
            "in the state folder keeps it)")
         ->check(CLI::Range(0, 1000));
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG at the end of the run");
-    bool no_host = false;
-    cli.add_flag("--no-host-activity", no_host, "Run without the host activity: its ad calls all fail");
+    cli.add_flag("--no-host-activity", given.no_host, "Run without the host activity: its ad calls all fail");
+}
+
+// The game played by itself: the monkey and the autoplay.
+void AddSelfPlayOptions(CLI::App& cli, Options& options, Given& given)
+{
     auto* monkey = cli.add_option("--monkey", options.monkey,
                                   "Play random events from seed SEED, headless, checking after each that the "
                                   "game holds; relaunches when it quits")
@@ -177,8 +184,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                      "Play the game through a player's inputs from its first screen, level after "
                      "level, and print a report of each")
             ->excludes("--script", "--check-scenes", monkey);
-    std::string levels;
-    cli.add_option("--levels", levels,
+    cli.add_option("--levels", given.levels,
                    "The levels autoplay plays, FIRST-LAST or one, counted from 1 (default 1-10)")
         ->check([](const std::string& text) {
             return ReadLevels(text) ? std::string() : "expects FIRST-LAST or one level, 1 to 10, not " + text;
@@ -200,7 +206,51 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                    "pad's buttons and stick alone")
         ->check(CLI::IsMember({"pointer", "keys", "pad"}))
         ->needs(autoplay);
-    cli.add_option("--log-level", log_level,
+}
+
+// Options as the run uses them, from what was given; an exit status when that does not hold.
+std::optional<int> ApplyGiven(const Given& given, Options& options)
+{
+    options.folders = given.data_dir.empty() ? AppFolders::Desktop() : AppFolders::One(given.data_dir);
+    options.data_dir_given = !given.data_dir.empty();
+    options.assets = given.assets;
+    options.host_activity = !given.no_host;
+    options.vsync = !given.no_vsync;
+    options.window_chosen = given.windowed || options.fullscreen || !given.resolution.empty();
+    if (!given.levels.empty())
+        options.autoplay_levels = *ReadLevels(given.levels);
+    if (options.autoplay_levels.front() > options.autoplay_levels.back()) {
+        std::cerr << "roadcrew: --levels: the first level comes before the last, not after it\n(see roadcrew "
+                     "--help)\n";
+        return 2;
+    }
+    if (!given.resolution.empty())
+        std::sscanf(given.resolution.c_str(), "%d%*c%d", &options.width, &options.height);
+    static const std::map<std::string, LogLevel> kLevels = {{"debug", LogLevel::Debug},
+                                                            {"info", LogLevel::Info},
+                                                            {"warning", LogLevel::Warning},
+                                                            {"error", LogLevel::Error}};
+    options.log_level = kLevels.at(given.log_level);
+    return std::nullopt;
+}
+
+} // namespace
+
+int FrameCap(const Options& options, int kept)
+{
+    return options.max_fps ? *options.max_fps : options.vsync ? kept : 0;
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options)
+{
+    CLI::App cli{"Roadcrew: drive work vehicles through a small town and fix its roads.", "roadcrew"};
+    cli.set_version_flag("--version", "roadcrew " ROADCREW_VERSION);
+    cli.footer(ScriptCommandsHelp());
+    Given given;
+    AddRunOptions(cli, options, given);
+    AddWindowOptions(cli, options, given);
+    AddSelfPlayOptions(cli, options, given);
+    cli.add_option("--log-level", given.log_level,
                    "The least level of the log's lines shown: debug (the game's own lines, on standard "
                    "output), info, warning (the default) or error; scripts see every line whatever is shown")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -215,25 +265,5 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
         std::cerr << "roadcrew: " << e.what() << "\n(see roadcrew --help)\n";
         return 2;
     }
-    options.folders = data_dir.empty() ? AppFolders::Desktop() : AppFolders::One(data_dir);
-    options.data_dir_given = !data_dir.empty();
-    options.assets = assets;
-    options.host_activity = !no_host;
-    options.vsync = !no_vsync;
-    options.window_chosen = windowed || options.fullscreen || !resolution.empty();
-    if (!levels.empty())
-        options.autoplay_levels = *ReadLevels(levels);
-    if (options.autoplay_levels.front() > options.autoplay_levels.back()) {
-        std::cerr << "roadcrew: --levels: the first level comes before the last, not after it\n(see roadcrew "
-                     "--help)\n";
-        return 2;
-    }
-    if (!resolution.empty())
-        std::sscanf(resolution.c_str(), "%d%*c%d", &options.width, &options.height);
-    static const std::map<std::string, LogLevel> kLevels = {{"debug", LogLevel::Debug},
-                                                            {"info", LogLevel::Info},
-                                                            {"warning", LogLevel::Warning},
-                                                            {"error", LogLevel::Error}};
-    options.log_level = kLevels.at(log_level);
-    return std::nullopt;
+    return ApplyGiven(given, options);
 }
