@@ -563,16 +563,9 @@ Picture StreetSign(const Typeface& type, const std::string& name, float pixels)
     return p;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The game's icon: the desktop's PNGs and SVG, and the window's own, read from the assets.
+void DrawAppIcons(const std::filesystem::path& folder, const std::filesystem::path& icons)
 {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
-    const std::filesystem::path icons = argc > 2 ? argv[2] : "packaging/icons";
-    Typeface type;
-    if (!type.Load(kFontFile))
-        return 1;
-    std::filesystem::create_directories(folder);
     for (int size : {48, 64, 128, 256}) {
         std::filesystem::create_directories(icons / std::to_string(size));
         AppIcon(size).Save(icons / std::to_string(size) / "roadcrew.png");
@@ -580,7 +573,11 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(icons / "scalable");
     SaveAppIconSvg(icons / "scalable" / "roadcrew.svg");
     AppIcon(64).Save(folder / "window_icon.png"); // the window's own, read from the assets
+}
 
+// The coloured buttons and the icon buttons of the menus, the level and the settings.
+void DrawButtons(const std::filesystem::path& folder)
+{
     for (const auto& [name, face] : std::vector<std::pair<std::string, Rgba>>{{"button_yellow", kYellow},
                                                                               {"button_green", kGreen},
                                                                               {"button_red", kRed},
@@ -613,7 +610,11 @@ int main(int argc, char** argv)
     IconButton(folder, "more_games", kOrange, 128, GridIcon);
     IconButton(folder, "page_left", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, -1); });
     IconButton(folder, "page_right", kOrange, 112, [](V2 c, float s) { return ArrowIcon(c, s, 1); });
+}
 
+// The play button's ring, the video badge and the music button.
+void DrawPlayRingAndBadges(const std::filesystem::path& folder)
+{
     // The ring that turns round the play button: a band with notches.
     Picture ring(320, 320);
     Shape band = Ring({160, 160}, 146, 14);
@@ -630,7 +631,11 @@ int main(int argc, char** argv)
     offer.Fill(PlayIcon({50, 48}, 96), kWhite);
     offer.Save(folder / "video_badge.png");
     IconButton(folder, "music", kBlue, 96, NoteIcon);
+}
 
+// The driving controls: the pedals and the steering wheel.
+void DrawDrivingControls(const std::filesystem::path& folder)
+{
     // Pedals: accelerator green, brake red, ribbed.
     for (const auto& [name, face] :
          std::vector<std::pair<std::string, Rgba>>{{"accelerator", kGreen}, {"brake", kRed}})
@@ -641,29 +646,35 @@ int main(int argc, char** argv)
             p.Save(folder / (name + (pressed ? "_pressed.png" : "_normal.png")));
         }
 
-    // Level buttons: numbered by the game's text over them; locked shows a padlock.
-    for (bool pressed : {false, true})
-        Button(170, 170, kYellow, pressed)
-            .Save(folder / (std::string("level") + (pressed ? "_pressed.png" : "_normal.png")));
-    {
-        Picture locked = Button(170, 170, kGrey, false);
-        Glyph(locked, LockIcon({85, 82}, 170), false);
-        locked.Save(folder / "level_locked.png");
-        // The chosen level: bright green with a white ring, plainly not the pressed look.
-        Picture selected = Button(170, 170, kGreen, false);
-        selected.Fill(Ring({85, 82}, 70, 5), kWhite);
-        selected.Save(folder / "level_selected.png");
-        Picture star(96, 96);
-        star.Fill(StarIcon({48, 50}, 96), Rgba{0, 0, 0, 0.3f}, 2);
-        star.Fill(StarIcon({48, 47}, 96), kYellow, Shade(kOrange, 1.0f));
-        star.Save(folder / "star.png");
-    }
-
     Picture wheel(300, 300);
     wheel.Fill(WheelShape({150, 156}, 140), kShadow, 3);
     wheel.Fill(WheelShape({150, 150}, 140), Shade(kGrey, 1.1f), Shade(kDark, 1.4f));
     wheel.Save(folder / "steering_wheel.png");
+}
 
+// Level selection's buttons, the lock and the star.
+void DrawLevelButtons(const std::filesystem::path& folder)
+{
+    // Level buttons: numbered by the game's text over them; locked shows a padlock.
+    for (bool pressed : {false, true})
+        Button(170, 170, kYellow, pressed)
+            .Save(folder / (std::string("level") + (pressed ? "_pressed.png" : "_normal.png")));
+    Picture locked = Button(170, 170, kGrey, false);
+    Glyph(locked, LockIcon({85, 82}, 170), false);
+    locked.Save(folder / "level_locked.png");
+    // The chosen level: bright green with a white ring, plainly not the pressed look.
+    Picture selected = Button(170, 170, kGreen, false);
+    selected.Fill(Ring({85, 82}, 70, 5), kWhite);
+    selected.Save(folder / "level_selected.png");
+    Picture star(96, 96);
+    star.Fill(StarIcon({48, 50}, 96), Rgba{0, 0, 0, 0.3f}, 2);
+    star.Fill(StarIcon({48, 47}, 96), kYellow, Shade(kOrange, 1.0f));
+    star.Save(folder / "star.png");
+}
+
+// The dialog panel, the slider, the printing machine's belt and the finish flag.
+void DrawPanelsAndSlider(const std::filesystem::path& folder)
+{
     Picture panel(640, 440);
     panel.Fill(RoundBox({320, 226}, {310, 206}, 36), kShadow, 4);
     panel.Fill(RoundBox({320, 220}, {310, 206}, 36), kOrange);
@@ -696,7 +707,11 @@ int main(int argc, char** argv)
     knob.Fill(Circle({32, 35}, 26), kShadow, 3);
     knob.Fill(Circle({32, 32}, 26), Shade(kYellow, 1.1f), kOrange);
     knob.Save(folder / "slider_knob.png");
+}
 
+// The minimap's frame and the player's arrow on it.
+void DrawMinimap(const std::filesystem::path& folder)
+{
     Picture frame(320, 320);
     frame.Fill(Ring({160, 160}, 148, 16), Shade(kDark, 1.6f), kDark);
     frame.Fill(Ring({160, 160}, 140, 3), Rgba{1, 1, 1, 0.4f});
@@ -711,7 +726,11 @@ int main(int argc, char** argv)
     player.Fill([&](V2 q) { return arrow(q) - 4; }, kWhite);
     player.Fill(arrow, Shade(kBlue, 1.15f), Shade(kBlue, 0.85f));
     player.Save(folder / "minimap_player.png");
+}
 
+// The task step button and the damage report's pictures.
+void DrawTaskPictures(const std::filesystem::path& folder)
+{
     Picture task(220, 220); // the pulsing task step button's base
     task.Fill(Circle({110, 114}, 100), kShadow, 3);
     task.Fill(Circle({110, 110}, 100), Shade(kYellow, 1.1f), kOrange);
@@ -739,7 +758,11 @@ int main(int argc, char** argv)
             damage.Save(folder / (std::string("damage_") + (major ? "major" : "minor") +
                                   (round ? "_circle" : "_square") + ".png"));
         }
-    // Cross-promotion icons: the studio's other games, as rounded app tiles.
+}
+
+// Cross-promotion icons: the studio's other games, as rounded app tiles.
+void DrawPromotedIcons(const std::filesystem::path& folder)
+{
     const std::vector<std::pair<Rgba, std::function<Shape(V2, float)>>> promoted = {
         {kRed, StarIcon},   {kBlue, [](V2 c, float s) { return WheelShape(c, s * 0.3f); }},
         {kGreen, HomeIcon}, {kOrange, NextIcon},
@@ -753,7 +776,11 @@ int main(int argc, char** argv)
         Glyph(icon, promoted[i].second({80, 80}, 160), false);
         icon.Save(folder / ("icon_" + std::to_string(i) + ".png"));
     }
-    // Street name plates, named after their street: sign_main_street.png.
+}
+
+// Street name plates, named after their street: sign_main_street.png.
+void DrawStreetSigns(const Typeface& type, const std::filesystem::path& folder)
+{
     float sign_pixels = 90;
     for (const std::string& name : kStreetNames) // the longest name fills its plate between the rims
         sign_pixels = std::min(sign_pixels, 90 * 640 / type.Width(name, 90));
@@ -763,6 +790,28 @@ int main(int argc, char** argv)
                        [](char c) { return c == ' ' ? '_' : static_cast<char>(std::tolower(c)); });
         StreetSign(type, name, sign_pixels).Save(folder / (file + ".png"));
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
+    const std::filesystem::path icons = argc > 2 ? argv[2] : "packaging/icons";
+    Typeface type;
+    if (!type.Load(kFontFile))
+        return 1;
+    std::filesystem::create_directories(folder);
+    DrawAppIcons(folder, icons);
+    DrawButtons(folder);
+    DrawPlayRingAndBadges(folder);
+    DrawDrivingControls(folder);
+    DrawLevelButtons(folder);
+    DrawPanelsAndSlider(folder);
+    DrawMinimap(folder);
+    DrawTaskPictures(folder);
+    DrawPromotedIcons(folder);
+    DrawStreetSigns(type, folder);
     std::printf("sprites written to %s\n", folder.c_str());
     return 0;
 }
