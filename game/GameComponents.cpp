@@ -44,6 +44,7 @@
 #include "game/world/TrafficStop.h"
 #include "game/world/TriangleExplosion.h"
 #include "game/world/VehicleControl.h"
+#include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
 
@@ -55,6 +56,7 @@ void RegisterGameComponents()
     (void)ClassOf<TimeSystem>();
     (void)ClassOf<VehicleControl>();
     (void)ClassOf<VehicleManager>();
+    (void)ClassOf<VehicleKind>();
     (void)ClassOf<CameraControl>();
     (void)ClassOf<VehicleRecovery>();
     (void)ClassOf<GoalMarker>();

@@ -2,6 +2,7 @@
 
 // The names and tags the game looks for in its scenes, and the numbers its parts share.
 inline constexpr const char* kEventHandling = "EventHandling";
+inline constexpr const char* kVehicleManager = "VehicleManager";
 inline constexpr const char* kAudio = "Audio";
 inline constexpr const char* kTagPlayer = "Player";
 inline constexpr const char* kTagRoadPrintingMachine = "RoadPrintingMachine";
@@ -15,9 +16,7 @@ inline constexpr const char* kTagGoal = "Goal"; // the parking zone of the stati
 // The numbers the play state counts in.
 inline constexpr int kLevelCount = 10; // levels 0 to 9
 inline constexpr int kLastLevel = kLevelCount - 1;
-inline constexpr int kRoadPrintingLevel =
-    4;                               // the printing machine's: no minimap, no random spawn, no engine sound
-inline constexpr int kStepCount = 5; // the steps of a road repair, 0 to 4
+inline constexpr int kStepCount = 5;           // the steps of a road repair, 0 to 4
 inline constexpr int kSteeringSchemeCount = 3; // DataStorage::SteeringSelection: buttons, tilt, wheel
 
 // A scene's audio sources, by index: the menus have the first two, the level all.
@@ -29,9 +28,3 @@ enum SceneAudio
 };
 inline constexpr int kMenuSourceCount = kEffectsSource + 1;
 inline constexpr int kLevelSourceCount = kStepSource + 1;
-
-// DataStorage::current_vehicle.
-inline constexpr int kRepairTruck = 0;
-inline constexpr int kExcavator = 1;
-inline constexpr int kRoadPrintingMachine = 2;
-inline constexpr int kVehicleCount = 3;

@@ -45,6 +45,10 @@ def load_levels(path):
     names = [v["name"] for v in vehicles]
     for v in vehicles:
         assert v["task"] in TASK_TYPES, f"vehicle {v['name']}: no task kind {v['task']!r}"
+        assert isinstance(v["driven"], bool) and isinstance(v["places_machine"], bool), \
+            f"vehicle {v['name']}: driven and places_machine are true or false"
+        assert v["controls"] is None or v["controls"].startswith("/Canvas/"), \
+            f"vehicle {v['name']}: controls is a panel under /Canvas, or null"
     for k, level in enumerate(levels):
         assert level["vehicle"] in names, f"level {k}: no vehicle {level['vehicle']!r}"
         assert level["road"] in ("ew", "ns"), f"level {k}: road runs 'ew' or 'ns'"
@@ -748,6 +752,13 @@ def camera_view(follow, viewpoints):
 
 def engine_audio(clip):
     return obj("Audio", (0, 0.5, 0), components=[comp("AudioSource", clip=clip, loop=True, play_on_awake=True)])
+
+
+def vehicle_kind(record):
+    """What the vehicle is to its level (the game's VehicleKind), from its record."""
+    return comp("VehicleKind", task_type=TASK_TYPES[record["task"]], driven=record["driven"],
+                camera_height=float(record["camera_height"]), camera_distance=float(record["camera_distance"]),
+                controls=record["controls"], places_machine=record["places_machine"])
 
 
 def vehicle_fittings(name):
@@ -1638,7 +1649,11 @@ def main():
     for name, clip in clips().items():
         write(os.path.join(ROOT, "animations", name + ".json"), clip)
     models = {"RepairTruck": repair_truck, "Excavator": excavator, "RoadPrintingMachine": road_printing_machine}
-    for make in [models[v["name"]] for v in VEHICLES] + [skid, road_trail]:
+    for record in VEHICLES:
+        prefab = models[record["name"]]()
+        prefab["components"].append(vehicle_kind(record))
+        write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
+    for make in (skid, road_trail):
         prefab = make()
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
     print("level scene and vehicle prefabs written under", ROOT)

@@ -18,6 +18,8 @@
 #include "game/state/SoundManager.h"
 #include "game/tasks/TaskTypes.h"
 #include "game/world/VehicleControl.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 #include <algorithm>
 #include <array>
@@ -139,13 +141,13 @@ void GameManager::Start()
 
 void GameManager::VehicleControlsSet()
 {
-    if (DataStorage::current_vehicle == kRoadPrintingMachine) {
+    const VehicleKind* kind = VehicleManager::KindInPlay(*this);
+    if (!kind)
+        return;
+    if (!kind->driven) // its own controls stand in for the pedals
         if (GameObject* controls = vehicle_controls.Get())
             controls->SetActive(false);
-        SetChild(construct_road_controls.Get(), kStartControl, true);
-    } else if (DataStorage::current_vehicle == kExcavator) {
-        SetChild(excavator_controls.Get(), kStartControl, true);
-    }
+    SetChild(kind->controls.Get(), kStartControl, true);
 }
 
 void GameManager::ControlSwitching(int input_choice)

@@ -113,7 +113,8 @@ std::vector<std::string> DataStorage::OutOfRange()
     for (const StoredRange& range : kStoredRanges)
         check(range.key, range.read(), range.low, range.high);
     check("current_level", current_level, 0, kLastLevel);
-    check("current_vehicle", current_vehicle, 0, 2);
+    // An index into the level's list of vehicles, which only the level scene knows the length of.
+    check("current_vehicle", current_vehicle, 0, std::numeric_limits<int>::max());
     check("count_task", count_task, 0, std::numeric_limits<int>::max());
     return found;
 }

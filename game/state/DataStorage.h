@@ -16,7 +16,7 @@ public:
     // Process-wide play state, zero at start.
     static Handle<DataStorage> instance;
     static int current_level;
-    static int current_vehicle; // 0 repair truck, 1 excavator, 2 road printing machine
+    static int current_vehicle; // the level's VehicleManager.vehicles entry in play
     static int count_task;      // the current task station: the object named "Task" + count_task
     static bool game_end;
 

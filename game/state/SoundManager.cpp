@@ -81,9 +81,9 @@ void SoundManager::Start()
         sound->SetValue(DataStorage::SoundVolume());
     MusicVolume();
     SoundVolume();
-    if (DataStorage::current_level != kRoadPrintingLevel) {
-        if (GameObject* player = FindWithTag(kTagPlayer))
-            vehicle_audio = player->FindChild(kAudio);
+    // The driven vehicle's engine; the printing machine, tagged otherwise, sees to its own (EngineSound).
+    if (GameObject* player = FindWithTag(kTagPlayer)) {
+        vehicle_audio = player->FindChild(kAudio);
         SetEngineSound();
     }
 }
@@ -154,8 +154,7 @@ void SoundManager::SoundHandling(bool value)
     if (AudioSource* task = Source(kStepSource))
         task->volume = value ? DataStorage::SoundVolume() : 0.0f;
     if (value) {
-        if (DataStorage::current_level != kRoadPrintingLevel)
-            SetEngineSound();
+        SetEngineSound();
     } else if (GameObject* engine_sound = vehicle_audio.Get()) {
         engine_sound->SetActive(false);
     }

@@ -9,6 +9,8 @@
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 #include <fmt/format.h>
 
@@ -55,7 +57,7 @@ void AnimationHandling::CheckScene(const AnimationHandling& self, SceneProblems&
 
 void AnimationHandling::Start()
 {
-    if (DataStorage::current_vehicle == kRoadPrintingMachine)
+    if (const VehicleKind* kind = VehicleManager::KindInPlay(*this); kind && !kind->driven)
         return; // no road repair with the printing machine
     manager = GetComponent<GameManager>();
     task_handling = GetComponent<TaskHandling>();

@@ -8,6 +8,8 @@
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/ParkingBay.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -79,8 +81,8 @@ GameObject* CameraControl::Viewpoint(int child) const
 
 void CameraControl::Start()
 {
-    const bool machine = DataStorage::current_vehicle == kRoadPrintingMachine;
-    player_view_angle = CameraViewOf(FindWithTag(machine ? kTagRoadPrintingMachine : kTagPlayer));
+    const VehicleManager* vehicles = VehicleManager::Of(*this);
+    player_view_angle = CameraViewOf(vehicles ? vehicles->InPlay() : nullptr);
     SetHeightDistance();
     SetCamera();
 }
@@ -115,18 +117,9 @@ void CameraControl::Update()
 
 void CameraControl::SetHeightDistance()
 {
-    switch (DataStorage::current_vehicle) {
-    case kRepairTruck:
-        height = 7, distance = 12;
-        break;
-    case kExcavator:
-        height = 7, distance = 9;
-        break;
-    case kRoadPrintingMachine:
-        height = 6, distance = 15;
-        break;
-    default:
-        break;
+    if (const VehicleKind* kind = VehicleManager::KindInPlay(*this)) {
+        height = kind->camera_height;
+        distance = kind->camera_distance;
     }
 }
 
@@ -202,9 +195,13 @@ void CameraControl::FixedView()
 
 void CameraControl::ChangePlayer()
 {
-    player_view_angle = CameraViewOf(FindWithTag(kTagRoadPrintingMachine));
+    const VehicleManager* vehicles = VehicleManager::Of(*this);
+    const int machine = vehicles ? vehicles->MachineId() : -1;
+    if (machine < 0)
+        return;
+    player_view_angle = CameraViewOf(vehicles->Vehicle(machine));
     TaskView(1);
     index = 1;
-    DataStorage::current_vehicle = kRoadPrintingMachine;
+    DataStorage::current_vehicle = machine;
     SetHeightDistance();
 }

@@ -9,6 +9,8 @@
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 void CoasterTrigger::Bind(Binder<CoasterTrigger>& b)
 {
@@ -24,7 +26,9 @@ void CoasterTrigger::Start()
         camera_view = events->GetComponent<CameraControl>();
         task_handling = events->GetComponent<TaskHandling>();
     }
-    if (GameObject* shown = load.Get(); shown && DataStorage::current_vehicle != kRoadPrintingMachine)
+    // On its own level the machine comes loaded; where another vehicle loads it, the load comes with it.
+    const VehicleKind* kind = VehicleManager::KindInPlay(*this);
+    if (GameObject* shown = load.Get(); shown && !(kind && kind->task_type == TaskType::ConstructRoad))
         shown->SetActive(false); // the excavator brings it
 }
 

@@ -13,6 +13,8 @@
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 #include <algorithm>
 
@@ -64,7 +66,9 @@ void ConstructRoad::Start()
     GenerateSkid();
     if (const UiRect* bar = warm_up_bar.Get())
         bar_width = bar->size.x;
-    if (DataStorage::current_level == kRoadPrintingLevel && mat) {
+    // Printing on its own level, not on the road the excavator loads it for.
+    const VehicleKind* kind = VehicleManager::KindInPlay(*this);
+    if (kind && kind->task_type == TaskType::ConstructRoad && mat) {
         if (MeshRenderer* r = slide.Get())
             r->materials.assign(r->materials.empty() ? 1 : r->materials.size(), mat);
         if (LineRenderer* line = line_renderer.Get())

@@ -7,6 +7,8 @@
 #include "engine/ui/SteeringWheel.h"
 #include "game/Names.h"
 #include "game/state/DataStorage.h"
+#include "game/world/VehicleKind.h"
+#include "game/world/VehicleManager.h"
 
 #include <algorithm>
 
@@ -25,7 +27,7 @@ void VehicleControl::Bind(Binder<VehicleControl>& b)
 
 void VehicleControl::Start()
 {
-    if (DataStorage::current_vehicle == kRoadPrintingMachine)
+    if (const VehicleKind* kind = VehicleManager::KindInPlay(*this); kind && !kind->driven)
         return; // the printing machine moves by its own control
     player = FindWithTag(kTagPlayer);
     steer_wheel = GetComponent<SteeringWheel>();

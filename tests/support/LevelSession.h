@@ -6,6 +6,7 @@
 #include "engine/io/SceneManager.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,9 +24,15 @@ struct LevelSession
     std::unique_ptr<Session> session;
 
     explicit LevelSession(int level, const std::function<void()>& before = {})
+        : LevelSession(level, ROADCREW_ASSETS_DIR, before)
+    {
+    }
+
+    // The same from another assets folder (a copy with its scenes edited).
+    LevelSession(int level, const std::filesystem::path& assets, const std::function<void()>& before = {})
     {
         options.level = level;
-        Open(before);
+        Open(before, assets);
         session->Begin(options); // the level scene is made at the end of this frame
         session->Frame();        // and starts in this one
     }
@@ -72,10 +79,10 @@ struct LevelSession
     }
 
 private:
-    void Open(const std::function<void()>& before)
+    void Open(const std::function<void()>& before, const std::filesystem::path& assets = ROADCREW_ASSETS_DIR)
     {
         options.headless = true;
-        options.assets = ROADCREW_ASSETS_DIR;
+        options.assets = assets;
         options.folders = AppFolders::One(data.path);
         options.seed = 1;
         session = std::make_unique<Session>(options);

@@ -432,7 +432,7 @@ TEST(LevelHud, NothingShownWhileDrivingOverlapsOnAWideOrAnUprightScreen)
 
 TEST(EngineSound, TheMachinesEngineFollowsTheSoundSettingAndFallsSilentWhenTheLevelStops)
 {
-    for (const int played : {kRoadPrintingLevel, 3}) { // the machine's own level, and an excavator level
+    for (const int played : {4, 3}) { // the machine's own level, and an excavator level
         SCOPED_TRACE("level " + std::to_string(played));
         LevelSession level(played, [] { DataStorage::SoundVolume(0.5f); });
         level.Frame();

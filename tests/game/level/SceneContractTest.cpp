@@ -81,9 +81,18 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
         {"a level without its time",
          [](json& s) { Fields(Root(s, "EventHandling"), "TimeSystem")["required_time"].erase(0); },
          "TimeSystem.required_time: has 9 entries, needs 10"},
-        {"level 4 with the truck",
-         [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][4] = 0; },
-         "level 4 is the road printing machine's level"},
+        {"two vehicles that print the road",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "Excavator")["overrides"][""]["components"]["VehicleKind"]["task_type"] = 3;
+         },
+         "more than one vehicle prints road"},
+        {"a chase camera with no distance",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "RepairTruck")["overrides"][""]["components"]["VehicleKind"]["camera_distance"] = 0;
+         },
+         "VehicleKind.camera_height: the chase camera needs a height and a distance above 0"},
         {"a vehicle id out of range",
          [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][2] = 3; },
          "entry 2 is not a vehicle id"},

@@ -174,15 +174,16 @@ TEST(SoundManager, TaskSoundsReplaceAndStopAndABadIndexPlaysNothing)
     EXPECT_TRUE(f.t.log.Contains("Task sound -1"));
 }
 
-TEST(SoundManager, OnTheRoadPrintingLevelOnlyTheTaskSourceChanges)
+TEST(SoundManager, WithNoDrivenVehicleOnlyTheTaskSourceChanges)
 {
     SoundFixture f(0.6f);
-    DataStorage::current_level = 4;
+    // The printing machine's level: the machine, tagged otherwise, sees to its own engine.
+    f.engine_sound.Parent()->SetTag("RoadPrintingMachine");
     f.engine_sound.SetActive(false);
     SoundManager& m = f.Manager();
     f.t.Step();
     m.SoundHandling(true);
-    EXPECT_FALSE(f.engine_sound.ActiveSelf()) << "no engine sound is looked up on level 4";
+    EXPECT_FALSE(f.engine_sound.ActiveSelf()) << "no engine sound is looked up without a driven vehicle";
     m.SoundHandling(false);
     EXPECT_EQ(f.sources[2]->volume, 0);
 }

@@ -8,14 +8,20 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/DataStorage.h"
+#include "game/world/CameraControl.h"
 #include "game/world/Speedometer.h"
 #include "game/world/VehicleControl.h"
+#include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
 #include "tests/support/LevelSession.h"
+#include "tests/support/TempDir.h"
 
 #include <cmath>
+#include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -85,6 +91,62 @@ TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
             EXPECT_GT(std::abs(glm::dot(machine.Rotation(), place.Rotation())), 0.999f);
         }
     }
+}
+
+// A fourth vehicle in the level scene's data alone, a truck's body with a kind of its
+// own (its camera, the excavator's controls, the printing machine brought along), is
+// taken for a level with no code of the game's changed.
+TEST(VehicleManager, AVehicleKindAddedInTheSceneDataAloneIsPlayed)
+{
+    TempDir assets;
+    std::filesystem::copy(ROADCREW_ASSETS_DIR, assets.path, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = assets.path / "scenes" / "level.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    for (nlohmann::json& root : scene["objects"]) {
+        if (root["name"] == "Vehicles") {
+            nlohmann::json tipper = root["children"][0]; // the repair truck's entry
+            tipper["name"] = "Tipper";
+            tipper["overrides"][""]["components"]["VehicleKind"] = {
+                {"camera_height", 5.5},
+                {"camera_distance", 10.5},
+                {"places_machine", true},
+                {"controls", "/Canvas/ExcavatorControls"}};
+            root["children"].push_back(tipper);
+        }
+        if (root["name"] == "VehicleManager") {
+            nlohmann::json& fields = root["components"][0]["fields"];
+            fields["vehicles"].push_back("/Vehicles/Tipper");
+            fields["vehicle_index"][0] = 3;
+        }
+    }
+    std::ofstream(file) << scene.dump(1);
+
+    LevelSession level(0, assets.path);
+    EXPECT_THAT(level.session->Scenes().CheckAll(), testing::IsEmpty());
+    EXPECT_EQ(DataStorage::current_vehicle, 3);
+    EXPECT_TRUE(level.Active("/Vehicles/Tipper"));
+    EXPECT_FALSE(level.Active(kTruck));
+    EXPECT_TRUE(AtASpawnPoint(level, level.At("/Vehicles/Tipper")));
+    EXPECT_EQ(level.Get<Minimap>("/MiniMap").target.Get(), &level.At("/Vehicles/Tipper"));
+    const VehicleManager& manager = level.Get<VehicleManager>("/VehicleManager");
+    ASSERT_NE(VehicleManager::KindInPlay(manager), nullptr);
+    EXPECT_FLOAT_EQ(VehicleManager::KindInPlay(manager)->camera_distance, 10.5f);
+    // Its kind's fields, each where the level's parts read it.
+    const CameraControl& camera = level.Get<CameraControl>("/EventHandling");
+    EXPECT_FLOAT_EQ(std::get<float>(camera.Class().FindField("height")->get(camera).value), 5.5f);
+    EXPECT_FLOAT_EQ(std::get<float>(camera.Class().FindField("distance")->get(camera).value), 10.5f);
+    EXPECT_TRUE(level.Active("/Canvas/ExcavatorControls/LoadArm")) << "its controls' first";
+    EXPECT_TRUE(level.Active("/Canvas/VehicleControls")) << "driven by the pedals";
+    EXPECT_TRUE(level.Active(kMachine)) << "the printing machine brought along";
+    EXPECT_LT(glm::distance(level.At(kMachine).Transform().Position(),
+                            level.At("/PrintingMachinePositions/Position0").Transform().Position()),
+              0.1f);
+    // Driven as the truck is: the pedals move it.
+    level.Run(1);
+    const glm::vec3 start = level.At("/Vehicles/Tipper").Transform().Position();
+    level.Get<VehicleControl>("/EventHandling").VelocityInput(1);
+    level.Run(2);
+    EXPECT_GT(glm::distance(level.At("/Vehicles/Tipper").Transform().Position(), start), 3);
 }
 
 TEST(VehicleManager, TheThreeSpawnPointsComeUpAboutEquallyOften)

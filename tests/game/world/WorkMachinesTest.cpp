@@ -26,6 +26,11 @@
 namespace {
 
 constexpr const char* kMachine = "/Vehicles/RoadPrintingMachine";
+// The shipped records (assets/levels.json): level 5 is the machine's own, and the
+// vehicles are listed truck, excavator, machine.
+constexpr int kRoadPrintingLevel = 4;
+constexpr int kExcavator = 1;
+constexpr int kRoadPrintingMachine = 2;
 constexpr const char* kStartControl = "/Canvas/ConstructRoadControls/StartControl";
 constexpr const char* kMoveControl = "/Canvas/ConstructRoadControls/MoveControl";
 
