@@ -81,18 +81,6 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
         {"a level without its time",
          [](json& s) { Fields(Root(s, "EventHandling"), "TimeSystem")["required_time"].erase(0); },
          "TimeSystem.required_time: has 9 entries, needs 10"},
-        {"two vehicles that print the road",
-         [](json& s) {
-             Child(Root(s, "Vehicles"),
-                   "Excavator")["overrides"][""]["components"]["VehicleKind"]["task_type"] = 3;
-         },
-         "more than one vehicle prints road"},
-        {"a chase camera with no distance",
-         [](json& s) {
-             Child(Root(s, "Vehicles"),
-                   "RepairTruck")["overrides"][""]["components"]["VehicleKind"]["camera_distance"] = 0;
-         },
-         "VehicleKind.camera_height: the chase camera needs a height and a distance above 0"},
         {"a vehicle id out of range",
          [](json& s) { Fields(Root(s, "VehicleManager"), "VehicleManager")["vehicle_index"][2] = 3; },
          "entry 2 is not a vehicle id"},
@@ -182,6 +170,35 @@ TEST(SceneContract, WhatTheLevelIndexesIsCheckedBeforePlay)
         EXPECT_THAT(problems, testing::Contains(HasSubstr(c.problem)));
         for (const std::string& p : problems)
             EXPECT_THAT(p, HasSubstr("level.json: "));
+    }
+}
+
+// What the vehicles' records wrote onto their prefabs, set over in the scene.
+TEST(SceneContract, AVehicleKindIsCheckedBeforePlay)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(json&)> edit;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"two vehicles that print the road",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "Excavator")["overrides"][""]["components"]["VehicleKind"]["task_type"] = 3;
+         },
+         "more than one vehicle prints road"},
+        {"a chase camera with no distance",
+         [](json& s) {
+             Child(Root(s, "Vehicles"),
+                   "RepairTruck")["overrides"][""]["components"]["VehicleKind"]["camera_distance"] = 0;
+         },
+         "VehicleKind.camera_height: the chase camera needs a height and a distance above 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(ProblemsAfter(c.edit), testing::Contains(HasSubstr(c.problem)));
     }
 }
 
