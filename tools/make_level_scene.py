@@ -6,7 +6,7 @@ The town is a grid of three streets and three avenues with blocks of buildings,
 trees and street lamps; each level has its own work site (a layout under
 "Levels"); the work vehicles wait switched off under "Vehicles". The levels and
 the vehicles are records in assets/levels.json (ROOT/levels.json); the task kinds,
-repair kinds and shapes they name are read from game/tasks/TaskTypes.h.
+repair kinds and shapes they name are read from game/TaskTypes.h.
 Run `make level-scene` after changing this file or the records and commit what it writes.
 """
 import json
@@ -32,9 +32,9 @@ def enum_values(header, name):
     return values
 
 
-TASK_TYPES = enum_values("game/tasks/TaskTypes.h", "TaskType")
-REPAIRING_TYPES = enum_values("game/tasks/TaskTypes.h", "RepairingType")
-REPAIRING_SHAPES = enum_values("game/tasks/TaskTypes.h", "RepairingShape")
+TASK_TYPES = enum_values("game/TaskTypes.h", "TaskType")
+REPAIRING_TYPES = enum_values("game/TaskTypes.h", "RepairingType")
+REPAIRING_SHAPES = enum_values("game/TaskTypes.h", "RepairingShape")
 
 
 def load_levels(path):

@@ -2,7 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
-#include "game/tasks/TaskTypes.h"
+#include "game/TaskTypes.h"
 
 #include <memory>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "engine/reflect/Binder.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/Names.h"
+#include "game/TaskTypes.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
-#include "game/tasks/TaskTypes.h"
 
 void TriggerDetection::Bind(Binder<TriggerDetection>& b)
 {

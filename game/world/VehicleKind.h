@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
-#include "game/tasks/TaskTypes.h"
+#include "game/TaskTypes.h"
 
 class SceneProblems;
 
