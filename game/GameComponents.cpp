@@ -19,6 +19,7 @@
 #include "game/level/TextHandling.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
 #include "game/tasks/AnimationHandling.h"
 #include "game/tasks/BricksHandling.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents()
     // The process-wide state registers its reset and its names once a process.
     static const bool registered = [] {
         DataStorage::Register();
+        LevelStatus::Register();
         Worker::Register();
         ParkingHandling::Register();
         ParkingBay::Register();

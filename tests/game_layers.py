@@ -24,8 +24,6 @@ ALLOWED = {
     ("tasks/BricksHandling.cpp", "level/GameManager.h"),
     ("tasks/TaskHandling.cpp", "level/GameManager.h"),
     ("tasks/TaskHandling.cpp", "level/TextHandling.h"),
-    # Parking waits while the countdown stands still.
-    ("tasks/ParkingHandling.cpp", "level/TimeSystem.h"),
     # The camera and the minimap's goal tell a painted bay by its component.
     ("world/CameraControl.cpp", "tasks/ParkingBay.h"),
     ("world/GoalMarker.cpp", "tasks/ParkingBay.h"),
@@ -35,8 +33,6 @@ ALLOWED = {
     ("world/CoasterTrigger.cpp", "tasks/TaskHandling.h"),
     ("world/ConstructRoad.cpp", "level/GameManager.h"),
     ("world/ConstructRoad.cpp", "tasks/TaskHandling.h"),
-    # The machine's engine falls silent while the tasks are halted.
-    ("world/EngineSound.cpp", "tasks/TaskHandling.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)

@@ -16,6 +16,7 @@
 #include "game/ads/RandomIconsHandling.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleKind.h"
@@ -49,7 +50,6 @@ void GameManager::Bind(Binder<GameManager>& b)
         .Field("next_button", &GameManager::next_button)
         .Field("rating_levels", &GameManager::rating_levels)
         .Field("task_index", &GameManager::task_index);
-    b.State("over", &GameManager::over).State("offer_open", &GameManager::offer_open);
     b.Method("ControlsHandling", &GameManager::ControlsHandling)
         .Method("GameEnd", &GameManager::GameEnd)
         .Method("RewardedPanel", &GameManager::RewardedPanel)
@@ -100,6 +100,13 @@ void GameManager::SetChild(GameObject* holder, int index, bool value)
 {
     if (GameObject* child = holder ? holder->ChildOrNull(index) : nullptr)
         child->SetActive(value);
+}
+
+void GameManager::Awake()
+{
+    // A new level: not over, no offer up.
+    LevelStatus::over = false;
+    LevelStatus::offer_open = false;
 }
 
 void GameManager::OnEnable()
@@ -247,10 +254,10 @@ void GameManager::GameEnd(int index)
 {
     int panel = index;
     if (index == kLevelFailed || index == kLevelComplete) {
-        if (over)
+        if (LevelStatus::over)
             return; // a level ends once
-        over = true;
-        offer_open = false;
+        LevelStatus::over = true;
+        LevelStatus::offer_open = false;
         const int level = DataStorage::current_level;
         const bool asks_rating =
             std::find(rating_levels.begin(), rating_levels.end(), level) != rating_levels.end();
@@ -260,11 +267,8 @@ void GameManager::GameEnd(int index)
             sound->MusicHandling(false);
             sound->SoundHandling(false);
         }
-        if (TimeSystem* clock = time_system.Get()) {
-            clock->GameOverTime();
-            // The level is over: its countdown must not run out behind the end panel.
-            clock->TimeStopResume(false);
-        }
+        if (TimeSystem* clock = time_system.Get())
+            clock->GameOverTime(); // which stops it: it must not run out behind the end panel
         if (index == kLevelComplete) {
             if (level != DataStorage::Level()) {
                 panel = kLevelComplete; // an earlier level replayed
@@ -298,13 +302,12 @@ void GameManager::GameEnd(int index)
 
 void GameManager::RewardedPanel()
 {
-    if (over)
+    if (LevelStatus::over)
         return;
-    offer_open = true;
+    LevelStatus::offer_open = true;
     if (::VehicleControl* bridge = vc.Get())
         bridge->StopInput(1);
-    if (TimeSystem* clock = time_system.Get())
-        clock->TimeStopResume(false);
+    // The countdown, run out, has stopped itself before asking.
     if (SoundManager* sound = sound_manager.Get()) {
         sound->MusicHandling(false);
         sound->SoundHandling(false);
@@ -314,9 +317,9 @@ void GameManager::RewardedPanel()
 
 void GameManager::VideoComplete()
 {
-    if (over)
+    if (LevelStatus::over)
         return; // a video watched behind the end panel must not set the level going again
-    offer_open = false;
+    LevelStatus::offer_open = false;
     if (TimeSystem* clock = time_system.Get())
         clock->ResetTime(kVideoSeconds);
     PanelsHandling(kRewardedPanel, false);

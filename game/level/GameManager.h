@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/state/LevelStatus.h"
 
 #include <memory>
 #include <string>
@@ -66,10 +67,12 @@ public:
     // Once the level has failed or completed, only loading a scene leaves it:
     // nothing ends it again or moves its task on. While a video offer waits for
     // its answer, the task waits with it.
-    bool LevelOver() const { return over; }
-    bool TaskHalted() const { return over || offer_open; }
+    // Kept in LevelStatus, which this alone writes, for every room to read.
+    static bool LevelOver() { return LevelStatus::Over(); }
+    static bool TaskHalted() { return LevelStatus::Halted(); }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
@@ -84,8 +87,6 @@ private:
     void ControlSwitching(int input_choice);
     static void SetChild(GameObject* holder, int index, bool value);
 
-    bool over = false;             // GameEnd has run as failed or complete
-    bool offer_open = false;       // the rewarded-video offer is up, unanswered
     bool video_subscribed = false; // VideoComplete hears the rewarded-video-completed event
 
     // Scene data.

@@ -8,6 +8,7 @@
 #include "game/SceneChecks.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,8 @@ void TimeSystem::Bind(Binder<TimeSystem>& b)
     b.Field("timer", &TimeSystem::timer)
         .Field("game_over", &TimeSystem::game_over)
         .Field("required_time", &TimeSystem::required_time);
-    b.State("time", &TimeSystem::time)
-        .State("check", &TimeSystem::check)
-        .State("total_time", &TimeSystem::total_time);
-    b.Method("TimeStopResume", &TimeSystem::TimeStopResume)
-        .Method("ResetTime", &TimeSystem::ResetTime)
-        .Method("GameOverTime", &TimeSystem::GameOverTime);
+    b.State("time", &TimeSystem::time).State("total_time", &TimeSystem::total_time);
+    b.Method("ResetTime", &TimeSystem::ResetTime).Method("GameOverTime", &TimeSystem::GameOverTime);
 }
 
 void TimeSystem::CheckScene(const TimeSystem& self, SceneProblems& problems)
@@ -66,38 +63,45 @@ void TimeSystem::Start()
     // A level the scene has no time for starts with none: it is offered more at once.
     const float* allowed = EntryAt(required_time, DataStorage::current_level);
     time = total_time = allowed ? *allowed : 0.0f;
-    check = true;
+    LevelStatus::clock_running = true;
 }
 
 void TimeSystem::Update()
 {
-    if (!check)
+    if (!LevelStatus::clock_running)
         return;
     time -= Time::DeltaTime(); // scaled: stands still while paused
     timeFormat = Format(time);
     if (Text* label = timer.Get())
         label->text = timeFormat;
     if (time <= 0) {
+        LevelStatus::clock_running = false;
         if (GameManager* m = manager.Get())
             m->RewardedPanel();
-        check = false;
     }
 }
 
-void TimeSystem::TimeStopResume(bool value)
+bool TimeSystem::Counting() const
 {
-    check = value;
+    return LevelStatus::ClockRunning();
 }
 
 void TimeSystem::ResetTime(float t)
 {
     time = t;
-    check = true;
+    LevelStatus::clock_running = true;
     total_time += t;
+}
+
+void TimeSystem::Awake()
+{
+    LevelStatus::clock_running = false; // until this level's countdown starts
 }
 
 void TimeSystem::GameOverTime()
 {
+    // The level is over: its countdown must not run out behind the end panel.
+    LevelStatus::clock_running = false;
     Log::Debug("{}", total_time);
     total_time -= time;
     Log::Debug("{}", total_time);

@@ -10,7 +10,8 @@ class SceneProblems;
 
 // The level's countdown. Counts the level's allowed time down on the timer label
 // and hands over to the level controller when it runs out; at the end of the
-// level it writes the time taken onto the end panels.
+// level it writes the time taken onto the end panels and stops. It alone starts
+// and stops itself (LevelStatus::ClockRunning, which every room may read).
 class TimeSystem final : public Component
 {
 public:
@@ -18,7 +19,6 @@ public:
     // What it reads of its scene, for `--check-scenes`.
     static void CheckScene(const TimeSystem& self, SceneProblems& problems);
 
-    void TimeStopResume(bool value);
     void ResetTime(float t);
     void GameOverTime();
 
@@ -28,9 +28,10 @@ public:
 
     float Remaining() const { return time; }
     float TotalTime() const { return total_time; }
-    bool Counting() const { return check; }
+    bool Counting() const;
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -46,6 +47,5 @@ private:
     float time = 0;
     std::string timeFormat;
     Handle<GameManager> manager; // same object; found at start-up
-    bool check = false;
     float total_time = 0;
 };

@@ -5,7 +5,7 @@
 #include "engine/physics/VehicleController.h"
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
-#include "game/level/TimeSystem.h"
+#include "game/state/LevelStatus.h"
 #include "game/tasks/ParkingBay.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
@@ -26,7 +26,6 @@ void ParkingHandling::Start()
     if (GameObject* vehicle = FindWithTag(kTagPlayer))
         vc = vehicle->GetComponent<VehicleController>();
     if (GameObject* events = Find(kEventHandling)) {
-        countdown = events->GetComponent<TimeSystem>();
         task_handling = events->GetComponent<TaskHandling>();
     }
     count = 0;
@@ -42,7 +41,7 @@ void ParkingHandling::OnTriggerEnter(Collider& other)
 void ParkingHandling::Update()
 {
     // Not while the level stands still: run out of time, or over.
-    if (const TimeSystem* clock = countdown.Get(); clock && clock->Counting())
+    if (LevelStatus::ClockRunning())
         ParkIfStill();
 }
 

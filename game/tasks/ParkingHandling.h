@@ -2,7 +2,6 @@
 #include "engine/core/GameObject.h"
 
 class TaskHandling;
-class TimeSystem;
 class VehicleController;
 
 // One of a parking zone's two triggers, named after one of the vehicle's two
@@ -32,6 +31,5 @@ private:
     static constexpr float kParkedBelow = 4; // km/h, either way
 
     Handle<VehicleController> vc;
-    Handle<TimeSystem> countdown;
     Handle<TaskHandling> task_handling;
 };

@@ -6,6 +6,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/TextHandling.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
 #include "game/tasks/AnimationHandling.h"
 #include "game/tasks/Task.h"
@@ -48,14 +49,12 @@ void TaskHandling::Start()
 
 bool TaskHandling::Halted() const
 {
-    const GameManager* m = manager.Get();
-    return m && m->TaskHalted();
+    return LevelStatus::Halted();
 }
 
 bool TaskHandling::LevelOver() const
 {
-    const GameManager* m = manager.Get();
-    return m && m->LevelOver();
+    return LevelStatus::Over();
 }
 
 bool TaskHandling::Running(TaskType type) const

@@ -6,6 +6,7 @@
 #include "game/Names.h"
 #include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
 #include "game/world/CameraControl.h"
@@ -61,8 +62,8 @@ void CoasterTrigger::ActiveControls()
 {
     GameManager* m = manager.Get();
     // Not behind an unanswered video offer (handed over once it is watched), never once the level is over.
-    if (m && m->TaskHalted()) {
-        if (!m->LevelOver())
+    if (LevelStatus::Halted()) {
+        if (!LevelStatus::Over())
             Invoke("ActiveControls", kRetrySeconds);
         return;
     }

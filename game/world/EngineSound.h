@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
-class TaskHandling;
-
 // The road printing machine's engine loop, treated as the driven vehicles' is:
 // on only while the sound setting is at least SoundManager::kEngineSoundFrom,
 // silent while a video offer waits and once the level is over. The sound
@@ -14,12 +12,9 @@ public:
     static void Bind(Binder<EngineSound>& b);
 
 protected:
-    void Start() override;
     void Update() override;
 
 private:
     // Scene data.
     Handle<GameObject> audio;
-
-    Handle<TaskHandling> task_handling;
 };
