@@ -13,6 +13,11 @@ inline constexpr const char* kTagPlayerBody = "PlayerBody"; // the driven vehicl
 inline constexpr const char* kTagFinish = "Finish";         // the end of the road to be printed
 inline constexpr const char* kTagGoal = "Goal"; // the parking zone of the station due, shown on the minimap
 
+// The children of the excavator's and the printing machine's control panels: the
+// vehicle's own control, shown from the start, and the one its task switches.
+inline constexpr int kWorkStartControl = 0;
+inline constexpr int kWorkTaskControl = 1;
+
 // The numbers the play state counts in.
 inline constexpr int kLevelCount = 10; // levels 0 to 9
 inline constexpr int kLastLevel = kLevelCount - 1;

@@ -15,15 +15,11 @@ ROOMS = ["state", "ads", "world", "tasks", "level", "frontend"]
 TOP = {"GameComponents.cpp", "SceneContract.cpp"}
 
 # Includes that still run upward, each to be replaced by an event the higher room
-# subscribes to (or a move of the included part down). Keep it shrinking.
+# subscribes to (engine/core/Event.h, as TaskHandling's are), or by a move of the
+# included part down. Keep it shrinking.
 ALLOWED = {
     # The step buttons' pulse, a menu part the task box borrows.
     ("tasks/AnimationHandling.cpp", "frontend/PopupButtons.h"),
-    # The task steps tell the level controller of a finished or failed level.
-    ("tasks/AnimationHandling.cpp", "level/GameManager.h"),
-    ("tasks/BricksHandling.cpp", "level/GameManager.h"),
-    ("tasks/TaskHandling.cpp", "level/GameManager.h"),
-    ("tasks/TaskHandling.cpp", "level/TextHandling.h"),
     # The camera and the minimap's goal tell a painted bay by its component.
     ("world/CameraControl.cpp", "tasks/ParkingBay.h"),
     ("world/GoalMarker.cpp", "tasks/ParkingBay.h"),

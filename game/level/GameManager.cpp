@@ -18,6 +18,7 @@
 #include "game/state/DataStorage.h"
 #include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
+#include "game/tasks/TaskHandling.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
@@ -134,6 +135,7 @@ void GameManager::Start()
     vc = GetComponent<::VehicleControl>();
     sound_manager = GetComponent<SoundManager>();
     time_system = GetComponent<TimeSystem>();
+    SubscribeTasks();
     Log::Debug("Game Manager {}", DataStorage::current_level);
     for (size_t i = 0; i < levels.size(); ++i)
         if (GameObject* layout = levels[i].Get())
@@ -144,6 +146,24 @@ void GameManager::Start()
     DataStorage::game_end = false;
     if (PluginsInitialization::isPluginInitialized)
         AdService::Instance().HideBanner();
+}
+
+void GameManager::SubscribeTasks()
+{
+    TaskHandling* tasks = GetComponent<TaskHandling>();
+    if (!tasks)
+        return;
+    tasks->vehicle_controls.Subscribe(*this, [this](bool on) { VehicleControl(on); });
+    tasks->task_controls.Subscribe(*this, [this](bool on) { TaskControls(on); });
+    tasks->excavator_control.Subscribe(*this,
+                                       [this](int control, bool on) { ExcavatorControls(control, on); });
+    tasks->construct_road_control.Subscribe(
+        *this, [this](int control, bool on) { ConstructRoadControls(control, on); });
+    tasks->slider_reach.Subscribe(*this, [this](int control, int reach) { SliderMaxValues(control, reach); });
+    tasks->damage_report.Subscribe(*this, [this](bool on, int type, int shape) { Report(on, type, shape); });
+    tasks->missed_step.Subscribe(*this, [this](int step) { task_index = step; });
+    tasks->level_failed.Subscribe(*this, [this] { GameEnd(kLevelFailed); });
+    tasks->level_complete.Subscribe(*this, [this] { GameEnd(kLevelComplete); });
 }
 
 void GameManager::VehicleControlsSet()

@@ -2,6 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Names.h"
 #include "game/state/LevelStatus.h"
 
 #include <memory>
@@ -43,8 +44,8 @@ public:
     // vehicle's own control, shown from the start, and the one its task switches.
     enum WorkControl
     {
-        kStartControl = 0,
-        kTaskControl = 1,
+        kStartControl = kWorkStartControl,
+        kTaskControl = kWorkTaskControl,
         kWorkControlCount,
     };
 
@@ -84,6 +85,8 @@ private:
     static constexpr int kSchemeControlCount = 5;
 
     void VehicleControlsSet();
+    // What the tasks tell it (TaskHandling's events), from the start of the level.
+    void SubscribeTasks();
     void ControlSwitching(int input_choice);
     static void SetChild(GameObject* holder, int index, bool value);
 

@@ -6,6 +6,7 @@
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
+#include "game/tasks/TaskHandling.h"
 
 void TextHandling::Bind(Binder<TextHandling>& b)
 {
@@ -26,6 +27,8 @@ void TextHandling::CheckScene(const TextHandling& self, SceneProblems& problems)
 
 void TextHandling::Start()
 {
+    if (TaskHandling* tasks = GetComponent<TaskHandling>())
+        tasks->task_text.Subscribe(*this, [this](int line) { TaskTextShow(line); });
     Text* label = Label();
     if (const std::string* job = EntryAt(level_jobs, DataStorage::current_level); job && label)
         label->text = *job;

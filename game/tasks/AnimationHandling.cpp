@@ -6,7 +6,6 @@
 #include "game/PlayClip.h"
 #include "game/SceneChecks.h"
 #include "game/frontend/PopupButtons.h"
-#include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 #include "game/world/VehicleKind.h"
@@ -59,7 +58,6 @@ void AnimationHandling::Start()
 {
     if (const VehicleKind* kind = VehicleManager::KindInPlay(*this); kind && !kind->driven)
         return; // no road repair with the printing machine
-    manager = GetComponent<GameManager>();
     task_handling = GetComponent<TaskHandling>();
     GameObject* vehicle = FindWithTag(kTagPlayer);
     Animation* animation = vehicle ? vehicle->GetComponent<Animation>() : nullptr;
@@ -76,8 +74,8 @@ void AnimationHandling::AnimationPlay(const std::string& name)
 {
     if (Animation* animation = task_anim.Get())
         animation->Play(name);
-    if (GameManager* m = manager.Get())
-        m->TaskControls(false);
+    if (TaskHandling* sequencer = task_handling.Get())
+        sequencer->task_controls.Raise(false);
     InvokeRepeating("CheckAnim", 0, kCheckPeriod);
 }
 
@@ -92,8 +90,8 @@ void AnimationHandling::CheckAnim()
     }
     CancelInvoke("CheckAnim"); // one clip's end is told once, however many checks run
     if (DataStorage::game_end) {
-        if (GameManager* m = manager.Get())
-            m->GameEnd(GameManager::kLevelFailed);
+        if (TaskHandling* sequencer = task_handling.Get())
+            sequencer->level_failed.Raise();
     } else if (TaskHandling* sequencer = task_handling.Get()) {
         sequencer->AnimationCompletion();
     }

@@ -5,7 +5,6 @@
 #include <vector>
 
 class Animation;
-class GameManager;
 class SceneProblems;
 class TaskHandling;
 
@@ -48,6 +47,5 @@ private:
     Handle<Animation> task_anim;
     std::vector<Handle<Animation>> task_btns;
     bool select_check = false;
-    Handle<GameManager> manager;
     Handle<TaskHandling> task_handling;
 };

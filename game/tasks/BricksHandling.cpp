@@ -4,8 +4,8 @@
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
-#include "game/level/GameManager.h"
 #include "game/tasks/Task.h"
+#include "game/tasks/TaskHandling.h"
 
 #include <fmt/format.h>
 
@@ -27,7 +27,7 @@ void BricksHandling::CheckScene(const BricksHandling& self, SceneProblems& probl
 void BricksHandling::Start()
 {
     if (GameObject* events = Find(kEventHandling))
-        manager = events->GetComponent<GameManager>();
+        task_handling = events->GetComponent<TaskHandling>();
 }
 
 void BricksHandling::OnTriggerEnter(Collider& other)
@@ -37,8 +37,8 @@ void BricksHandling::OnTriggerEnter(Collider& other)
     check = true;
     if (GameObject* heap = other.Owner().Parent())
         Destroy(*heap);
-    if (GameManager* m = manager.Get())
-        m->ExcavatorControls(0, false);
+    if (TaskHandling* sequencer = task_handling.Get())
+        sequencer->excavator_control.Raise(kWorkStartControl, false);
     if (GameObject* holder = Owner().Parent())
         bricks = holder->ChildOrNull(0);
     if (GameObject* load = bricks.Get())
@@ -50,6 +50,6 @@ void BricksHandling::OnTriggerEnter(Collider& other)
 
 void BricksHandling::SliderValueModify()
 {
-    if (GameManager* m = manager.Get())
-        m->SliderMaxValues(0, kLoadedAngle);
+    if (TaskHandling* sequencer = task_handling.Get())
+        sequencer->slider_reach.Raise(kWorkStartControl, kLoadedAngle);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
-class GameManager;
+class TaskHandling;
 class SceneProblems;
 
 // The excavator bucket's trigger: the first loose brick it touches loads the
@@ -22,7 +22,7 @@ private:
 
     void SliderValueModify();
 
-    Handle<GameManager> manager;
-    Handle<GameObject> bricks; // the load shown in the bucket
-    bool check = false;        // picked up; once a level
+    Handle<TaskHandling> task_handling; // told that the load is in the bucket
+    Handle<GameObject> bricks;          // the load shown in the bucket
+    bool check = false;                 // picked up; once a level
 };

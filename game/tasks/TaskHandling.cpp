@@ -3,8 +3,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Binder.h"
 #include "game/EntryAt.h"
-#include "game/level/GameManager.h"
-#include "game/level/TextHandling.h"
 #include "game/state/DataStorage.h"
 #include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
@@ -38,12 +36,10 @@ void TaskHandling::Bind(Binder<TaskHandling>& b)
 
 void TaskHandling::Start()
 {
-    manager = GetComponent<GameManager>();
     camera_view = GetComponent<CameraControl>();
     vehicle_control = GetComponent<VehicleControl>();
     anim_control = GetComponent<AnimationHandling>();
     worker = GetComponent<WorkerHandling>();
-    text_handling = GetComponent<TextHandling>();
     sound_manager = GetComponent<SoundManager>();
 }
 
@@ -68,10 +64,8 @@ void TaskHandling::TaskExecute(TaskType task)
 {
     current_task = Task::Current();
     if (task == TaskType::RepairRoad || task == TaskType::Excavator) {
-        if (TextHandling* text = text_handling.Get())
-            text->TaskTextShow(-1); // the line that led here is done with
-        if (GameManager* m = manager.Get())
-            m->VehicleControl(false);
+        task_text.Raise(-1); // the line that led here is done with
+        vehicle_controls.Raise(false);
         if (VehicleControl* v = vehicle_control.Get())
             v->StopInput(1);
     }
@@ -83,14 +77,12 @@ void TaskHandling::TaskExecute(TaskType task)
         break;
     case TaskType::Excavator:
         AddRigidbody();
-        if (GameManager* m = manager.Get())
-            m->ExcavatorControls(GameManager::kTaskControl, true);
+        excavator_control.Raise(kWorkTaskControl, true);
         if (CameraControl* camera = camera_view.Get())
             camera->TaskView(1);
         break;
     case TaskType::ConstructRoad:
-        if (GameManager* m = manager.Get())
-            m->ConstructRoadControls(GameManager::kTaskControl, false);
+        construct_road_control.Raise(kWorkTaskControl, false);
         TaskComplete();
         break;
     case TaskType::None:
@@ -127,12 +119,10 @@ void TaskHandling::AnimationPlay()
 
 void TaskHandling::ExecutionSequence(int value)
 {
-    if (TextHandling* text = text_handling.Get())
-        text->TaskTextShow(-1);
+    task_text.Raise(-1);
     if (value != previous_sequence) {
         // Nothing more now: the end of the running clip fails the level and names this step.
-        if (GameManager* m = manager.Get())
-            m->task_index = previous_sequence;
+        missed_step.Raise(previous_sequence);
         DataStorage::game_end = true;
         return;
     }
@@ -155,24 +145,21 @@ void TaskHandling::AnimationCompletion()
 {
     const int expected = previous_sequence;
     if (expected <= kRoll) {
-        if (TextHandling* text = text_handling.Get())
-            text->TaskTextShow(expected);
+        task_text.Raise(expected);
         if (AnimationHandling* a = anim_control.Get())
             a->ActivateBtnAnimation(expected);
     }
-    GameManager* m = manager.Get();
     const Task* station = current_task.Get();
     auto report = [&] {
-        if (m && station)
-            m->Report(true, static_cast<int>(station->RepairType()),
-                      static_cast<int>(station->RepairShape()));
+        if (station)
+            damage_report.Raise(true, static_cast<int>(station->RepairType()),
+                                static_cast<int>(station->RepairShape()));
     };
     switch (expected) {
     case kScan:
     case kSuck:
     case kRoll:
-        if (m)
-            m->TaskControls(true);
+        task_controls.Raise(true);
         break;
     case kDrill:
         report();
@@ -180,8 +167,8 @@ void TaskHandling::AnimationCompletion()
     case kFill:
         if (station && station->RepairType() == RepairingType::MinorRepair)
             report();
-        else if (m)
-            m->TaskControls(true);
+        else
+            task_controls.Raise(true);
         break;
     case kClosing:
         previous_sequence = kClosed;
@@ -230,17 +217,14 @@ void TaskHandling::TaskComplete()
         return; // no task has started: there is nothing to complete
     if (!station->NextParkingActive()) {
         DataStorage::game_end = true;
-        if (GameManager* m = manager.Get())
-            m->GameEnd(GameManager::kLevelComplete);
+        level_complete.Raise();
         return;
     }
     if (station->Type() == TaskType::RepairRoad) {
         if (CameraControl* camera = camera_view.Get())
             camera->ResetCamera();
-        if (GameManager* m = manager.Get()) {
-            m->VehicleControl(true);
-            m->TaskControls(false);
-        }
+        vehicle_controls.Raise(true);
+        task_controls.Raise(false);
         if (VehicleControl* v = vehicle_control.Get())
             v->StopInput(0);
     }

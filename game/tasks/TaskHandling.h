@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/TaskTypes.h"
 
@@ -6,10 +7,8 @@
 
 class AnimationHandling;
 class CameraControl;
-class GameManager;
 class SoundManager;
 class Task;
-class TextHandling;
 class VehicleControl;
 class WorkerHandling;
 
@@ -29,6 +28,23 @@ public:
     void TaskComplete();
 
     int road_repairing_current_task = 0; // the last step picked right; read by the tool triggers
+
+    // What the tasks tell the level above them, which subscribes (the level
+    // controller, the task text): the task text's line (-1 hides it), the driving
+    // controls and the task box on or off, a work control of the excavator's or the
+    // printing machine's (kWorkStartControl, kWorkTaskControl) and the reach of the
+    // excavator's sliders, the damage report, the step a wrong pick missed, and the
+    // level's end.
+    Event<int> task_text{"task text"};
+    Event<bool> vehicle_controls{"vehicle controls"};
+    Event<bool> task_controls{"task controls"};
+    Event<int, bool> excavator_control{"excavator control"};
+    Event<int, bool> construct_road_control{"construct-road control"};
+    Event<int, int> slider_reach{"slider reach"};
+    Event<bool, int, int> damage_report{"damage report"};
+    Event<int> missed_step{"missed step"};
+    Event<> level_failed{"level failed"};
+    Event<> level_complete{"level complete"};
 
     int ExpectedStep() const { return previous_sequence; }
 
@@ -53,12 +69,10 @@ private:
     std::vector<Handle<GameObject>> bricks; // per level: its excavator task's loose bricks, or none
 
     // Found at start-up on the same object.
-    Handle<GameManager> manager;
     Handle<CameraControl> camera_view;
     Handle<VehicleControl> vehicle_control;
     Handle<AnimationHandling> anim_control;
     Handle<WorkerHandling> worker;
-    Handle<TextHandling> text_handling;
     Handle<SoundManager> sound_manager;
 
     Handle<Task> current_task;
