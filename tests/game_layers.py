@@ -23,12 +23,6 @@ ALLOWED = {
     # The camera and the minimap's goal tell a painted bay by its component.
     ("world/CameraControl.cpp", "tasks/ParkingBay.h"),
     ("world/GoalMarker.cpp", "tasks/ParkingBay.h"),
-    # The hopper and the printing machine move the excavator's and the printing task on.
-    ("world/CoasterTrigger.cpp", "level/GameManager.h"),
-    ("world/CoasterTrigger.cpp", "tasks/Task.h"),
-    ("world/CoasterTrigger.cpp", "tasks/TaskHandling.h"),
-    ("world/ConstructRoad.cpp", "level/GameManager.h"),
-    ("world/ConstructRoad.cpp", "tasks/TaskHandling.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)

@@ -1583,7 +1583,7 @@ VEHICLE_OVERRIDES = {
             "loader_truck_bar_slider": "/Canvas/ExcavatorControls/DeliverArm/Slider"}}},
         "Turret/SwingPivot/Swing/Upper/BoomBase/Boom": {"components": {"LoaderBarRotation": {
             "loader_truck_bar_slider": "/Canvas/ExcavatorControls/LoadArm/Slider"}}}},
-    "RoadPrintingMachine": {"": {"components": {"ConstructRoad": {"manager": EVENTS, "anim": MACHINE}}}},
+    "RoadPrintingMachine": {"": {"components": {"ConstructRoad": {"anim": MACHINE}}}},
 }
 
 

@@ -19,6 +19,8 @@
 #include "game/state/LevelStatus.h"
 #include "game/state/SoundManager.h"
 #include "game/tasks/TaskHandling.h"
+#include "game/world/CoasterTrigger.h"
+#include "game/world/ConstructRoad.h"
 #include "game/world/VehicleControl.h"
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
@@ -135,7 +137,7 @@ void GameManager::Start()
     vc = GetComponent<::VehicleControl>();
     sound_manager = GetComponent<SoundManager>();
     time_system = GetComponent<TimeSystem>();
-    SubscribeTasks();
+    SubscribeBelow();
     Log::Debug("Game Manager {}", DataStorage::current_level);
     for (size_t i = 0; i < levels.size(); ++i)
         if (GameObject* layout = levels[i].Get())
@@ -148,8 +150,24 @@ void GameManager::Start()
         AdService::Instance().HideBanner();
 }
 
-void GameManager::SubscribeTasks()
+void GameManager::SubscribeBelow()
 {
+    // The printing machine's controls, as it starts and warms up.
+    if (const VehicleManager* vehicles = VehicleManager::Of(*this))
+        if (GameObject* machine = vehicles->Vehicle(vehicles->MachineId())) {
+            if (ConstructRoad* road = machine->GetComponent<ConstructRoad>())
+                road->controls.Subscribe(
+                    *this, [this](int control, bool on) { ConstructRoadControls(control, on); });
+            // And the excavator's and the machine's, as the load comes into its hopper.
+            if (CoasterTrigger* hopper = machine->GetComponentInChildren<CoasterTrigger>()) {
+                hopper->excavator_control.Subscribe(
+                    *this, [this](int control, bool on) { ExcavatorControls(control, on); });
+                hopper->slider_reach.Subscribe(
+                    *this, [this](int control, int reach) { SliderMaxValues(control, reach); });
+                hopper->construct_road_control.Subscribe(
+                    *this, [this](int control, bool on) { ConstructRoadControls(control, on); });
+            }
+        }
     TaskHandling* tasks = GetComponent<TaskHandling>();
     if (!tasks)
         return;

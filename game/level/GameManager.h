@@ -85,8 +85,8 @@ private:
     static constexpr int kSchemeControlCount = 5;
 
     void VehicleControlsSet();
-    // What the tasks tell it (TaskHandling's events), from the start of the level.
-    void SubscribeTasks();
+    // What the tasks and the printing machine tell it (their events), from the start of the level.
+    void SubscribeBelow();
     void ControlSwitching(int input_choice);
     static void SetChild(GameObject* holder, int index, bool value);
 

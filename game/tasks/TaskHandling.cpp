@@ -1,5 +1,6 @@
 #include "game/tasks/TaskHandling.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Binder.h"
 #include "game/EntryAt.h"
@@ -10,7 +11,9 @@
 #include "game/tasks/Task.h"
 #include "game/tasks/WorkerHandling.h"
 #include "game/world/CameraControl.h"
+#include "game/world/CoasterTrigger.h"
 #include "game/world/VehicleControl.h"
+#include "game/world/VehicleManager.h"
 
 namespace {
 constexpr int kClosing = kRoll + 1;   // the last step's clip has ended: the vehicle closes up
@@ -41,6 +44,25 @@ void TaskHandling::Start()
     anim_control = GetComponent<AnimationHandling>();
     worker = GetComponent<WorkerHandling>();
     sound_manager = GetComponent<SoundManager>();
+    SubscribeHopper();
+}
+
+void TaskHandling::SubscribeHopper()
+{
+    const VehicleManager* vehicles = VehicleManager::Of(*this);
+    GameObject* machine = vehicles ? vehicles->Vehicle(vehicles->MachineId()) : nullptr;
+    CoasterTrigger* hopper = machine ? machine->GetComponentInChildren<CoasterTrigger>() : nullptr;
+    if (!hopper)
+        return;
+    hopper->accepts_load = [this] { return Running(TaskType::Excavator); };
+    hopper->handed_over.Subscribe(*this, [this] { TaskComplete(); });
+    hopper->finish_reached.Subscribe(*this, [] {
+        if (Task* station = Task::Current())
+            station->StartTask();
+        else
+            Log::Warning("The road's finish was reached, but there is no station Task{} to start",
+                         DataStorage::count_task);
+    });
 }
 
 bool TaskHandling::Halted() const

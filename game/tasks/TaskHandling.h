@@ -64,6 +64,8 @@ private:
     void AnimationPlay();
     void TaskSound();
     void AddRigidbody();
+    // The printing machine's hopper: the excavator's load taken in, the finish reached.
+    void SubscribeHopper();
 
     // Scene data.
     std::vector<Handle<GameObject>> bricks; // per level: its excavator task's loose bricks, or none

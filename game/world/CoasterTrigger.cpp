@@ -4,11 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
-#include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
 #include "game/state/LevelStatus.h"
-#include "game/tasks/Task.h"
-#include "game/tasks/TaskHandling.h"
 #include "game/world/CameraControl.h"
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
@@ -22,11 +19,8 @@ void CoasterTrigger::Bind(Binder<CoasterTrigger>& b)
 
 void CoasterTrigger::Start()
 {
-    if (GameObject* events = Find(kEventHandling)) {
-        manager = events->GetComponent<GameManager>();
+    if (GameObject* events = Find(kEventHandling))
         camera_view = events->GetComponent<CameraControl>();
-        task_handling = events->GetComponent<TaskHandling>();
-    }
     // On its own level the machine comes loaded; where another vehicle loads it, the load comes with it.
     const VehicleKind* kind = VehicleManager::KindInPlay(*this);
     if (GameObject* shown = load.Get(); shown && !(kind && kind->task_type == TaskType::ConstructRoad))
@@ -37,42 +31,30 @@ void CoasterTrigger::OnTriggerEnter(Collider& other)
 {
     const std::string& tag = other.Owner().Tag();
     Log::Debug("In the hopper: {}", tag);
-    const TaskHandling* sequencer = task_handling.Get();
-    if (tag == kTagBricks && !check && sequencer && sequencer->Running(TaskType::Excavator)) {
+    if (tag == kTagBricks && !check && accepts_load && accepts_load()) {
         check = true;
         other.Owner().SetActive(false); // tipped into the hopper: it leaves the bucket
         if (GameObject* shown = load.Get())
             shown->SetActive(true);
-        if (GameManager* m = manager.Get()) {
-            m->ExcavatorControls(kDeliverControl, false);
-            m->SliderMaxValues(kDeliverControl, kDeliveredAngle);
-        }
+        excavator_control.Raise(kDeliverControl, false);
+        slider_reach.Raise(kDeliverControl, kDeliveredAngle);
         Invoke("ActiveControls", kHandOverDelay);
     }
-    if (tag == kTagFinish) {
-        if (Task* station = Task::Current())
-            station->StartTask();
-        else
-            Log::Warning("The road's finish was reached, but there is no station Task{} to start",
-                         DataStorage::count_task);
-    }
+    if (tag == kTagFinish)
+        finish_reached.Raise();
 }
 
 void CoasterTrigger::ActiveControls()
 {
-    GameManager* m = manager.Get();
     // Not behind an unanswered video offer (handed over once it is watched), never once the level is over.
     if (LevelStatus::Halted()) {
         if (!LevelStatus::Over())
             Invoke("ActiveControls", kRetrySeconds);
         return;
     }
-    if (TaskHandling* sequencer = task_handling.Get())
-        sequencer->TaskComplete();
-    if (m)
-        m->SliderMaxValues(kDeliverControl, kHandedOverAngle);
+    handed_over.Raise();
+    slider_reach.Raise(kDeliverControl, kHandedOverAngle);
     if (CameraControl* camera = camera_view.Get())
         camera->ChangePlayer();
-    if (m)
-        m->ConstructRoadControls(kStartControl, true);
+    construct_road_control.Raise(kStartControl, true);
 }

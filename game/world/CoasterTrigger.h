@@ -1,9 +1,10 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
+#include <functional>
+
 class CameraControl;
-class GameManager;
-class TaskHandling;
 
 // The road printing machine's hopper. The excavator's load arriving ("Bricks",
 // once per trigger, and only while the excavator task runs: a bucket filled
@@ -17,6 +18,18 @@ class CoasterTrigger final : public Component
 {
 public:
     static void Bind(Binder<CoasterTrigger>& b);
+
+    // Whether the excavator's load is taken in now: while the excavator task runs
+    // (set by the task sequencer).
+    std::function<bool()> accepts_load;
+    // What it tells the rooms above, which subscribe: the excavator's delivery
+    // control and its slider's reach, the load handed over to the machine (the
+    // excavator task done), the machine's start control, the finish reached.
+    Event<int, bool> excavator_control{"hopper: excavator control"};
+    Event<int, int> slider_reach{"hopper: slider reach"};
+    Event<> handed_over{"hopper: handed over"};
+    Event<int, bool> construct_road_control{"hopper: construct-road control"};
+    Event<> finish_reached{"hopper: finish reached"};
 
 protected:
     void Start() override;
@@ -35,8 +48,6 @@ private:
     // Scene data.
     Handle<GameObject> load; // shown in the hopper once the excavator has tipped its bricks in
 
-    Handle<GameManager> manager;
     Handle<CameraControl> camera_view;
-    Handle<TaskHandling> task_handling;
     bool check = false; // the bricks have arrived
 };

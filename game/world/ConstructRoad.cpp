@@ -10,9 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
-#include "game/level/GameManager.h"
 #include "game/state/DataStorage.h"
-#include "game/tasks/TaskHandling.h"
+#include "game/state/LevelStatus.h"
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
 
@@ -26,7 +25,7 @@ constexpr const char* kStartClip = "Take 001";
 
 void ConstructRoad::Bind(Binder<ConstructRoad>& b)
 {
-    b.Field("manager", &ConstructRoad::manager).Field("skid_template", &ConstructRoad::skid_template);
+    b.Field("skid_template", &ConstructRoad::skid_template);
     b.Field("target", &ConstructRoad::target).Field("anim", &ConstructRoad::anim);
     b.Field("bricks", &ConstructRoad::bricks).Field("scroll_speed", &ConstructRoad::scroll_speed);
     b.Field("rend", &ConstructRoad::rend)
@@ -43,7 +42,6 @@ void ConstructRoad::Bind(Binder<ConstructRoad>& b)
 void ConstructRoad::CheckScene(const ConstructRoad& self, SceneProblems& problems)
 {
     SceneFields f(self, problems);
-    f.Object("manager");
     f.Object("target");
     f.Object("anim");
     f.Object("bricks");
@@ -61,8 +59,6 @@ void ConstructRoad::CheckScene(const ConstructRoad& self, SceneProblems& problem
 
 void ConstructRoad::Start()
 {
-    if (GameObject* events = Find(kEventHandling))
-        task_handling = events->GetComponent<TaskHandling>();
     GenerateSkid();
     if (const UiRect* bar = warm_up_bar.Get())
         bar_width = bar->size.x;
@@ -91,8 +87,7 @@ void ConstructRoad::StartAnim()
 {
     if (Animation* a = anim.Get())
         a->Play(kStartClip);
-    if (GameManager* m = manager.Get())
-        m->ConstructRoadControls(kStartControl, false);
+    controls.Raise(kStartControl, false);
     if (GameObject* load = bricks.Get())
         load->SetActive(false);
     if (GameObject* shown = warm_up.Get())
@@ -106,8 +101,7 @@ void ConstructRoad::CheckAnim()
     if (GameObject* shown = warm_up.Get())
         shown->SetActive(false);
     warming_since = -1;
-    if (GameManager* m = manager.Get())
-        m->ConstructRoadControls(kMoveControl, true);
+    controls.Raise(kMoveControl, true);
 }
 
 void ConstructRoad::MoveForward(bool value)
@@ -125,8 +119,7 @@ void ConstructRoad::MoveForward(bool value)
 
 bool ConstructRoad::Stands() const
 {
-    const TaskHandling* sequencer = task_handling.Get();
-    return !move || DataStorage::game_end || (sequencer && sequencer->Halted());
+    return !move || DataStorage::game_end || LevelStatus::Halted();
 }
 
 void ConstructRoad::Update()

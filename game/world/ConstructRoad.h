@@ -1,15 +1,14 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 #include <memory>
 
 class Animation;
-class GameManager;
 class LineRenderer;
 class Material;
 class MeshRenderer;
 class SceneProblems;
-class TaskHandling;
 class Template;
 class UiRect;
 
@@ -28,6 +27,10 @@ public:
     void StartAnim();
     void MoveForward(bool value);
 
+    // Its controls to show or hide (kStartControl, kMoveControl), told to the level
+    // controller, which subscribes.
+    Event<int, bool> controls{"construct-road controls"};
+
 protected:
     void Start() override;
     void Update() override;
@@ -44,7 +47,6 @@ private:
     bool Stands() const;
 
     // Scene data.
-    Handle<GameManager> manager;
     std::shared_ptr<Template> skid_template; // the trail; carries a line renderer
     Handle<GameObject> target;               // where the new road comes out
     Handle<Animation> anim;                  // holds the start clip "Take 001"
@@ -62,5 +64,4 @@ private:
     bool move = false;
     float warming_since = -1; // game time of the start, while it warms up
     float bar_width = 0;      // the warm-up bar's, full
-    Handle<TaskHandling> task_handling;
 };
