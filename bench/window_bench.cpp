@@ -2,6 +2,12 @@
 // level scene (build index 5) at 60 frames a second (16.7 ms). The splash scene
 // (a street, buildings, the truck, dust, the title UI) is measured beside it.
 //
+// The looks: LooksInTurn draws the level in the game's first look and at each
+// quality in turn, a frame each, in one run. Goals: medium's 99th percentile at
+// most 10 ms and at most 1.5 times the first look's frame; low no slower than
+// the first look; with one raster thread (LP_NUM_THREADS=1), low at 60 frames a
+// second.
+//
 // The road printing machine's trail: the level drawn without one, with one of
 // 36,000 points (an hour of laying, a point every tenth of a second) up the
 // avenue from just ahead of the truck, and with that trail growing a point every
@@ -184,6 +190,54 @@ void LevelTrailInTurn(benchmark::State& state)
     state.counters["points"] = line.PointCount();
 }
 BENCHMARK(LevelTrailInTurn)->Iterations(4000)->Unit(benchmark::kMillisecond);
+
+// The level drawn in each look in turn, only the drawing timed; each look's
+// mean, median and 99th percentile, and medium's over the first look's.
+void LooksInTurn(benchmark::State& state)
+{
+    LogCapture quiet;
+    Session session(WindowOptions());
+    Window window(Window::Settings({1280, 720}));
+    SceneManager::LoadScene(kLevel);
+    session.Frame();
+    constexpr int kLooks = 4;
+    const char* names[kLooks] = {"first", "low", "medium", "high"};
+    auto use = [&](int look) {
+        window.DrawFirstLook(look == 0);
+        if (look > 0)
+            window.SetQuality(Display::kQualities[look - 1]);
+    };
+    for (int look = 0; look < kLooks; ++look) { // each look's programs built before the timing
+        use(look);
+        window.Draw(session.GetEngine());
+    }
+    std::vector<double> ms[kLooks];
+    int turn = 0;
+    for (auto _ : state) {
+        const int look = turn++ % kLooks;
+        use(look);
+        session.Frame();
+        const auto start = std::chrono::steady_clock::now();
+        window.Draw(session.GetEngine());
+        glFinish();
+        ms[look].push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    auto at = [](std::vector<double> v, double share) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(share * static_cast<double>(v.size() - 1))];
+    };
+    for (int l = 0; l < kLooks; ++l) {
+        const double mean =
+            std::accumulate(ms[l].begin(), ms[l].end(), 0.0) / static_cast<double>(ms[l].size());
+        state.counters[std::string(names[l]) + "_mean_ms"] = mean;
+        state.counters[std::string(names[l]) + "_median_ms"] = at(ms[l], 0.5);
+        state.counters[std::string(names[l]) + "_p99_ms"] = at(ms[l], 0.99);
+    }
+    state.counters["medium_over_first"] = at(ms[2], 0.5) / at(ms[0], 0.5);
+    state.counters["medium_p99_over_first"] = at(ms[2], 0.99) / at(ms[0], 0.99);
+}
+BENCHMARK(LooksInTurn)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 // Bringing a 36,000-point trail's strip up to date after one more point: what
 // the window pays for the trail's growth each time, apart from drawing.

@@ -255,9 +255,9 @@ def binding_button(slot):
 
 
 def display_popup():
-    """Over the settings, which it returns to: full screen, the window's size and vsync in two columns (the
-    right one of the size's row kept free for a quality choice), then the key map editor: an action's button
-    waits for its new key or pad button. Reset to the defaults and Back close it."""
+    """Over the settings, which it returns to: full screen, the window's size, vsync and the drawing's quality
+    in two columns, then the key map editor: an action's button waits for its new key or pad button. Reset to
+    the defaults and Back close it."""
     return dim("DisplayPopup", [obj("Window", components=panel_window((700, 700)), children=[
         text("Title", "Display and controls", (0, -254), (600, 44), 36, DARK),
         setting_label("FullscreenCaption", "Full screen", (-245, -205)),
@@ -268,6 +268,8 @@ def display_popup():
         button("SmallerSize", "page_left", (-136, -150), (44, 44), display_call("PreviousSize")),
         text("SizeValue", "no window", (-50, -150), (124, 40), 21, DARK),
         button("LargerSize", "page_right", (36, -150), (44, 44), display_call("NextSize")),
+        setting_label("QualityCaption", "Quality", (85, -150)),
+        toggle("Quality", (235, -150), "Quality"),
         text("KeysCaption", "Keys and pad buttons", (0, -103), (600, 32), 24, DARK),
         *[binding_button(k) for k in range(len(KEY_ACTIONS))],
         text("Note", "", (0, 240), (640, 26), 18, DARK),
@@ -284,6 +286,7 @@ def display_settings():
         fullscreen_value=f"{DISPLAY_WINDOW}/Fullscreen/Value",
         size_value=f"{DISPLAY_WINDOW}/SizeValue",
         vsync_value=f"{DISPLAY_WINDOW}/Vsync/Value",
+        quality_value=f"{DISPLAY_WINDOW}/Quality/Value",
         bindings=[f"{DISPLAY_WINDOW}/Bind{k}" for k in range(len(KEY_ACTIONS))],
         note=f"{DISPLAY_WINDOW}/Note",
         audio_source="/Menu/Effects",

@@ -3,6 +3,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <stb_image.h> // the implementation is in Debian's libstb
 #include <stdexcept>
 
@@ -42,6 +44,27 @@ GLuint Program(const char* vertex, const char* fragment)
         throw std::runtime_error(std::string("shader program: ") + log);
     }
     return program;
+}
+
+std::vector<glm::vec3> Normals(const Mesh& mesh)
+{
+    if (mesh.normals.size() >= mesh.positions.size())
+        return mesh.normals;
+    std::vector<glm::vec3> normals(mesh.positions.size(), glm::vec3(0));
+    for (const auto& sub : mesh.sub_meshes)
+        for (size_t t = 0; t + 2 < sub.indices.size(); t += 3) {
+            const uint32_t a = sub.indices[t], b = sub.indices[t + 1], c = sub.indices[t + 2];
+            if (std::max({a, b, c}) >= mesh.positions.size())
+                continue;
+            // Counter-clockwise round the outward side; its length is twice the area.
+            const glm::vec3 n =
+                glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+            for (const uint32_t i : {a, b, c})
+                normals[i] += n;
+        }
+    for (glm::vec3& n : normals)
+        n = glm::dot(n, n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+    return normals;
 }
 
 void MeshVertexLayout()
@@ -131,13 +154,16 @@ const MeshBuffers& Cache::Buffers(const std::shared_ptr<Mesh>& shared)
     }
     MeshBuffers b;
     std::vector<float> vertices;
+    const std::vector<glm::vec3> normals = Normals(mesh);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3 p = mesh.positions[i];
-        const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec3 n = normals[i];
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
     const glm::vec3 low = mesh.BoundsMin(), high = mesh.BoundsMax();
+    b.low = low;
+    b.high = high;
     b.centre = (low + high) * 0.5f;
     b.radius = glm::length(high - low) * 0.5f;
     std::vector<uint32_t> indices;

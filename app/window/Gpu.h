@@ -14,6 +14,9 @@ class Sprite;
 namespace gpu {
 
 GLuint Program(const char* vertex, const char* fragment); // throws std::runtime_error with the log
+// The mesh's normals, or where it has none, each vertex's from the triangles
+// round it, weighted by their areas: flat faces where it shares no vertices.
+std::vector<glm::vec3> Normals(const Mesh& mesh);
 // Position, normal, uv: eight floats a vertex, for the bound vertex array and buffer.
 void MeshVertexLayout();
 
@@ -23,6 +26,7 @@ struct MeshBuffers
     std::vector<std::pair<GLsizei, GLsizei>> ranges; // first index, count, per sub-mesh
     glm::vec3 centre{0};                             // a sphere round every vertex, for culling
     float radius = 0;
+    glm::vec3 low{0}, high{0}; // the box round every vertex
 };
 
 // Uploads what the engine describes, once per asset. Textures are kept for the

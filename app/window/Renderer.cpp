@@ -11,21 +11,22 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-Renderer::Renderer(glm::ivec2 size, bool plain) : size(size), plain(plain)
+glm::vec3 Renderer::ToSun()
 {
-    const glm::vec3 to_sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f));
-    for (int masked = 0; masked < 2; ++masked)
-        for (int textured = 0; textured < 2; ++textured) {
-            Lit& l = lit[masked][textured];
-            l.program = shaders::LitProgram(masked, textured);
-            glUseProgram(l.program);
-            glUniform3f(glGetUniformLocation(l.program, "to_sun"), to_sun.x, to_sun.y, to_sun.z);
-            glUniform1i(glGetUniformLocation(l.program, "surface"), 0);
-            l.clip = glGetUniformLocation(l.program, "clip_from_model");
-            l.world = glGetUniformLocation(l.program, "world_from_model");
-            l.tint = glGetUniformLocation(l.program, "tint");
-            l.uv = glGetUniformLocation(l.program, "uv_transform");
-        }
+    // High in the south-east of the town: shadows fall north-west, as long as
+    // the buildings are a little less than tall.
+    return glm::normalize(glm::vec3(0.5f, 0.85f, -0.4f));
+}
+
+Renderer::Renderer(glm::ivec2 size, bool plain, Look look) : size(size), plain(plain), look(look)
+{
+    depth_program = shaders::DepthProgram();
+    sky_program = shaders::SkyProgram();
+    const glm::vec3 s = ToSun();
+    glUseProgram(sky_program);
+    glUniform3f(glGetUniformLocation(sky_program, "to_sun"), s.x, s.y, s.z);
+    glGenVertexArrays(1, &sky_vao);
+    BuildPrograms();
     flat = shaders::FlatProgram();
     glGenVertexArrays(1, &ui_vao);
     glBindVertexArray(ui_vao);
@@ -57,10 +58,81 @@ Renderer::~Renderer()
     glDeleteVertexArrays(1, &world_vao);
     glDeleteBuffers(1, &ui_vbo);
     glDeleteVertexArrays(1, &ui_vao);
-    for (auto& masked : lit)
-        for (Lit& l : masked)
-            glDeleteProgram(l.program);
+    for (auto& look_programs : programs_by_look)
+        for (auto& use : look_programs)
+            for (Lit& l : use)
+                if (l.program)
+                    glDeleteProgram(l.program);
     glDeleteProgram(flat);
+    glDeleteProgram(depth_program);
+    glDeleteProgram(sky_program);
+    glDeleteVertexArrays(1, &sky_vao);
+    glDeleteFramebuffers(2, shadow_framebuffers);
+    glDeleteTextures(2, shadow_maps);
+}
+
+void Renderer::BuildPrograms()
+{
+    shaders::Lighting lighting;
+    lighting.plain = look == Look::First;
+    lighting.haze = look == Look::Medium || look == Look::High;
+    const int taps = look == Look::High ? 4 : look == Look::Medium ? 1 : 0;
+    const glm::vec3 to_sun = lighting.plain ? glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f)) : ToSun();
+    lit = programs_by_look[static_cast<int>(look)];
+    for (int use = 0; use < 3; ++use)
+        for (int textured = 0; textured < 2; ++textured) {
+            Lit& l = lit[use][textured];
+            if (l.program)
+                continue;
+            lighting.shadow_taps = use == kMain ? taps : 0;
+            l.program = shaders::LitProgram(use == kMasked, textured, lighting);
+            glUseProgram(l.program);
+            glUniform3f(glGetUniformLocation(l.program, "to_sun"), to_sun.x, to_sun.y, to_sun.z);
+            glUniform1i(glGetUniformLocation(l.program, "surface"), 0);
+            glUniform1i(glGetUniformLocation(l.program, "shadow_map"), 1);
+            l.clip = glGetUniformLocation(l.program, "clip_from_model");
+            l.world = glGetUniformLocation(l.program, "world_from_model");
+            l.normal = glGetUniformLocation(l.program, "normal_from_model");
+            l.tint = glGetUniformLocation(l.program, "tint");
+            l.uv = glGetUniformLocation(l.program, "uv_transform");
+        }
+    // A finer map at high: the shadows' edges sharper, and reaching further.
+    shadow_size = look == Look::High ? 2048 : look == Look::Medium ? 1024 : 0;
+    shadow_map = shadow_framebuffer = 0;
+    if (!shadow_size)
+        return;
+    const int which = look == Look::High;
+    if (!shadow_maps[which]) {
+        glGenTextures(1, &shadow_maps[which]);
+        glBindTexture(GL_TEXTURE_2D, shadow_maps[which]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared as read, and filtered: each tap is four texels' share of light.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadow_framebuffers[which]);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffers[which]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_maps[which], 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    shadow_map = shadow_maps[which];
+    shadow_framebuffer = shadow_framebuffers[which];
+}
+
+void Renderer::SetLook(Look new_look)
+{
+    if (new_look == look)
+        return;
+    look = new_look;
+    BuildPrograms();
 }
 
 void Renderer::Resize(glm::ivec2 new_size)
@@ -89,8 +161,8 @@ void Renderer::Draw(Scene& scene)
     scenery.Merge(still); // none when plain
     moving.insert(moving.end(), still.begin(), still.end());
     glViewport(0, 0, size.x, size.y);
-    const Color sky = camera ? camera->background : Camera::kBackground;
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    const Color backdrop = camera ? camera->background : Camera::kBackground;
+    glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     lines.DropGone();
     cache.ForgetDeadMeshes();

@@ -22,13 +22,29 @@ class Sprite;
 // lit by a sun, then each canvas's UI in hierarchy order, then an ad that covers
 // the screen. Needs a current GL 3.3 core (or GLES 3) context.
 //
+// The look: the sun's light per pixel over a sky-and-ground ambient, the far
+// town hazed into a sky that fades from the horizon up to its zenith, with the
+// sun's disc in it; at medium and high the sun casts shadows from a map fitted
+// to the part of the view near the camera. Low has no shadows; the first look
+// (a sun and a flat ambient over a plain sky) is kept to measure against.
+//
 // Back faces of meshes are culled and still scenery is merged (Scenery); a
 // plain renderer draws every renderer alone and both faces of every triangle,
 // as a reference the shortcuts must look like.
 class Renderer
 {
 public:
-    explicit Renderer(glm::ivec2 size, bool plain = false);
+    enum class Look
+    {
+        First, // the game's first look: a sun, a flat ambient, one colour of sky
+        Low,   // sky-and-ground light, haze and the sky's gradient; no shadows
+        Medium,
+        High // shadows sharper, softer-edged and reaching further
+    };
+    // Where the sun is, seen from the ground (all but the first look).
+    static glm::vec3 ToSun();
+
+    explicit Renderer(glm::ivec2 size, bool plain = false, Look look = Look::Medium);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -39,6 +55,8 @@ public:
     std::vector<unsigned char> ReadPixels() const;
     glm::ivec2 Size() const { return size; }
     int DrawCalls() const { return draw_calls; } // in the last frame
+    void SetLook(Look look);
+    Look CurrentLook() const { return look; }
 
 private:
     struct Font;
@@ -55,6 +73,12 @@ private:
     // pixels; radius 0: none) keeps it inside a circle.
     void DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
                    glm::vec3 mask = glm::vec3(0));
+    // Culls what lies in view of `clip_from_world` into `items`, nearest first.
+    void Cull(const glm::mat4& clip_from_world);
+    // The sun's depth over the part of the view near the camera at `eye`.
+    void DrawShadowMap(glm::vec3 eye, glm::vec3 forward);
+    void DrawSky(const glm::mat4& clip_from_world);
+    void BuildPrograms();
     void DrawMinimap(Scene& scene);
     void DrawMapLabels(const Minimap& map, const Rect& rect, glm::vec3 at); // the roads' names
     // Lines as flat strips facing up (their chunks in view), particles as quads facing the camera.
@@ -82,6 +106,7 @@ private:
 
     glm::ivec2 size;
     bool plain;
+    Look look;
     GLsync drawn = nullptr; // the last frame's end
     int draw_calls = 0;
     gpu::Cache cache;
@@ -90,9 +115,29 @@ private:
     struct Lit
     {
         GLuint program = 0;
-        GLint clip = -1, world = -1, tint = -1, uv = -1;
+        GLint clip = -1, world = -1, normal = -1, tint = -1, uv = -1;
     };
-    Lit lit[2][2]; // masked, textured
+    // Each look's programs, built when first drawn and kept: the look may change
+    // from frame to frame (the bench measures them in turn).
+    // Masked for the minimap, the main view's, and the main view's beyond the
+    // shadow map's reach (no time spent on reading it).
+    enum Use
+    {
+        kMain,
+        kMasked,
+        kBeyondShadows
+    };
+    Lit programs_by_look[4][3][2]; // look, use, textured
+    Lit (*lit)[2] = nullptr;       // the look's
+    glm::vec4 shadow_reach{0};     // the sphere the map covers: centre, radius
+    GLuint depth_program = 0, sky_program = 0, sky_vao = 0;
+    GLuint shadow_maps[2] = {}, shadow_framebuffers[2] = {}; // medium's and high's
+    GLuint shadow_map = 0, shadow_framebuffer = 0;           // the look's
+    int shadow_size = 0;                                     // texels a side; 0: no shadows
+    glm::mat4 shadow_from_world{1};                          // into the map's [0, 1] cube
+    float shadow_offset = 0;                                 // metres: a receiver's step off its face
+    bool sky = false;                                        // the frame has a world under a sky
+    glm::vec3 horizon{0}, zenith{0};                         // the sky's colours this frame
     GLuint flat = 0;
     GLuint world_program = 0; // the lit, textured program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;

@@ -7,41 +7,168 @@
 // Shaders keep to what GLES 3.0 has; only the first line differs there.
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+std::string LitVertex(bool shadowed)
+{
+    return std::string(R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 uniform mat4 clip_from_model;
 uniform mat4 world_from_model;
-uniform vec4 uv_transform; // offset xy, scale zw
+uniform mat3 normal_from_model; // the inverse transpose: right under any scale, mirrors too
+uniform vec4 uv_transform;      // offset xy, scale zw
 out vec3 world_normal;
+out vec3 world_position;
 out vec2 texture_uv;
-void main() {
-    world_normal = mat3(world_from_model) * normal;
+)") +
+           (shadowed ? R"(uniform mat4 shadow_from_world;
+uniform float shadow_offset; // metres along the normal: keeps a face off its own shadow
+out vec3 shadow_position;
+)"
+                     : "") +
+           R"(void main() {
+    world_normal = normalize(normal_from_model * normal);
+    world_position = (world_from_model * vec4(position, 1.0)).xyz;
     texture_uv = uv * uv_transform.zw + uv_transform.xy;
-    gl_Position = clip_from_model * vec4(position, 1.0);
+)" +
+           (shadowed ? R"(    vec3 n = normalize(world_normal);
+    shadow_position = (shadow_from_world * vec4(world_position + n * shadow_offset, 1.0)).xyz;
+)"
+                     : "") +
+           R"(    gl_Position = clip_from_model * vec4(position, 1.0);
 })";
+}
+
+// The sky's colour seen along `direction`: the horizon's haze up to the zenith,
+// brighter round the sun.
+const char* kSkyColour = R"(
+uniform vec3 to_sun;
+uniform vec3 sky_zenith;
+uniform vec3 sky_horizon;
+vec3 SkyColour(vec3 direction) {
+    float up = clamp(direction.y, 0.0, 1.0);
+    vec3 c = mix(sky_horizon, sky_zenith, sqrt(up));
+    float t = max(dot(direction, to_sun), 0.0);
+    float t4 = t * t * t * t;
+    return c + vec3(1.0, 0.9, 0.7) * (0.25 * t4 * t4 * t4);
+}
+)";
 
 // Builds of one shader: the minimap's cuts its circle out, the main view's
 // has no discard at all, which keeps the early depth test working for it; the
 // untextured one samples no texture (most of the town has none), a software
-// renderer's dearest step.
-std::string LitFragment(bool masked, bool textured)
+// renderer's dearest step. The minimap, seen from high above, has no haze and
+// no shadow.
+std::string LitFragment(bool masked, bool textured, shaders::Lighting lighting)
 {
-    return std::string(R"(#version 330 core
+    const bool shadowed = lighting.shadow_taps > 0 && !lighting.plain && !masked;
+    std::string s = R"(#version 330 core
 in vec3 world_normal;
+in vec3 world_position;
 in vec2 texture_uv;
 uniform sampler2D surface;
 uniform vec4 tint;
-uniform vec3 to_sun;
 uniform vec3 mask; // centre and radius in window pixels
+uniform vec3 eye;
+uniform vec3 to_sun;
+uniform vec3 sky_horizon;   // what the far town fades into: the sky low down, where it lies
+uniform float haze_density; // per square metre: half hazed at 1 / sqrt(density) metres
 out vec4 colour;
+)";
+    if (shadowed) {
+        s += R"(in vec3 shadow_position;
+uniform highp sampler2DShadow shadow_map;
+uniform vec2 shadow_texel; // one texel in the map's coordinates
+// 1 where the sun reaches, 0 in shadow; the filtered taps soften the edge,
+// which fades out towards the map's rim.
+float Sunlit() {
+    vec3 p = shadow_position;
+    vec2 rim = abs(p.xy - 0.5);
+    if (max(rim.x, rim.y) > 0.5 || p.z > 1.0)
+        return 1.0;
+)";
+        if (lighting.shadow_taps >= 4)
+            s +=
+                R"(    float lit = 0.25 * (texture(shadow_map, p + vec3(-0.7, -0.7, 0) * vec3(shadow_texel, 0))
+                      + texture(shadow_map, p + vec3(0.7, -0.7, 0) * vec3(shadow_texel, 0))
+                      + texture(shadow_map, p + vec3(-0.7, 0.7, 0) * vec3(shadow_texel, 0))
+                      + texture(shadow_map, p + vec3(0.7, 0.7, 0) * vec3(shadow_texel, 0)));
+)";
+        else
+            s += "    float lit = texture(shadow_map, p);\n";
+        s += R"(    float fade = smoothstep(0.4, 0.5, max(rim.x, rim.y));
+    return mix(lit, 1.0, fade);
+}
+)";
+    }
+    s += "void main() {\n";
+    if (masked)
+        s += "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n";
+    s += textured ? "    vec4 c = texture(surface, texture_uv) * tint;\n" : "    vec4 c = tint;\n";
+    if (lighting.plain) {
+        s += R"(    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
+    colour = vec4(c.rgb * light, c.a);
+})";
+        return s;
+    }
+    s += R"(    vec3 n = normalize(world_normal);
+    // Sky above, the ground's bounce below, and the sun where it reaches.
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.27), vec3(0.50, 0.54, 0.60), 0.5 + 0.5 * n.y);
+    float sun = max(dot(n, to_sun), 0.0);
+)";
+    if (shadowed)
+        s += "    sun *= Sunlit();\n";
+    s += "    vec3 lit = c.rgb * (ambient + vec3(0.66, 0.62, 0.54) * sun);\n";
+    if (masked || !lighting.haze)
+        s += "    colour = vec4(lit, c.a);\n}";
+    else
+        // No exponential, no square root: a software renderer pays for each pixel.
+        s += R"(    vec3 away = world_position - eye;
+    float d = dot(away, away) * haze_density;
+    colour = vec4(mix(lit, sky_horizon, d / (1.0 + d)), c.a);
+})";
+    return s;
+}
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 clip_from_model;
 void main() {
-)") + (masked ? "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n" : "") +
-           R"(
-    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
-)" + (textured ? "    vec4 c = texture(surface, texture_uv) * tint;\n" : "    vec4 c = tint;\n") +
-           R"(    colour = vec4(c.rgb * light, c.a);
+    gl_Position = clip_from_model * vec4(position, 1.0);
+})";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {
+})";
+
+// One triangle over the screen, at the far plane: it shades only where the
+// world left the depth buffer clear.
+// The way each corner looks, made per vertex: it changes across the screen as
+// the screen's position does.
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 world_from_clip;
+out vec3 look;
+void main() {
+    vec2 screen = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 near = world_from_clip * vec4(screen, -1.0, 1.0);
+    vec4 far = world_from_clip * vec4(screen, 1.0, 1.0);
+    look = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(screen, 1.0, 1.0);
+})";
+
+std::string SkyFragment()
+{
+    return std::string(R"(#version 330 core
+in vec3 look;
+out vec4 colour;
+)") + kSkyColour +
+           R"(void main() {
+    vec3 direction = normalize(look);
+    vec3 c = SkyColour(direction);
+    // The sun's disc, its rim softened.
+    float towards = dot(direction, to_sun);
+    c = mix(c, vec3(1.0, 0.97, 0.88), smoothstep(0.9990, 0.9995, towards));
+    colour = vec4(c, 1.0);
 })";
 }
 
@@ -70,9 +197,20 @@ void main() {
 
 namespace shaders {
 
-GLuint LitProgram(bool masked, bool textured)
+GLuint LitProgram(bool masked, bool textured, Lighting lighting)
 {
-    return gpu::Program(kLitVertex, LitFragment(masked, textured).c_str());
+    const bool shadowed = lighting.shadow_taps > 0 && !lighting.plain && !masked;
+    return gpu::Program(LitVertex(shadowed).c_str(), LitFragment(masked, textured, lighting).c_str());
+}
+
+GLuint DepthProgram()
+{
+    return gpu::Program(kDepthVertex, kDepthFragment);
+}
+
+GLuint SkyProgram()
+{
+    return gpu::Program(kSkyVertex, SkyFragment().c_str());
 }
 
 GLuint FlatProgram()

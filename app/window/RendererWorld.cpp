@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -99,40 +102,65 @@ void Renderer::DrawMeshes(Scene& scene)
 {
     glm::mat4 view(1);
     float fov = Camera::kFieldOfView, near_clip = Camera::kNearClip, far_clip = Camera::kFarClip;
-    glm::vec3 camera_right(1, 0, 0), camera_up(0, 1, 0);
+    glm::vec3 camera_right(1, 0, 0), camera_up(0, 1, 0), eye(0), forward(0, 0, 1);
     if (camera) {
         const Transform& t = camera->Owner().Transform();
         camera_right = t.Right();
         camera_up = t.Up();
+        eye = t.Position();
+        forward = t.Forward();
         view = glm::inverse(glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
         fov = camera->field_of_view;
         near_clip = camera->near_clip;
         far_clip = camera->far_clip;
     }
     // The world is x right, y up, z forward; GL looks down -z: mirror z.
-    const glm::mat4 clip_from_world =
-        glm::perspective(glm::radians(fov), float(size.x) / float(size.y), near_clip, far_clip) *
-        glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    const float aspect = float(size.x) / float(size.y);
+    const glm::mat4 clip_from_world = glm::perspective(glm::radians(fov), aspect, near_clip, far_clip) *
+                                      glm::scale(glm::mat4(1), {1, 1, -1}) * view;
+    // A screen of UI alone keeps its plain backdrop.
+    // Low keeps the plain backdrop: no pass over the screen for the sky.
+    sky = (look == Look::Medium || look == Look::High) && camera &&
+          (!moving.empty() || !scenery.Batches().empty() || !flats.empty());
+    const bool shadows = sky && shadow_size > 0;
+    if (shadows)
+        DrawShadowMap(eye, forward);
+    // The sky's colours from the camera's backdrop: paler towards the horizon.
+    const Color bg = camera ? camera->background : Camera::kBackground;
+    const glm::vec3 backdrop(bg.r, bg.g, bg.b);
+    horizon = glm::mix(backdrop, glm::vec3(0.93f, 0.94f, 0.95f), 0.45f);
+    zenith = backdrop * glm::vec3(0.72f, 0.84f, 1.0f);
+    // Half way to the sky by 450 m: the far town pales, the near stays clear.
+    const float haze = 1.0f / (450.0f * 450.0f);
+    for (int use = 0; use < 3; ++use)
+        for (int textured = 0; textured < 2; ++textured) {
+            const Lit& l = lit[use][textured];
+            glUseProgram(l.program);
+            glUniform3f(glGetUniformLocation(l.program, "eye"), eye.x, eye.y, eye.z);
+            glUniform1f(glGetUniformLocation(l.program, "haze_density"), haze);
+            glUniform3f(glGetUniformLocation(l.program, "sky_horizon"), horizon.x, horizon.y, horizon.z);
+            glUniform3f(glGetUniformLocation(l.program, "sky_zenith"), zenith.x, zenith.y, zenith.z);
+            if (shadows) {
+                glUniformMatrix4fv(glGetUniformLocation(l.program, "shadow_from_world"), 1, GL_FALSE,
+                                   glm::value_ptr(shadow_from_world));
+                glUniform1f(glGetUniformLocation(l.program, "shadow_offset"), shadow_offset);
+                const float texel = 1.0f / static_cast<float>(shadow_size);
+                glUniform2f(glGetUniformLocation(l.program, "shadow_texel"), texel, texel);
+            }
+        }
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_map);
+        glActiveTexture(GL_TEXTURE0);
+    }
     DrawWorld(clip_from_world, camera_right, camera_up);
+    if (sky)
+        DrawSky(clip_from_world);
     DrawMinimap(scene);
 }
 
-void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
-                         glm::vec3 mask)
+void Renderer::Cull(const glm::mat4& clip_from_world)
 {
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    if (!plain)
-        glEnable(GL_CULL_FACE);
-    const Lit* programs = lit[mask.z > 0];
-    if (mask.z > 0)
-        for (int textured = 0; textured < 2; ++textured) {
-            glUseProgram(programs[textured].program);
-            glUniform3f(glGetUniformLocation(programs[textured].program, "mask"), mask.x, mask.y, mask.z);
-        }
-    world_program = programs[1].program;
-    glActiveTexture(GL_TEXTURE0);
-    // Most of a town lies behind the camera or off the minimap.
     const ViewPlanes view(clip_from_world);
     auto depth = [&](glm::vec3 centre) { return (clip_from_world * glm::vec4(centre, 1)).w; };
     items.clear();
@@ -148,16 +176,154 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+}
+
+void Renderer::DrawShadowMap(glm::vec3 eye, glm::vec3 forward)
+{
+    // A sphere round the view's first stretch: its size does not change as the
+    // camera turns, so neither does a texel's.
+    const float reach = look == Look::High ? 70.0f : 45.0f;
+    const float near_clip = camera->near_clip;
+    const float tan_y = std::tan(glm::radians(camera->field_of_view) / 2);
+    const float tan_x = tan_y * float(size.x) / float(size.y);
+    const float middle = (near_clip + reach) / 2;
+    float radius = 0;
+    for (const float d : {near_clip, reach})
+        radius = std::max(radius, glm::length(glm::vec3(tan_x * d, tan_y * d, d - middle)));
+    radius = std::ceil(radius);
+    const glm::mat4 from_sun = glm::lookAt(glm::vec3(0), -ToSun(), glm::vec3(0, 1, 0));
+    // Its centre snapped to whole texels across the sun's view: still things
+    // then fall on the same texels as the camera moves, and edges do not crawl.
+    const float texel = 2 * radius / static_cast<float>(shadow_size);
+    glm::vec3 c(from_sun * glm::vec4(eye + forward * middle, 1));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Casters up to a tall building's height or two above the sphere.
+    constexpr float kAbove = 120;
+    const glm::mat4 clip_from_world = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                                 -c.z - radius - kAbove, -c.z + radius) *
+                                      from_sun;
+    shadow_from_world = glm::translate(glm::mat4(1), glm::vec3(0.5f)) *
+                        glm::scale(glm::mat4(1), glm::vec3(0.5f)) * clip_from_world;
+    shadow_offset = 1.5f * texel;
+    shadow_reach = glm::vec4(eye + forward * middle, radius);
+    Cull(clip_from_world);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
+    glViewport(0, 0, shadow_size, shadow_size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The faces turned from the sun alone (the plain renderer's too): half the
+    // work, and a lit face never meets its own depth in the map, so it cannot
+    // shade itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    const bool view_mirrors = glm::determinant(glm::mat3(clip_from_world)) > 0;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth_program);
+    const GLint clip_at = glGetUniformLocation(depth_program, "clip_from_model");
+    // The ground, the roads and their markings lie level: they would fill the map
+    // and shade nothing, so they cast nothing.
+    auto level = [&](const Scenery::Placed& p) {
+        const gpu::MeshBuffers& b = cache.Buffers(p.renderer->mesh);
+        const glm::vec3 low = b.low, high = b.high;
+        float bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 at(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                               corner & 4 ? high.z : low.z);
+            const float y = (p.world * glm::vec4(at, 1)).y;
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+        return top - bottom < 0.05f;
+    };
+    for (const Item& item : items) {
+        if (item.batch ? item.batch->flat : level(*item.alone))
+            continue;
+        if (const Scenery::Batch* b = item.batch) {
+            glFrontFace(view_mirrors ? GL_CW : GL_CCW);
+            glBindVertexArray(scenery.Vao());
+            glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world));
+            glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(b->first) * sizeof(uint32_t)));
+            continue;
+        }
+        const gpu::MeshBuffers& b = cache.Buffers(item.alone->renderer->mesh);
+        if (b.ranges.empty())
+            continue;
+        glFrontFace(view_mirrors != (glm::determinant(glm::mat3(item.alone->world)) < 0) ? GL_CW : GL_CCW);
+        glBindVertexArray(b.vao);
+        glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * item.alone->world));
+        // The sub-meshes lie one after another: one call for them all.
+        const GLsizei count = b.ranges.back().first + b.ranges.back().second - b.ranges.front().first;
+        glDrawElements(
+            GL_TRIANGLES, count, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(b.ranges.front().first) * sizeof(uint32_t)));
+    }
+    glBindVertexArray(0);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void Renderer::DrawSky(const glm::mat4& clip_from_world)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_program);
+    glUniformMatrix4fv(glGetUniformLocation(sky_program, "world_from_clip"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(clip_from_world)));
+    glUniform3f(glGetUniformLocation(sky_program, "sky_horizon"), horizon.x, horizon.y, horizon.z);
+    glUniform3f(glGetUniformLocation(sky_program, "sky_zenith"), zenith.x, zenith.y, zenith.z);
+    glBindVertexArray(sky_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
+                         glm::vec3 mask)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (!plain)
+        glEnable(GL_CULL_FACE);
+    const bool masked = mask.z > 0;
+    const Lit* programs = lit[masked ? kMasked : kMain];
+    // What lies wholly beyond the shadow map's sphere is drawn without reading it.
+    const bool shadows = !masked && shadow_size > 0 && sky;
+    auto beyond_shadows = [&](glm::vec3 centre, float radius) {
+        return shadows && glm::distance(centre, glm::vec3(shadow_reach)) > shadow_reach.w + radius;
+    };
+    if (masked)
+        for (int textured = 0; textured < 2; ++textured) {
+            glUseProgram(programs[textured].program);
+            glUniform3f(glGetUniformLocation(programs[textured].program, "mask"), mask.x, mask.y, mask.z);
+        }
+    world_program = programs[1].program;
+    glActiveTexture(GL_TEXTURE0);
+    // Most of a town lies behind the camera or off the minimap.
+    Cull(clip_from_world);
     const Lit* in_use = nullptr;
-    auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count) {
+    auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count, bool beyond) {
         const bool textured = m && m->texture;
-        const Lit& l = programs[textured];
+        const Lit& l = (beyond ? lit[kBeyondShadows] : programs)[textured];
         if (&l != in_use) {
             glUseProgram(l.program);
             in_use = &l;
         }
         glUniformMatrix4fv(l.clip, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(l.world, 1, GL_FALSE, glm::value_ptr(world));
+        glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(world))));
         const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
         glUniform4f(l.tint, c.r, c.g, c.b, c.a);
         const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
@@ -179,7 +345,7 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
             // Placed in the world already, mirrored ones wound back.
             glFrontFace(view_mirrors ? GL_CW : GL_CCW);
             glBindVertexArray(scenery.Vao());
-            draw(b->material, glm::mat4(1), b->first, b->count);
+            draw(b->material, glm::mat4(1), b->first, b->count, beyond_shadows(b->centre, b->radius));
             continue;
         }
         const MeshRenderer& r = *item.alone->renderer;
@@ -188,9 +354,11 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
         glFrontFace(view_mirrors != mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(b.vao);
+        const bool beyond =
+            beyond_shadows(glm::vec3(world * glm::vec4(b.centre, 1)), b.radius * Stretch(world));
         for (size_t i = 0; i < b.ranges.size(); ++i)
             draw(r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get(),
-                 world, b.ranges[i].first, b.ranges[i].second);
+                 world, b.ranges[i].first, b.ranges[i].second, beyond);
     }
     glBindVertexArray(0);
     // Strips and particles are flat, turned any way: both faces.
@@ -221,9 +389,11 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
     const ViewPlanes view(clip_from_world);
     const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
     const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
+    const GLint normal_at = glGetUniformLocation(world_program, "normal_from_model");
     auto place = [&](const glm::mat4& world) {
         glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
+        glUniformMatrix3fv(normal_at, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(world))));
     };
     std::vector<float>& v = particle_vertices;
     auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) {

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/matrix.hpp>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
 
 namespace {
+
+// Metres: what lies level and no higher casts no shadow worth drawing.
+constexpr float kFlat = 0.05f;
 // Scenery is merged by squares of the town this wide, so what lies out of view
 // is still left out a square at a time.
 constexpr float kSquare = 80;
@@ -105,16 +109,18 @@ void Scenery::Build()
     for (size_t k = 0; k < order.size(); ++k) {
         const Piece& p = built[order[k]];
         if (k == 0 || p.material != batches.back().material || square(p) != square(built[order[k - 1]])) {
-            batches.push_back({p.material, static_cast<GLsizei>(indices.size()), 0, {}, 0});
+            batches.push_back({p.material, static_cast<GLsizei>(indices.size()), 0, {}, 0, false});
             low = glm::vec3(std::numeric_limits<float>::max());
             high = glm::vec3(std::numeric_limits<float>::lowest());
         }
         const Mesh& mesh = *p.mesh;
         const auto base = static_cast<uint32_t>(vertices.size() / 8);
         const glm::mat3 turn(p.world);
+        const glm::mat3 turn_normal = glm::inverseTranspose(turn);
+        const std::vector<glm::vec3> normals = gpu::Normals(mesh);
         for (size_t i = 0; i < mesh.positions.size(); ++i) {
             const glm::vec3 at(p.world * glm::vec4(mesh.positions[i], 1));
-            const glm::vec3 n = turn * (i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0));
+            const glm::vec3 n = glm::normalize(turn_normal * normals[i]);
             const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
             vertices.insert(vertices.end(), {at.x, at.y, at.z, n.x, n.y, n.z, uv.x, uv.y});
             low = glm::min(low, at);
@@ -129,6 +135,7 @@ void Scenery::Build()
         b.count = static_cast<GLsizei>(indices.size()) - b.first;
         b.centre = (low + high) * 0.5f;
         b.radius = glm::length(high - low) * 0.5f;
+        b.flat = high.y - low.y < kFlat;
     }
     if (!vao) {
         glGenVertexArrays(1, &vao);

@@ -41,6 +41,7 @@ public:
         GLsizei first, count;     // indices
         glm::vec3 centre;         // a sphere round its vertices, for culling
         float radius;
+        bool flat; // lies level, a few centimetres high at most: it shades nothing
     };
 
     Scenery() = default;

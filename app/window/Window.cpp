@@ -32,6 +32,33 @@ namespace {
 // The sizes a window is kept at and sized to.
 constexpr glm::ivec2 kMinSize{320, 240}, kMaxSize{7680, 4320};
 
+// As window.json keeps it.
+const char* QualityWord(Display::Quality quality)
+{
+    switch (quality) {
+    case Display::Quality::Low:
+        return "low";
+    case Display::Quality::High:
+        return "high";
+    case Display::Quality::Medium:
+        break;
+    }
+    return "medium";
+}
+
+Renderer::Look LookOf(Display::Quality quality)
+{
+    switch (quality) {
+    case Display::Quality::Low:
+        return Renderer::Look::Low;
+    case Display::Quality::High:
+        return Renderer::Look::High;
+    case Display::Quality::Medium:
+        break;
+    }
+    return Renderer::Look::Medium;
+}
+
 // What OpenGL a context made without asking for a version offers, as "OpenGL 3.0
 // Mesa 22.3.6 (llvmpipe (LLVM 15.0.6, 256 bits))"; empty when not even that can be made.
 std::string OfferedOpenGl(SDL_Window* window)
@@ -127,7 +154,7 @@ Window::Window(const Settings& given)
         offscreen = true;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
-    renderer = std::make_unique<Renderer>(glm::ivec2(w, h));
+    renderer = std::make_unique<Renderer>(glm::ivec2(w, h), false, LookOf(settings.quality));
     Screen::SetSize(glm::vec2(w, h));
     Device::SetOpensLinks(!offscreen);
     Device::SetVibrator([this](float strength, float seconds) { pads.Rumble(strength, seconds); });
@@ -165,6 +192,10 @@ Window::Settings Window::Settings::Remembered(const std::filesystem::path& file,
             fallback.size = {*width, *height};
         if (const auto vsync = j.find("vsync"); vsync != j.end() && vsync->is_boolean())
             fallback.vsync = vsync->get<bool>(); // files written before it was kept have none
+        if (const auto quality = j.find("quality"); quality != j.end() && quality->is_string())
+            for (const Display::Quality q : Display::kQualities)
+                if (*quality == QualityWord(q))
+                    fallback.quality = q;
         fallback.fullscreen = j.at("fullscreen").get<bool>();
     } catch (const std::exception&) {
         // Not what this window writes: the defaults, and it is written anew at the end.
@@ -192,6 +223,7 @@ bool Window::Settings::Keep() const
                                                                          {"height", size.y},
                                                                          {"fullscreen", fullscreen},
                                                                          {"vsync", vsync},
+                                                                         {"quality", QualityWord(quality)},
                                                                          {"max_fps", max_fps}}
                                                                   .dump(2) +
                                                               "\n");
@@ -271,6 +303,18 @@ void Window::SetVsync(bool on)
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
         Log::Warning("vsync cannot be turned {} here: {}", on ? "on" : "off", SDL_GetError());
     Remember();
+}
+
+void Window::SetQuality(Display::Quality quality)
+{
+    settings.quality = quality;
+    renderer->SetLook(LookOf(quality));
+    Remember();
+}
+
+void Window::DrawFirstLook(bool first)
+{
+    renderer->SetLook(first ? Renderer::Look::First : LookOf(settings.quality));
 }
 
 std::vector<Display::Binding> Window::Bindings() const

@@ -44,6 +44,8 @@ public:
         bool fullscreen;
         bool vsync = true;     // frames wait for the display; kept in `remember`
         bool no_vsync = false; // this run never waits (--no-vsync), whatever is kept
+        // Medium holds the frame's budget on a software renderer; kept in `remember`.
+        Display::Quality quality = Display::Quality::Medium;
         // Frames a second the game draws at most, 0 for no limit, as kept in `remember`:
         // the steering eases once a frame, so a fixed rate feels the same on any display.
         int max_fps = 60;
@@ -88,6 +90,10 @@ public:
     void SetWindowSize(glm::ivec2 size) override;
     bool Vsync() const override;
     void SetVsync(bool on) override;
+    Display::Quality CurrentQuality() const override { return settings.quality; }
+    void SetQuality(Display::Quality quality) override;
+    // Draws the game's first look instead (or the quality's again): to measure against.
+    void DrawFirstLook(bool first);
     std::vector<Display::Binding> Bindings() const override;
     void CaptureKey(int action) override;
     void CancelCapture() override;

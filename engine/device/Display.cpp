@@ -45,3 +45,16 @@ glm::ivec2 Display::StepSize(const std::vector<glm::ivec2>& sizes, glm::ivec2 no
     index = std::clamp(index, 0L, static_cast<long>(sizes.size()) - 1);
     return sizes[static_cast<size_t>(index)];
 }
+
+const char* Display::QualityName(Quality quality)
+{
+    switch (quality) {
+    case Quality::Low:
+        return "Low";
+    case Quality::Medium:
+        return "Medium";
+    case Quality::High:
+        return "High";
+    }
+    return "?";
+}

@@ -4,7 +4,8 @@
 #include <vector>
 
 // What the window offers the game's display and controls settings: full screen,
-// the sizes it can take, vsync, and the key map with its editor. The window
+// the sizes it can take, vsync, the drawing's quality, and the key map with its
+// editor. The window
 // puts itself here while it is open (Use); headless there is none, and the
 // settings say so instead of offering anything.
 //
@@ -23,6 +24,17 @@ public:
         std::string pad;    // the pad's buttons, "right trigger"; empty for none
         bool operator==(const Binding&) const = default;
     };
+
+    // How much the drawing spends: low has no shadows (and none of what costs
+    // as much); high has the finest.
+    enum class Quality
+    {
+        Low,
+        Medium,
+        High
+    };
+    static constexpr Quality kQualities[] = {Quality::Low, Quality::Medium, Quality::High};
+    static const char* QualityName(Quality quality); // "Medium", as the player reads it
 
     struct Capture
     {
@@ -56,6 +68,8 @@ public:
         virtual void SetWindowSize(glm::ivec2 size) = 0;
         virtual bool Vsync() const = 0;
         virtual void SetVsync(bool on) = 0;
+        virtual Quality CurrentQuality() const = 0;
+        virtual void SetQuality(Quality quality) = 0; // drawn so from the next frame, kept
 
         virtual std::vector<Binding> Bindings() const = 0;
         virtual void CaptureKey(int action) = 0;

@@ -9,6 +9,7 @@
 #include "game/SceneChecks.h"
 
 #include <fmt/format.h>
+#include <iterator>
 
 namespace {
 
@@ -47,6 +48,7 @@ void DisplaySettings::Bind(Binder<DisplaySettings>& b)
         .Field("fullscreen_value", &DisplaySettings::fullscreen_value)
         .Field("size_value", &DisplaySettings::size_value)
         .Field("vsync_value", &DisplaySettings::vsync_value)
+        .Field("quality_value", &DisplaySettings::quality_value)
         .Field("bindings", &DisplaySettings::bindings)
         .Field("note", &DisplaySettings::note)
         .Field("audio_source", &DisplaySettings::audio_source)
@@ -59,6 +61,7 @@ void DisplaySettings::Bind(Binder<DisplaySettings>& b)
         .Method("PreviousSize", &DisplaySettings::PreviousSize)
         .Method("NextSize", &DisplaySettings::NextSize)
         .Method("Vsync", &DisplaySettings::Vsync)
+        .Method("Quality", &DisplaySettings::Quality)
         .Method("Rebind", &DisplaySettings::Rebind)
         .Method("ResetKeys", &DisplaySettings::ResetKeys);
 }
@@ -67,7 +70,7 @@ void DisplaySettings::CheckScene(const DisplaySettings& self, SceneProblems& pro
 {
     SceneFields f(self, problems);
     for (const char* field :
-         {"popup", "fullscreen_value", "size_value", "vsync_value", "note", "audio_source"})
+         {"popup", "fullscreen_value", "size_value", "vsync_value", "quality_value", "note", "audio_source"})
         f.Object(field);
     for (const GameObject* button : f.Objects("bindings", kBindingSlots))
         if (button && (!Label(*button, "Action") || !Label(*button, "Keys")))
@@ -172,6 +175,17 @@ void DisplaySettings::Vsync()
     Show();
 }
 
+void DisplaySettings::Quality()
+{
+    Click();
+    if (Display::Host* window = Display::Current()) {
+        const auto next =
+            (static_cast<size_t>(window->CurrentQuality()) + 1) % std::size(Display::kQualities);
+        window->SetQuality(Display::kQualities[next]);
+    }
+    Show();
+}
+
 void DisplaySettings::Rebind(int slot)
 {
     Click();
@@ -259,13 +273,14 @@ void DisplaySettings::Show()
 {
     const Display::Host* window = Display::Current();
     if (!window) {
-        for (const Handle<Text>* value : {&fullscreen_value, &size_value, &vsync_value})
+        for (const Handle<Text>* value : {&fullscreen_value, &size_value, &vsync_value, &quality_value})
             Say(*value, kNoWindow);
     } else {
         Say(fullscreen_value, OnOff(window->Fullscreen()));
         const glm::ivec2 size = window->WindowSize();
         Say(size_value, fmt::format("{} x {}", size.x, size.y));
         Say(vsync_value, OnOff(window->Vsync()));
+        Say(quality_value, Display::QualityName(window->CurrentQuality()));
     }
     const std::vector<Display::Binding> list = window ? window->Bindings() : std::vector<Display::Binding>{};
     for (size_t slot = 0; slot < bindings.size(); ++slot) {

@@ -12,7 +12,7 @@ class SceneProblems;
 class Text;
 
 // The menu's "Display and controls" panel, opened from the settings: full
-// screen, the window's size, vsync, and the key map editor (choose an action,
+// screen, the window's size, vsync, the drawing's quality, and the key map editor (choose an action,
 // then press its new key or pad button; reset to the defaults). What it changes
 // it hands to the window through Display, which applies and keeps it. Headless
 // there is no window: the panel opens and says so, and changes nothing.
@@ -30,7 +30,8 @@ public:
     void Fullscreen(); // on or off, by turns
     void PreviousSize();
     void NextSize();
-    void Vsync(); // on or off, by turns
+    void Vsync();   // on or off, by turns
+    void Quality(); // low, medium, high, by turns
     void Rebind(int slot);
     void ResetKeys();
 
@@ -56,6 +57,7 @@ private:
     Handle<Text> fullscreen_value;
     Handle<Text> size_value;
     Handle<Text> vsync_value;
+    Handle<Text> quality_value;
     std::vector<Handle<GameObject>> bindings; // buttons, each with an "Action" and a "Keys" label
     Handle<Text> note;
     Handle<AudioSource> audio_source;

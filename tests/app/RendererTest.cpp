@@ -560,3 +560,166 @@ TEST(Renderer, TheMinimapWritesARoadsNameAlongTheRoad)
         EXPECT_LT(glm::length(glm::vec2(low) - ring.Centre()), ring.size.x / 2) << "inside the circle";
     }
 }
+
+namespace {
+
+// A pixel's brightness: its channels' sum.
+int Brightness(const std::vector<unsigned char>& pixels, glm::ivec2 at)
+{
+    const size_t i = static_cast<size_t>(at.y * kSize.x + at.x) * 4;
+    return pixels[i] + pixels[i + 1] + pixels[i + 2];
+}
+
+} // namespace
+
+// A box on a level ground, seen from straight above: its shadow falls away from
+// the sun, as far as the sun's height says, and not on the side towards it; the
+// box's sunlit top is as bright as the sunlit ground (no shadow of its own on
+// it). Low quality and the first look draw no shadow.
+TEST(Renderer, ABoxsShadowFallsOnTheGroundWhereTheSunPutsIt)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    constexpr float kHeight = 30;
+    eye.Transform().SetPosition({0, kHeight, 0});
+    eye.Transform().SetEulerAngles({90, 0, 0}); // straight down: +x right, +z up the screen
+    auto paint = std::make_shared<Material>("grey");
+    paint->color = {0.7f, 0.7f, 0.7f, 1};
+    GameObject& ground = t.Object("Ground");
+    ground.Transform().SetPosition({0, -0.05f, 0});
+    ground.Transform().SetLocalScale({60, 0.1f, 60});
+    GameObject& box = t.Object("Box");
+    constexpr float kTall = 4;
+    box.Transform().SetPosition({0, kTall / 2, 0});
+    box.Transform().SetLocalScale({2, kTall, 2});
+    for (GameObject* o : {&ground, &box}) {
+        MeshRenderer& r = o->AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Primitive("Box");
+        r.materials = {paint};
+    }
+    t.Step();
+    // Where a point of the ground (y = 0) or of the box's top shows.
+    const float pixels_per_metre = kSize.y / 2.0f / std::tan(glm::radians(Camera::kFieldOfView / 2));
+    auto pixel = [&](glm::vec3 at) {
+        const float scale = pixels_per_metre / (kHeight - at.y);
+        return glm::ivec2(
+            glm::round(glm::vec2(kSize.x / 2.0f + at.x * scale, kSize.y / 2.0f - at.z * scale)));
+    };
+    // The top's far edge falls this far from the box, away from the sun.
+    const glm::vec3 to_sun = Renderer::ToSun();
+    const glm::vec3 fall = -glm::vec3(to_sun.x, 0, to_sun.z) * (kTall / to_sun.y);
+    ASSERT_GT(glm::length(fall), 2.5f) << "the shadow reaches past the box's side";
+    const glm::vec3 in_shadow = fall * 0.8f, sunlit = -fall * 0.8f, beyond = fall * 1.6f;
+
+    struct Case
+    {
+        Renderer::Look look;
+        bool shadows;
+    };
+    for (const Case c : {Case{Renderer::Look::Medium, true}, Case{Renderer::Look::High, true},
+                         Case{Renderer::Look::Low, false}, Case{Renderer::Look::First, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.look));
+        for (const bool plain : {false, true}) {
+            Renderer renderer(kSize, plain, c.look);
+            renderer.Draw(t.Scene());
+            const std::vector<unsigned char> frame = renderer.ReadPixels();
+            const int lit = Brightness(frame, pixel(sunlit));
+            const int shaded = Brightness(frame, pixel(in_shadow));
+            EXPECT_NEAR(Brightness(frame, pixel(beyond)), lit, 6)
+                << "the shadow ends where the box's top falls";
+            EXPECT_NEAR(Brightness(frame, pixel({0.3f, kTall, -0.3f})), lit, 12)
+                << "the top lit as the ground";
+            if (c.shadows)
+                EXPECT_LT(shaded, lit * 3 / 4) << "in the box's shadow";
+            else
+                EXPECT_NEAR(shaded, lit, 6) << "no shadows";
+        }
+    }
+}
+
+// An eight-faced diamond, each face its own three vertices with its normal: every
+// face slants, so a stretch turns the faces' normals other than the faces' edges.
+std::shared_ptr<Mesh> Diamond()
+{
+    auto m = std::make_shared<Mesh>("diamond");
+    m->sub_meshes.emplace_back();
+    for (const float x : {-0.5f, 0.5f})
+        for (const float y : {-0.5f, 0.5f})
+            for (const float z : {-0.5f, 0.5f}) {
+                glm::vec3 a(x, 0, 0), b(0, y, 0), c(0, 0, z);
+                if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0)
+                    std::swap(b, c); // counter-clockwise round the outward side
+                const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+                for (const glm::vec3 p : {a, b, c}) {
+                    m->sub_meshes[0].indices.push_back(static_cast<uint32_t>(m->positions.size()));
+                    m->positions.push_back(p);
+                    m->normals.push_back(n);
+                }
+            }
+    return m;
+}
+
+// A shape mirrored, stretched or both, and turned, is lit as the same shape built
+// in place in the world (its vertices placed, with no normals: the renderer
+// makes them from its faces): light follows the faces however the object's
+// matrix distorts them.
+TEST(Renderer, MirroredAndStretchedShapesAreLitAsTheSameShapeBuiltInPlace)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    eye.Transform().SetPosition({0, 1, -6});
+    eye.Transform().SetEulerAngles({10, 0, 0});
+    auto paint = std::make_shared<Material>("paint");
+    paint->color = {0.9f, 0.6f, 0.3f, 1};
+    const std::shared_ptr<Mesh> unit = Diamond();
+    const glm::vec3 scales[] = {{-2, 2, 2}, {5, 1.2f, 2}, {-4, 2, 0.8f}, {2, -4.4f, 1.4f}};
+    for (const glm::vec3 scale : scales) {
+        SCOPED_TRACE(scale.x * 100 + scale.y * 10 + scale.z);
+        GameObject& placed = t.Object("Placed");
+        placed.Transform().SetPosition({0.3f, 0.8f, 2});
+        placed.Transform().SetEulerAngles({25, 40, 10});
+        placed.Transform().SetLocalScale(scale);
+        MeshRenderer& r = placed.AddComponent<MeshRenderer>();
+        r.mesh = unit;
+        r.materials = {paint};
+        t.Step();
+        const glm::mat4 world = placed.Transform().LocalToWorld();
+        const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
+        auto built = std::make_shared<Mesh>("built");
+        built->sub_meshes.emplace_back();
+        const std::vector<uint32_t>& tris = unit->sub_meshes[0].indices;
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            for (const size_t corner :
+                 {size_t{0}, mirrored ? size_t{2} : size_t{1}, mirrored ? size_t{1} : size_t{2}}) {
+                built->positions.push_back(
+                    glm::vec3(world * glm::vec4(unit->positions[tris[i + corner]], 1)));
+                built->sub_meshes[0].indices.push_back(static_cast<uint32_t>(built->positions.size() - 1));
+            }
+        GameObject& in_place = t.Object("InPlace");
+        MeshRenderer& b = in_place.AddComponent<MeshRenderer>();
+        b.mesh = built;
+        b.materials = {paint};
+        for (const bool plain : {false, true}) {
+            Renderer renderer(kSize, plain);
+            in_place.SetActive(false);
+            t.Step();
+            renderer.Draw(t.Scene());
+            const std::vector<unsigned char> expected = renderer.ReadPixels();
+            in_place.SetActive(true);
+            placed.SetActive(false);
+            t.Step();
+            renderer.Draw(t.Scene());
+            const Difference d = Compare(expected, renderer.ReadPixels());
+            EXPECT_EQ(d.patches, 0);
+            EXPECT_LT(d.pixels, 400);
+            placed.SetActive(true);
+        }
+        t.engine.Destroy(placed);
+        t.engine.Destroy(in_place);
+        t.Step();
+    }
+}

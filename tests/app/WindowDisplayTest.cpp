@@ -423,3 +423,62 @@ TEST(WindowDisplay, VsyncIsReadBackOnlyAsTheChoiceItWas)
     ASSERT_TRUE(settings.Keep());
     EXPECT_FALSE(Window::Settings::Remembered(kept, Window::Settings()).vsync) << "written back";
 }
+
+// The quality goes round low, medium and high by the mouse, the keys and the
+// pad alike; the window draws and keeps each choice, and a new window opens
+// with it. A file without one, or with an unknown one, opens at medium.
+TEST(WindowDisplay, TheQualityIsChosenWithTheMouseKeysAndPadAndKept)
+{
+    TempDir data;
+    MenuInWindow game(data.path);
+    VirtualPad pad;
+    ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
+    game.Run(2);
+    const std::string control = std::string(kWindow) + "Quality";
+    const auto shown = [&] { return game.Level().FindPath(control + "/Value")->GetComponent<Text>()->text; };
+    Window& window = *game.window;
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Medium) << "the default";
+    game.Click("/Canvas/Setting");
+    game.Click("/Canvas/Dialogues/SettingsPopup/Window/Display");
+    ASSERT_TRUE(game.Shown(kPanel));
+    EXPECT_EQ(shown(), "Medium");
+
+    game.Click(control);
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::High);
+    EXPECT_EQ(shown(), "High");
+    EXPECT_EQ(game.Kept().quality, Display::Quality::High) << "kept at once";
+
+    game.TabTo("Quality");
+    game.Tap(SDLK_RETURN);
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Low);
+    EXPECT_EQ(game.Kept().quality, Display::Quality::Low);
+
+    game.TabTo("Back");
+    for (int i = 0; i < 30 && game.Focused() != "Quality"; ++i) {
+        pad.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+        game.Run(2);
+        pad.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+        game.Run(2);
+    }
+    ASSERT_EQ(game.Focused(), "Quality");
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    game.Run(2);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    game.Run(2);
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Medium);
+    EXPECT_EQ(shown(), "Medium");
+    game.Click(control);
+    ASSERT_EQ(window.CurrentQuality(), Display::Quality::High);
+
+    game.OpenWindow();
+    EXPECT_EQ(game.window->CurrentQuality(), Display::Quality::High) << "a new window on the same folder";
+
+    const auto kept = data.path / "window.json";
+    for (const char* text : {R"({"width": 800, "height": 600, "fullscreen": false})",
+                             R"({"width": 800, "height": 600, "fullscreen": false, "quality": "ultra"})",
+                             R"({"width": 800, "height": 600, "fullscreen": false, "quality": 2})"}) {
+        SCOPED_TRACE(text);
+        data.Write("window.json", text);
+        EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).quality, Display::Quality::Medium);
+    }
+}

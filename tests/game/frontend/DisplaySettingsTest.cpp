@@ -32,6 +32,7 @@ struct RecordedWindow final : Display::Host
     std::vector<std::string> calls;
     bool fullscreen = false;
     bool vsync = true;
+    Display::Quality quality = Display::Quality::Medium;
     glm::ivec2 size{1280, 720};
     std::vector<glm::ivec2> sizes{{800, 600}, {1280, 720}, {1920, 1080}};
     std::vector<Display::Binding> bindings{{"Accelerate", "Up, W", "right trigger"},
@@ -60,6 +61,12 @@ struct RecordedWindow final : Display::Host
     {
         calls.push_back(fmt::format("vsync {}", on));
         vsync = on;
+    }
+    Display::Quality CurrentQuality() const override { return quality; }
+    void SetQuality(Display::Quality q) override
+    {
+        calls.push_back(fmt::format("quality {}", Display::QualityName(q)));
+        quality = q;
     }
     std::vector<Display::Binding> Bindings() const override { return bindings; }
     void CaptureKey(int action) override
@@ -135,10 +142,12 @@ TEST(DisplaySettings, HeadlessItOpensOverTheSettingsSaysThereIsNoWindowAndChange
     EXPECT_TRUE(f.Active(kSettings)) << "it goes back to them";
     EXPECT_EQ(f.Focused(), "Back") << "it takes the frame";
     EXPECT_EQ(f.Note(), "No window: there is nothing to change here.");
-    for (const char* value : {"Fullscreen/Value", "Vsync/Value", "SizeValue", "Bind0/Keys", "Bind10/Keys"})
+    for (const char* value :
+         {"Fullscreen/Value", "Vsync/Value", "Quality/Value", "SizeValue", "Bind0/Keys", "Bind10/Keys"})
         EXPECT_EQ(f.Label(fmt::format("{}/{}", kWindow, value)), "no window") << value;
     EXPECT_EQ(f.Label(fmt::format("{}/Bind0/Action", kWindow)), "Accelerate");
-    for (const char* control : {"Fullscreen", "Vsync", "SmallerSize", "LargerSize", "Bind3", "ResetKeys"})
+    for (const char* control :
+         {"Fullscreen", "Vsync", "Quality", "SmallerSize", "LargerSize", "Bind3", "ResetKeys"})
         f.Control(control);
     EXPECT_EQ(f.Note(), "No window: the keys cannot be changed here.");
     EXPECT_TRUE(f.Active(kPanel));
@@ -155,6 +164,7 @@ TEST(DisplaySettings, EachControlHandsItsChangeToTheWindowAndShowsWhatItHolds)
     f.OpenPanel();
     EXPECT_EQ(f.Value("Fullscreen"), "Off");
     EXPECT_EQ(f.Value("Vsync"), "On");
+    EXPECT_EQ(f.Value("Quality"), "Medium");
     EXPECT_EQ(f.Label(fmt::format("{}/SizeValue", kWindow)), "1280 x 720");
     EXPECT_EQ(f.Label(fmt::format("{}/Bind0/Keys", kWindow)), "Up, W; pad: right trigger");
     EXPECT_EQ(f.Label(fmt::format("{}/Bind1/Keys", kWindow)), "Down, S");
@@ -166,8 +176,13 @@ TEST(DisplaySettings, EachControlHandsItsChangeToTheWindowAndShowsWhatItHolds)
     f.Control("LargerSize"); // the largest already
     f.Control("SmallerSize");
     f.Control("SmallerSize");
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"fullscreen true", "vsync false", "size 1920x1080",
-                                                      "size 1920x1080", "size 1280x720", "size 800x600"}));
+    f.Control("Quality");
+    EXPECT_EQ(f.Value("Quality"), "High");
+    f.Control("Quality"); // round to the first
+    EXPECT_EQ(f.Value("Quality"), "Low");
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"fullscreen true", "vsync false", "size 1920x1080", "size 1920x1080",
+                                        "size 1280x720", "size 800x600", "quality High", "quality Low"}));
     EXPECT_EQ(f.Value("Fullscreen"), "On");
     EXPECT_EQ(f.Value("Vsync"), "Off");
     EXPECT_EQ(f.Label(fmt::format("{}/SizeValue", kWindow)), "800 x 600");
@@ -246,9 +261,10 @@ TEST(DisplaySettings, EveryControlIsReachedWithTheArrowsAndTabAndPressedWithTheF
     window.bindings.resize(11, {"Camera", "C", "Y"});
     f.OpenPanel();
     f.Frame();
-    const std::set<std::string> controls = {
-        "Fullscreen", "Vsync", "SmallerSize", "LargerSize", "ResetKeys", "Back",  "Bind0", "Bind1", "Bind2",
-        "Bind3",      "Bind4", "Bind5",       "Bind6",      "Bind7",     "Bind8", "Bind9", "Bind10"};
+    const std::set<std::string> controls = {"Fullscreen", "Vsync", "Quality", "SmallerSize", "LargerSize",
+                                            "ResetKeys",  "Back",  "Bind0",   "Bind1",       "Bind2",
+                                            "Bind3",      "Bind4", "Bind5",   "Bind6",       "Bind7",
+                                            "Bind8",      "Bind9", "Bind10"};
     UiFocus::Move(UiFocus::Way::Next); // shows it, on Back
     ASSERT_EQ(f.Focused(), "Back");
     std::set<std::string> tabbed;
