@@ -20,9 +20,6 @@ TOP = {"GameComponents.cpp", "SceneContract.cpp"}
 ALLOWED = {
     # The step buttons' pulse, a menu part the task box borrows.
     ("tasks/AnimationHandling.cpp", "frontend/PopupButtons.h"),
-    # The camera and the minimap's goal tell a painted bay by its component.
-    ("world/CameraControl.cpp", "tasks/ParkingBay.h"),
-    ("world/GoalMarker.cpp", "tasks/ParkingBay.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)

@@ -6,11 +6,9 @@
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
 #include "game/state/LevelStatus.h"
-#include "game/tasks/ParkingBay.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
-
-int ParkingHandling::count = 0;
+#include "game/world/ParkingBay.h"
 
 void ParkingHandling::Bind(Binder<ParkingHandling>&)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "game/world/ParkingBay.h"
 
 class TaskHandling;
 class VehicleController;
@@ -15,8 +16,9 @@ class ParkingHandling final : public Component
 public:
     static void Bind(Binder<ParkingHandling>& b);
 
-    // How many of the vehicle's parking colliders are in the zone, shared by all triggers.
-    static int count;
+    // How many of the vehicle's parking colliders are in the zone, shared by all
+    // triggers: the bays' count, which these keep.
+    static inline int& count = ParkingBay::ends_in;
     static void Register();
 
 protected:

@@ -7,7 +7,7 @@
 #include "game/SceneChecks.h"
 #include "game/ads/AdvertisingSystem.h"
 #include "game/state/DataStorage.h"
-#include "game/tasks/ParkingBay.h"
+#include "game/world/ParkingBay.h"
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
 

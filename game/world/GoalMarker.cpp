@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/Names.h"
-#include "game/tasks/ParkingBay.h"
+#include "game/world/ParkingBay.h"
 
 #include <algorithm>
 #include <cmath>

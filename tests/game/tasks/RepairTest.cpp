@@ -16,10 +16,10 @@
 #include "game/level/GameManager.h"
 #include "game/level/TimeSystem.h"
 #include "game/state/DataStorage.h"
-#include "game/tasks/ParkingBay.h"
 #include "game/tasks/ParkingHandling.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskHandling.h"
+#include "game/world/ParkingBay.h"
 #include "game/world/VehicleControl.h"
 #include "tests/support/LevelSession.h"
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/tasks/ParkingBay.h"
 #include "game/world/CameraControl.h"
 #include "game/world/GoalMarker.h"
+#include "game/world/ParkingBay.h"
 #include "tests/support/LevelSession.h"
 
 #include <cmath>

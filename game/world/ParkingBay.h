@@ -37,6 +37,10 @@ public:
         kHintCount,
     };
 
+    // How many of the vehicle's parking colliders are in a zone (0 to 2), counted by
+    // the zone's triggers (ParkingHandling::count), shared by every zone.
+    static int ends_in;
+
     int Shown() const { return shown; }
     // The vehicle has parked in it: its task starts, and the zone goes.
     void Parked();

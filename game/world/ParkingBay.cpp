@@ -1,4 +1,4 @@
-#include "game/tasks/ParkingBay.h"
+#include "game/world/ParkingBay.h"
 
 #include "engine/core/StaticState.h"
 #include "engine/physics/VehicleController.h"
@@ -7,13 +7,13 @@
 #include "engine/ui/Text.h"
 #include "game/EntryAt.h"
 #include "game/Names.h"
-#include "game/tasks/ParkingHandling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
 bool ParkingBay::parked_once = false;
+int ParkingBay::ends_in = 0;
 
 void ParkingBay::Bind(Binder<ParkingBay>& b)
 {
@@ -78,7 +78,7 @@ bool ParkingBay::ComesToTheFrontEnd() const
 
 void ParkingBay::LateUpdate()
 {
-    const int ends = std::clamp(ParkingHandling::count, 0, 2);
+    const int ends = std::clamp(ends_in, 0, 2);
     if (const std::shared_ptr<Material>* look = EntryAt(looks, ends); look && ends != shown) {
         shown = ends;
         for (const Handle<MeshRenderer>& mark : marks)
