@@ -12,7 +12,6 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/LoadingScene.h"
 #include "game/frontend/MainMenu.h"
-#include "game/frontend/PopupButtons.h"
 #include "game/frontend/Splash.h"
 #include "game/level/GameManager.h"
 #include "game/level/Objective.h"
@@ -76,7 +75,6 @@ void RegisterGameComponents()
     (void)ClassOf<RandomIconsHandling>();
     (void)ClassOf<TextHandling>();
     (void)ClassOf<Objective>();
-    (void)ClassOf<PopupButtons>();
     (void)ClassOf<ControlsHelp>();
     (void)ClassOf<Splash>();
     (void)ClassOf<LoadingScene>();

@@ -18,8 +18,6 @@ TOP = {"GameComponents.cpp", "SceneContract.cpp"}
 # subscribes to (engine/core/Event.h, as TaskHandling's are), or by a move of the
 # included part down. Keep it shrinking.
 ALLOWED = {
-    # The step buttons' pulse, a menu part the task box borrows.
-    ("tasks/AnimationHandling.cpp", "frontend/PopupButtons.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)

@@ -10,6 +10,7 @@
 #include "engine/ui/PngSize.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerRelay.h"
+#include "engine/ui/PopupButtons.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheel.h"
 #include "engine/ui/TallRect.h"
@@ -38,6 +39,7 @@ void RegisterUiComponents()
     (void)ClassOf<PointerRelay>();
     (void)ClassOf<Slider>();
     (void)ClassOf<SteeringWheel>();
+    (void)ClassOf<PopupButtons>();
     (void)ClassOf<Pager>();
     (void)ClassOf<FocusPanel>();
     AssetRegistry::RegisterLoader("Sprite", LoadSprite);

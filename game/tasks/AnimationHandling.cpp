@@ -2,10 +2,10 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/reflect/Binder.h"
+#include "engine/ui/PopupButtons.h"
 #include "game/Names.h"
 #include "game/PlayClip.h"
 #include "game/SceneChecks.h"
-#include "game/frontend/PopupButtons.h"
 #include "game/state/DataStorage.h"
 #include "game/tasks/TaskHandling.h"
 #include "game/world/VehicleKind.h"

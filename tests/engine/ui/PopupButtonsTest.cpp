@@ -1,7 +1,7 @@
-#include "game/frontend/PopupButtons.h"
+#include "engine/ui/PopupButtons.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Binder.h"
-#include "game/GameComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "tests/support/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ struct Pulse
     PopupButtons* pulse = nullptr;
     Pulse()
     {
-        RegisterGameComponents();
+        RegisterUiComponents();
         Engine::HookHold hold;
         pulse = &button.AddComponent<PopupButtons>();
         pulse->SetEnabled(false);

@@ -1,4 +1,4 @@
-#include "game/frontend/PopupButtons.h"
+#include "engine/ui/PopupButtons.h"
 
 #include "engine/core/Time.h"
 #include "engine/reflect/Binder.h"
