@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The rooms of game/ in layers: each room includes only the shared vocabulary (the
-headers at game/'s root) and the rooms below it. Fails naming each include that runs
-upward or sideways, unless the allow-list below holds it.
+headers at game/'s root) and the rooms below it, and declares ahead no class of a room
+above it. Fails naming each include or declaration that runs upward or sideways,
+unless the allow-list below holds it.
   tests/game_layers.py SOURCE_DIR"""
 import os
 import re
@@ -21,6 +22,9 @@ ALLOWED = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^"]+)"', re.M)
+# A class declared ahead (`class TaskHandling;`), so a handle to it needs no include.
+DECLARED = re.compile(r'^class (\w+);', re.M)
+DEFINED = re.compile(r'^class (\w+)(?: final)?\s*(?::|$)', re.M)
 
 
 def room_of(path):
@@ -32,6 +36,16 @@ def room_of(path):
 def main():
     game = os.path.join(sys.argv[1], "game")
     problems, used = [], set()
+    # Where each of the game's classes is defined, so a room that only declares a
+    # higher room's class ahead is caught too.
+    homes = {}
+    for folder, _, files in os.walk(game):
+        for name in files:
+            if name.endswith(".h"):
+                path = os.path.relpath(os.path.join(folder, name), game)
+                with open(os.path.join(game, path)) as f:
+                    for cls in DEFINED.findall(f.read()):
+                        homes[cls] = path
     for folder, _, files in os.walk(game):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
@@ -42,7 +56,9 @@ def main():
                 continue
             with open(os.path.join(game, path)) as f:
                 text = f.read()
-            for included in INCLUDE.findall(text):
+            named = [(i, "includes") for i in INCLUDE.findall(text)] + \
+                [(homes[c], f"declares {c} of") for c in DECLARED.findall(text) if c in homes]
+            for included, how in named:
                 target = room_of(included)
                 if target == "" or target == room:
                     continue
@@ -55,7 +71,7 @@ def main():
                 if (path, included) in ALLOWED:
                     used.add((path, included))
                     continue
-                problems.append(f"game/{path} includes game/{included}: {room or 'the vocabulary'} "
+                problems.append(f"game/{path} {how} game/{included}: {room or 'the vocabulary'} "
                                 f"may include only {'nothing of a room' if not room else 'the rooms below it'}")
     for stale in sorted(set(ALLOWED) - used):
         problems.append(f"the allow-list holds game/{stale[0]} -> game/{stale[1]}, which no longer runs upward: "
