@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/level/TimeSystem.h"
 #include "tests/support/TempDir.h"
@@ -54,6 +55,15 @@ json& Fields(json& object, const std::string& type)
 }
 
 } // namespace
+
+// The game counts its levels (the stored progress's range, level selection, the last
+// level's end) as the records do: a record added without the count would never be played.
+TEST(SceneContract, TheGameCountsAsManyLevelsAsTheRecordsHold)
+{
+    const json records =
+        json::parse(std::ifstream(std::filesystem::path(ROADCREW_ASSETS_DIR) / "levels.json"));
+    EXPECT_EQ(records.at("levels").size(), static_cast<size_t>(kLevelCount));
+}
 
 TEST(SceneContract, TheShippedLevelKeepsIt)
 {
