@@ -85,7 +85,7 @@ void Task::StartTask()
         GameObject* vehicle = FindWithTag(kTagPlayer);
         if (vehicle && truck_position) {
             vehicle->Transform().SetPosition(truck_position->Transform().Position());
-            Log::Debug("Truck set at its task place {}    {}", Where(vehicle->Transform().Position()),
+            Log::Debug("{}    {}", Where(vehicle->Transform().Position()),
                        Where(truck_position->Transform().Position()));
         }
     }
@@ -95,7 +95,7 @@ void Task::StartTask()
 
 void Task::ActiveCurrentParking()
 {
-    Log::Debug("Next parking marker shown");
+    Log::Debug("nhghghgg");
     if (GameObject* minimap = Find("MiniMapCircle"))
         minimap->SetActive(false);
     GameObject* parking = Owner().FindChild("Parking");
