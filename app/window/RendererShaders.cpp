@@ -117,7 +117,8 @@ float Sunlit() {
     float sun = max(dot(n, to_sun), 0.0);
 )";
     if (shadowed)
-        s += "    sun *= Sunlit();\n";
+        s += "    if (sun > 0.0)\n        sun *= Sunlit(); // a block of pixels turned from the sun reads no "
+             "map\n";
     s += "    vec3 lit = c.rgb * (ambient + vec3(0.66, 0.62, 0.54) * sun);\n";
     if (masked || !lighting.haze)
         s += "    colour = vec4(lit, c.a);\n}";

@@ -182,7 +182,7 @@ void Renderer::DrawShadowMap(glm::vec3 eye, glm::vec3 forward)
 {
     // A sphere round the view's first stretch: its size does not change as the
     // camera turns, so neither does a texel's.
-    const float reach = look == Look::High ? 70.0f : 45.0f;
+    const float reach = look == Look::High ? 60.0f : 32.0f;
     const float near_clip = camera->near_clip;
     const float tan_y = std::tan(glm::radians(camera->field_of_view) / 2);
     const float tan_x = tan_y * float(size.x) / float(size.y);

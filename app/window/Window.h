@@ -44,8 +44,10 @@ public:
         bool fullscreen;
         bool vsync = true;     // frames wait for the display; kept in `remember`
         bool no_vsync = false; // this run never waits (--no-vsync), whatever is kept
-        // Medium holds the frame's budget on a software renderer; kept in `remember`.
-        Display::Quality quality = Display::Quality::Medium;
+        // Kept in `remember`. Low by default: on a software renderer (llvmpipe) it
+        // holds 60 frames a second even on one raster thread; medium's shadows
+        // cost about twice its frame there.
+        Display::Quality quality = Display::Quality::Low;
         // Frames a second the game draws at most, 0 for no limit, as kept in `remember`:
         // the steering eases once a frame, so a fixed rate feels the same on any display.
         int max_fps = 60;
