@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/script/ScriptCommands.h"
+#include "game/Names.h"
+#include "game/state/LevelRecords.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -71,14 +74,15 @@ std::string CanWriteAtTheEnd(const std::string& file)
     return {};
 }
 
-// FIRST-LAST or one level, counted from 1: nothing else ("-1", "1--2").
+// FIRST-LAST or one level, counted from 1: nothing else ("-1", "1--2"). Whether
+// the levels are there is for the assets' records to say (LevelsOutOfRange).
 std::optional<std::vector<int>> ReadLevels(std::string_view text)
 {
     const auto level = [](std::string_view part) -> std::optional<int> {
         int n = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), n);
         if (part.empty() || part.front() == '-' || error != std::errc() || end != part.data() + part.size() ||
-            n < 1 || n > 10)
+            n < 1 || n > kMaxLevelCount)
             return std::nullopt;
         return n;
     };
@@ -132,8 +136,10 @@ void AddRunOptions(CLI::App& cli, Options& options, Given& given)
                        ? std::string()
                        : "expects a finite number of seconds, 0 or more, not " + text;
         });
-    cli.add_option("--level", options.level, "Start in the level scene, playing level N (0 to 9)")
-        ->check(CLI::Range(0, 9));
+    cli.add_option(
+           "--level", options.level,
+           "Start in the level scene, playing level N (0 to one less than the levels; 0 to 9 shipped)")
+        ->check(CLI::Range(0, kMaxLevelCount - 1));
     cli.add_flag("--check-scenes", options.check_scenes, "Load every scene, report every problem, and quit");
     cli.add_option("--dump-state", options.dump_state,
                    "Write the state of the run as JSON to FILE at the end")
@@ -185,9 +191,11 @@ void AddSelfPlayOptions(CLI::App& cli, Options& options, Given& given)
                      "level, and print a report of each")
             ->excludes("--script", "--check-scenes", monkey);
     cli.add_option("--levels", given.levels,
-                   "The levels autoplay plays, FIRST-LAST or one, counted from 1 (default 1-10)")
+                   "The levels autoplay plays, FIRST-LAST or one, counted from 1 (default all: 1-10 shipped)")
         ->check([](const std::string& text) {
-            return ReadLevels(text) ? std::string() : "expects FIRST-LAST or one level, 1 to 10, not " + text;
+            return ReadLevels(text) ? std::string()
+                                    : fmt::format("expects FIRST-LAST or one level, 1 to {}, not {}",
+                                                  kMaxLevelCount, text);
         })
         ->needs(autoplay);
     cli.add_option("--report", options.autoplay_report, "Write autoplay's report as JSON to FILE")
@@ -208,6 +216,23 @@ void AddSelfPlayOptions(CLI::App& cli, Options& options, Given& given)
         ->needs(autoplay);
 }
 
+// --level and --levels against the levels the assets' records hold, as the parser words a
+// value out of its range; an exit status when one lies beyond.
+std::optional<int> LevelsOutOfRange(const Given& given, const Options& options)
+{
+    const int last = options.level_count - 1;
+    std::string why;
+    if (options.level && *options.level > last)
+        why = fmt::format("--level: Value {} not in range 0 to {}", *options.level, last);
+    else if (options.autoplay_levels.back() > options.level_count)
+        why = fmt::format("--levels: expects FIRST-LAST or one level, 1 to {}, not {}", options.level_count,
+                          given.levels);
+    if (why.empty())
+        return std::nullopt;
+    std::cerr << "roadcrew: " << why << "\n(see roadcrew --help)\n";
+    return 2;
+}
+
 // Options as the run uses them, from what was given; an exit status when that does not hold.
 std::optional<int> ApplyGiven(const Given& given, Options& options)
 {
@@ -217,13 +242,23 @@ std::optional<int> ApplyGiven(const Given& given, Options& options)
     options.host_activity = !given.no_host;
     options.vsync = !given.no_vsync;
     options.window_chosen = given.windowed || options.fullscreen || !given.resolution.empty();
-    if (!given.levels.empty())
-        options.autoplay_levels = *ReadLevels(given.levels);
+    std::string why;
+    const std::optional<int> level_count = CountLevelRecords(options.assets, why);
+    if (!level_count) {
+        std::cerr << "roadcrew: --assets: " << (options.assets / "levels.json").string() << ": " << why
+                  << "\n";
+        return 2;
+    }
+    options.level_count = *level_count;
+    options.autoplay_levels =
+        given.levels.empty() ? std::vector<int>{1, options.level_count} : *ReadLevels(given.levels);
     if (options.autoplay_levels.front() > options.autoplay_levels.back()) {
         std::cerr << "roadcrew: --levels: the first level comes before the last, not after it\n(see roadcrew "
                      "--help)\n";
         return 2;
     }
+    if (std::optional<int> status = LevelsOutOfRange(given, options))
+        return status;
     if (!given.resolution.empty())
         std::sscanf(given.resolution.c_str(), "%d%*c%d", &options.width, &options.height);
     static const std::map<std::string, LogLevel> kLevels = {{"debug", LogLevel::Debug},

@@ -34,11 +34,12 @@ struct Options
     std::optional<uint32_t> monkey; // the seed of a monkey run, which plays headless
     long events = 10000;            // that the monkey plays
     bool autoplay = false;
-    std::vector<int> autoplay_levels{1, 10}; // first and last, counted from 1
-    std::string autoplay_report;             // a JSON file
-    std::string autoplay_steering;           // buttons, tilt or wheel: chosen in the menu first
-    std::string autoplay_mistake;            // wrong-step, time-out-watch or time-out-decline
-    std::string autoplay_input = "pointer";  // pointer, keys or pad: what autoplay plays with
+    int level_count = 0; // the records in assets/levels.json, as the command line read them
+    std::vector<int> autoplay_levels{1, 1}; // first and last, counted from 1: all the levels unless given
+    std::string autoplay_report;            // a JSON file
+    std::string autoplay_steering;          // buttons, tilt or wheel: chosen in the menu first
+    std::string autoplay_mistake;           // wrong-step, time-out-watch or time-out-decline
+    std::string autoplay_input = "pointer"; // pointer, keys or pad: what autoplay plays with
 };
 
 // Frames a second the window draws at most this run, 0 for no limit: --max-fps,

@@ -15,6 +15,7 @@
 #include "engine/services/HostActivity.h"
 #include "game/GameComponents.h"
 #include "game/SceneContract.h"
+#include "game/state/DataStorage.h"
 
 #include <random>
 
@@ -45,6 +46,10 @@ Session::Session(const Options& options)
     Device::SetDocuments(options.assets / "docs");   // the only pages a file link may open
     RegisterEngine();
     RegisterGameComponents();
+    // Before any scene: the level scenes' checks and the stored progress's range go by it.
+    // Options made by hand (the app's tests) keep the shipped count.
+    if (options.level_count > 0)
+        DataStorage::SetLevelCount(options.level_count);
     scenes = std::make_unique<SceneManager>(engine, options.assets);
     AddSceneContracts(*scenes);
     scenes->SetHomeScene("Sample"); // the main menu: where a scene that cannot be loaded leads back to

@@ -19,8 +19,9 @@ inline constexpr int kWorkStartControl = 0;
 inline constexpr int kWorkTaskControl = 1;
 
 // The numbers the play state counts in.
-inline constexpr int kLevelCount = 10; // levels 0 to 9
-inline constexpr int kLastLevel = kLevelCount - 1;
+// How many levels there are is the level records' (DataStorage::LevelCount); a
+// bound on them keeps a wild file from building thousands of buttons.
+inline constexpr int kMaxLevelCount = 100;
 inline constexpr int kStepCount = 5;           // the steps of a road repair, 0 to 4
 inline constexpr int kSteeringSchemeCount = 3; // DataStorage::SteeringSelection: buttons, tilt, wheel
 

@@ -18,6 +18,7 @@
 #include "game/level/Objective.h"
 #include "game/level/TextHandling.h"
 #include "game/level/TimeSystem.h"
+#include "game/state/DataStorage.h"
 #include "game/state/SoundManager.h"
 #include "game/tasks/AnimationHandling.h"
 #include "game/tasks/BricksHandling.h"
@@ -215,7 +216,7 @@ void CheckWorkMachines(const Scene& scene, SceneProblems& problems)
     if (!sequencer || !gm)
         return;
     const SceneFields f(*sequencer, problems);
-    const FieldList piles = f.List("bricks", kLevelCount);
+    const FieldList piles = f.List("bricks", DataStorage::LevelListSize());
     const std::vector<GameObject*> layouts = SceneFields(*gm, problems).Objects("levels", 0);
     for (size_t level = 0; level < piles.size() && level < layouts.size(); ++level) {
         const GameObject* layout = layouts[level];

@@ -44,12 +44,12 @@ void LevelSelection::CheckScene(const LevelSelection& self, SceneProblems& probl
     SceneFields f(self, problems);
     f.Object("panel");
     f.Object("ok_label");
-    f.List("pressed_sprites", kLevelCount);
-    f.List("unpressed_sprites", kLevelCount);
+    f.List("pressed_sprites", DataStorage::LevelListSize());
+    f.List("unpressed_sprites", DataStorage::LevelListSize());
     f.List("positions", kPageCount);
     f.Objects("audio_source", kMenuSourceCount);
     // Start-up only ever shows markers, so each button's own look has both hidden.
-    for (const GameObject* button : f.Objects("levels", kLevelCount)) {
+    for (const GameObject* button : f.Objects("levels", DataStorage::LevelListSize())) {
         f.Children("levels", button, kMarkerCount);
         for (size_t marker = 0; button && marker < std::min<size_t>(kMarkerCount, button->ChildCount());
              ++marker)
@@ -77,7 +77,7 @@ void LevelSelection::OnDisable()
 
 void LevelSelection::Start()
 {
-    level_range = std::clamp(DataStorage::Level(), 0, kLastLevel);
+    level_range = std::clamp(DataStorage::Level(), 0, DataStorage::LastLevel());
     current_level = level_range;
     LevelUpdate();
     if (GameObject* strip = panel.Get()) {
@@ -111,11 +111,11 @@ void LevelSelection::SetMarker(int level, int marker, bool value)
 
 void LevelSelection::LevelUpdate()
 {
-    if (current_level > kLastLevel)
+    if (current_level > DataStorage::LastLevel())
         return;
     // Paints from the selection upward only, and never hides a marker: every
     // button's own look is the normal sprite with both markers hidden.
-    for (int i = std::max(current_level, 0); i <= kLastLevel; ++i) {
+    for (int i = std::max(current_level, 0); i <= DataStorage::LastLevel(); ++i) {
         if (i == level_range)
             Paint(i, pressed_sprites);
         else if (i == level_range + 1)
@@ -152,12 +152,12 @@ void LevelSelection::LevelSelect(int value)
 void LevelSelection::VideoComplete()
 {
     // There is no level after the last: an unlock then changes nothing.
-    if (level_range >= kLastLevel)
+    if (level_range >= DataStorage::LastLevel())
         return;
     DataStorage::Level(level_range + 1);
     ++level_range;
     SetMarker(level_range, kOfferMarker, false);
-    if (level_range < kLastLevel) {
+    if (level_range < DataStorage::LastLevel()) {
         SetMarker(level_range + 1, kOfferMarker, true);
         SetMarker(level_range + 1, kLockMarker, false);
     }

@@ -92,7 +92,7 @@ void GameManager::CheckScene(const GameManager& self, SceneProblems& problems)
     f.List("pause_btn_pressed", kSteeringSchemeCount);
     f.List("pause_btn_unpressed", kSteeringSchemeCount);
     f.List("task_missing_text", kStepCount);
-    const size_t level_count = f.Objects("levels", kLevelCount).size();
+    const size_t level_count = f.Objects("levels", DataStorage::LevelListSize()).size();
     for (const int level : self.rating_levels)
         if (level < 0 || static_cast<size_t>(level) >= level_count)
             f.Fail("rating_levels",
@@ -234,7 +234,7 @@ void GameManager::ControlsHandling(const std::string& name)
         SceneManager::LoadScene(0);
     } else if (name == "Next") {
         // There is no level after the last one: its panel offers no "Next".
-        if (DataStorage::current_level < kLastLevel) {
+        if (DataStorage::current_level < DataStorage::LastLevel()) {
             DataStorage::current_level += 1;
             SceneManager::LoadScene(SceneManager::ActiveSceneIndex() - 1);
         }
@@ -310,7 +310,7 @@ void GameManager::GameEnd(int index)
         if (index == kLevelComplete) {
             if (level != DataStorage::Level()) {
                 panel = kLevelComplete; // an earlier level replayed
-            } else if (level == kLastLevel) {
+            } else if (level == DataStorage::LastLevel()) {
                 if (RandomIconsHandling* icons = random_icon.Get()) {
                     icons->SetEnabled(true);
                     icons->StartUpdateIcon();
@@ -323,7 +323,7 @@ void GameManager::GameEnd(int index)
                 panel = kLevelComplete;
             }
             if (GameObject* next = next_button.Get())
-                next->SetActive(level < kLastLevel);
+                next->SetActive(level < DataStorage::LastLevel());
             if (SoundManager* sound = sound_manager.Get())
                 sound->LevelComplete();
         } else {

@@ -19,7 +19,7 @@ void Objective::CheckScene(const Objective& self, SceneProblems& problems)
 {
     SceneFields f(self, problems);
     f.Object("objective");
-    f.List("objectives_text", kLevelCount);
+    f.List("objectives_text", DataStorage::LevelListSize());
 }
 
 void Objective::Start()

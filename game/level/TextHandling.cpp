@@ -22,7 +22,7 @@ void TextHandling::CheckScene(const TextHandling& self, SceneProblems& problems)
     if (box && (box->ChildCount() == 0 || !box->Child(0).GetComponent<Text>()))
         f.Fail("task_text", "its child 0 must carry the label");
     f.List("task_objective", kStepCount);
-    f.List("level_jobs", kLevelCount);
+    f.List("level_jobs", DataStorage::LevelListSize());
 }
 
 void TextHandling::Start()

@@ -29,7 +29,7 @@ void TimeSystem::CheckScene(const TimeSystem& self, SceneProblems& problems)
     SceneFields f(self, problems);
     f.Object("timer");
     f.Objects("game_over", kGameOverLabelCount);
-    f.List("required_time", kLevelCount);
+    f.List("required_time", DataStorage::LevelListSize());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <limits>
 
@@ -16,21 +17,25 @@ constexpr const char* kLevel = "Level";
 constexpr const char* kRateUs = "Rate_Us";
 constexpr const char* kSteering = "SteeringInput";
 constexpr float kFirstVolume = 0.5f;
+constexpr int kShippedLevelCount = 10;
+int level_count = kShippedLevelCount;
 
 // What each stored key can mean. The store takes nothing else from the file
 // ("Level": -1 would stop all progress), and the monkey holds the game to the same.
 struct StoredRange
 {
     const char* key;
-    double low, high;
+    double low;
+    double (*high)();
     double (*read)();
 };
 constexpr StoredRange kStoredRanges[] = {
-    {kSound, 0, 1, [] { return static_cast<double>(DataStorage::SoundVolume()); }},
-    {kMusic, 0, 1, [] { return static_cast<double>(DataStorage::MusicVolume()); }},
-    {kLevel, 0, kLastLevel, [] { return static_cast<double>(DataStorage::Level()); }},
-    {kRateUs, 0, 1, [] { return static_cast<double>(DataStorage::Rating()); }},
-    {kSteering, 0, kSteeringSchemeCount - 1,
+    {kSound, 0, [] { return 1.0; }, [] { return static_cast<double>(DataStorage::SoundVolume()); }},
+    {kMusic, 0, [] { return 1.0; }, [] { return static_cast<double>(DataStorage::MusicVolume()); }},
+    {kLevel, 0, [] { return static_cast<double>(DataStorage::LastLevel()); },
+     [] { return static_cast<double>(DataStorage::Level()); }},
+    {kRateUs, 0, [] { return 1.0; }, [] { return static_cast<double>(DataStorage::Rating()); }},
+    {kSteering, 0, [] { return static_cast<double>(kSteeringSchemeCount - 1); },
      [] { return static_cast<double>(DataStorage::SteeringSelection()); }},
 };
 } // namespace
@@ -78,6 +83,16 @@ float DataStorage::MusicVolume()
 {
     return Preferences::GetFloat(kMusic, 0.0f);
 }
+void DataStorage::SetLevelCount(int count)
+{
+    level_count = std::clamp(count, 1, kMaxLevelCount);
+    Preferences::SetRange(kLevel, 0, LastLevel());
+}
+int DataStorage::LevelCount()
+{
+    return level_count;
+}
+
 void DataStorage::Level(int level)
 {
     Preferences::SetInt(kLevel, level);
@@ -111,8 +126,8 @@ std::vector<std::string> DataStorage::OutOfRange()
             found.push_back(fmt::format("{} is {}, outside {} to {}", name, value, low, high));
     };
     for (const StoredRange& range : kStoredRanges)
-        check(range.key, range.read(), range.low, range.high);
-    check("current_level", current_level, 0, kLastLevel);
+        check(range.key, range.read(), range.low, range.high());
+    check("current_level", current_level, 0, LastLevel());
     // An index into the level's list of vehicles, which only the level scene knows the length of.
     check("current_vehicle", current_vehicle, 0, std::numeric_limits<int>::max());
     check("count_task", count_task, 0, std::numeric_limits<int>::max());
@@ -131,7 +146,7 @@ void DataStorage::Reset()
 void DataStorage::Register()
 {
     for (const StoredRange& range : kStoredRanges)
-        Preferences::SetRange(range.key, range.low, range.high);
+        Preferences::SetRange(range.key, range.low, range.high());
     StaticState::Register(&DataStorage::Reset);
     StaticState::ExposeVariable("DataStorage.current_level", current_level);
     StaticState::ExposeVariable("DataStorage.current_vehicle", current_vehicle);

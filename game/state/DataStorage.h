@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     static int Rating();
     static void SteeringSelection(int value);
     static int SteeringSelection();
+
+    // How many levels there are: the level records' count, which start-up reads
+    // (CountLevelRecords) and sets once, before any scene; it also bounds the
+    // stored progress. The shipped records' ten until then, as in component tests.
+    static void SetLevelCount(int count);
+    static int LevelCount();
+    static int LastLevel() { return LevelCount() - 1; }
+    // What each per-level list of the scenes holds at least.
+    static size_t LevelListSize() { return static_cast<size_t>(LevelCount()); }
 
     // What of the stored settings and progress, and of the play state, lies
     // outside anything the game writes, one line each: for runs that play at random.

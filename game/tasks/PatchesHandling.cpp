@@ -15,10 +15,12 @@ void PatchesHandling::CheckScene(const PatchesHandling& self, SceneProblems& pro
     SceneFields f(self, problems);
     f.Children("damage", &holder, kHolderCount);
     for (size_t i = 0; i < kHolderCount && i < holder.ChildCount(); ++i)
-        f.Children(i == kDamage ? "damage" : "repair", &holder.Child(i), kLevelCount);
+        f.Children(i == kDamage ? "damage" : "repair", &holder.Child(i), DataStorage::LevelListSize());
 }
 
 namespace {
+constexpr int kLevelOverLevelTwo = 9; // the tenth level's site covers the third's
+
 void Show(GameObject* holder, int index, bool value)
 {
     if (GameObject* patch = holder ? holder->ChildOrNull(index) : nullptr)
@@ -31,12 +33,12 @@ void PatchesHandling::Start()
     damage = Owner().ChildOrNull(kDamage);
     repair = Owner().ChildOrNull(kRepair);
     const int level = DataStorage::current_level;
-    for (int i = 0; i < kLevelCount; ++i) {
+    for (int i = 0; i < DataStorage::LevelCount(); ++i) {
         if (i < level)
             Show(repair.Get(), i, true);
         else if (i > level)
             Show(damage.Get(), i, true);
     }
-    if (level == kLastLevel)
-        Show(repair.Get(), 2, false); // level 2's site lies under the last level's work
+    if (level == kLevelOverLevelTwo)
+        Show(repair.Get(), 2, false); // level 2's site lies under its work
 }

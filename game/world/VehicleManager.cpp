@@ -62,7 +62,7 @@ void VehicleManager::CheckScene(const VehicleManager& self, SceneProblems& probl
     }
     if (machines > 1)
         f.Fail("vehicles", "more than one vehicle prints road (task_type ConstructRoad)");
-    const FieldList index = f.List("vehicle_index", kLevelCount);
+    const FieldList index = f.List("vehicle_index", DataStorage::LevelListSize());
     const FieldList places = f.List("printing_machine_positions", 0);
     for (size_t level = 0; level < index.size(); ++level) {
         const int* id = std::get_if<int>(&index[level].value);

@@ -1,13 +1,20 @@
 #include "app/CommandLine.h"
 #include "app/script/ScriptCommands.h"
+#include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
 namespace {
+// The shipped assets unless the case names its own: the binary under test finds none beside it.
 std::optional<int> Parse(std::vector<const char*> args, Options& options)
 {
+    if (std::find_if(args.begin(), args.end(),
+                     [](const char* a) { return std::string_view(a) == "--assets"; }) == args.end())
+        args.insert(args.begin(), {"--assets", ROADCREW_ASSETS_DIR});
     args.insert(args.begin(), "roadcrew");
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -60,7 +67,10 @@ TEST(CommandLine, OptionsAndTheirExitStatuses)
         {{"--autoplay", "--levels", "4", "--mistake", "wrong-step"}, std::nullopt},
         {{"--autoplay", "--levels", "7-3"}, 2},
         {{"--autoplay", "--levels", "0-3"}, 2},
-        {{"--autoplay", "--levels", "1-11"}, 2},
+        {{"--autoplay", "--levels", "1-11"}, 2}, // the shipped records hold ten
+        {{"--autoplay", "--levels", "1-101"}, 2},
+        {{"--level", "10"}, 2},
+        {{"--level", "9"}, std::nullopt},
         {{"--autoplay", "--levels", "-1"}, 2},
         {{"--autoplay", "--levels", "1--2"}, 2},
         {{"--autoplay", "--levels", "3-"}, 2},
@@ -162,6 +172,48 @@ TEST(CommandLine, ValuesLandInTheOptions)
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(defaults.fixed_fps, 60);
+}
+
+// --level and --levels reach as far as the assets' level records; assets without
+// records, or with more than the game takes, are refused.
+TEST(CommandLine, TheLevelsAreAsManyAsTheAssetsRecords)
+{
+    TempDir eleven, none, many;
+    std::string records = R"({"levels": [{})";
+    for (int i = 1; i < 11; ++i)
+        records += ", {}";
+    eleven.Write("levels.json", records + "]}");
+    none.Write("scenes/build.json", "{}");
+    for (int i = 11; i < 101; ++i)
+        records += ", {}";
+    many.Write("levels.json", records + "]}");
+    const std::string eleven_path = eleven.path.string(), none_path = none.path.string(),
+                      many_path = many.path.string();
+    struct Case
+    {
+        std::vector<const char*> args;
+        std::optional<int> status;
+        int count;             // when parsed
+        std::vector<int> play; // autoplay's levels, when parsed
+    };
+    const Case cases[] = {
+        {{"--assets", eleven_path.c_str(), "--level", "10"}, std::nullopt, 11, {1, 11}},
+        {{"--assets", eleven_path.c_str(), "--autoplay", "--levels", "11"}, std::nullopt, 11, {11}},
+        {{"--assets", eleven_path.c_str(), "--level", "11"}, 2, 0, {}},
+        {{"--assets", eleven_path.c_str(), "--autoplay", "--levels", "2-12"}, 2, 0, {}},
+        {{"--autoplay"}, std::nullopt, 10, {1, 10}},
+        {{"--assets", none_path.c_str()}, 2, 0, {}},
+        {{"--assets", many_path.c_str()}, 2, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, the last " << c.args.back());
+        Options options;
+        ASSERT_EQ(Parse(c.args, options), c.status);
+        if (c.status)
+            continue;
+        EXPECT_EQ(options.level_count, c.count);
+        EXPECT_EQ(options.autoplay_levels, c.play);
+    }
 }
 
 TEST(CommandLine, LogLevelsByNameAndWarningsUnlessTold)

@@ -2,6 +2,8 @@
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/level/TimeSystem.h"
+#include "game/state/DataStorage.h"
+#include "game/state/LevelRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 
@@ -57,12 +59,16 @@ json& Fields(json& object, const std::string& type)
 } // namespace
 
 // The game counts its levels (the stored progress's range, level selection, the last
-// level's end) as the records do: a record added without the count would never be played.
+// level's end) as the records do, read at start-up; the count the component tests play
+// with before any start-up is the shipped records'.
 TEST(SceneContract, TheGameCountsAsManyLevelsAsTheRecordsHold)
 {
     const json records =
         json::parse(std::ifstream(std::filesystem::path(ROADCREW_ASSETS_DIR) / "levels.json"));
-    EXPECT_EQ(records.at("levels").size(), static_cast<size_t>(kLevelCount));
+    std::string why;
+    EXPECT_EQ(CountLevelRecords(ROADCREW_ASSETS_DIR, why), static_cast<int>(records.at("levels").size()))
+        << why;
+    EXPECT_EQ(DataStorage::LevelCount(), static_cast<int>(records.at("levels").size()));
 }
 
 TEST(SceneContract, TheShippedLevelKeepsIt)

@@ -3,7 +3,9 @@
 #include "engine/io/Preferences.h"
 #include "engine/reflect/Binder.h"
 #include "game/GameComponents.h"
+#include "game/Names.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelRecords.h"
 #include "game/state/SoundManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
@@ -12,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 // The store in memory, empty, for each test.
@@ -186,6 +189,62 @@ TEST(SoundManager, WithNoDrivenVehicleOnlyTheTaskSourceChanges)
     EXPECT_FALSE(f.engine_sound.ActiveSelf()) << "no engine sound is looked up without a driven vehicle";
     m.SoundHandling(false);
     EXPECT_EQ(f.sources[2]->volume, 0);
+}
+
+// The level count is the records': a file that is missing, damaged, too deep or
+// holds no level or too many gives none, and says why.
+TEST(LevelRecords, CountTheLevelsOfTheAssetsOrSayWhyNot)
+{
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    std::string many = R"({"levels": [{})";
+    for (int i = 1; i < kMaxLevelCount + 1; ++i)
+        many += ", {}";
+    many += "]}";
+    struct Case
+    {
+        std::optional<std::string> file; // none: no levels.json at all
+        std::optional<int> count;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"levels": [{}, {}, {}], "vehicles": []})", 3, ""},
+        {std::nullopt, std::nullopt, "no such file"},
+        {"{\"levels\": [", std::nullopt, "not a JSON object"},
+        {R"({"levels": )" + deep + "}", std::nullopt, "nested deeper"},
+        {R"({"levels": []})", std::nullopt, "1 to 100 records"},
+        {R"({"levels": {}})", std::nullopt, "1 to 100 records"},
+        {"[1]", std::nullopt, "not a JSON object"},
+        {many, std::nullopt, "1 to 100 records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.value_or("(no file)").substr(0, 60));
+        TempDir assets;
+        if (c.file)
+            assets.Write("levels.json", *c.file);
+        std::string why;
+        EXPECT_EQ(CountLevelRecords(assets.path, why), c.count);
+        EXPECT_THAT(why, testing::HasSubstr(c.why));
+    }
+}
+
+// The stored progress goes as far as the levels the game has: an eleventh level's
+// "Level": 10 is progress where there are eleven, and a bad value where there are ten.
+TEST(DataStorage, TheStoredProgressReachesTheLastLevelThereIs)
+{
+    RegisterGameComponents();
+    for (const auto& [count, read] : {std::pair{11, 10}, std::pair{10, 0}}) {
+        SCOPED_TRACE(count);
+        DataStorage::SetLevelCount(count);
+        TempDir data;
+        data.Write("preferences.json", R"({"Level": 10})");
+        LogCapture log;
+        Preferences::Open(data.path);
+        EXPECT_EQ(DataStorage::Level(), read);
+        EXPECT_EQ(DataStorage::LastLevel(), count - 1);
+        EXPECT_EQ(log.Errors().size(), read == 10 ? 0u : 1u);
+        Preferences::Close();
+    }
+    EXPECT_EQ(DataStorage::LevelCount(), 10) << "the shipped count again, for the tests after";
 }
 
 // A stored number outside what its key can mean is a bad value, as one of the
