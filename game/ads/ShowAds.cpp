@@ -19,9 +19,9 @@ void ShowAds::OnEnable()
 
 void ShowAds::TestingAd()
 {
-    Log::Debug("Testing ad asked for");
+    Log::Debug("222222222222222222222222222222222222222222222222222");
     if (PluginsInitialization::isPluginInitialized) {
-        Log::Debug("Testing ad shown");
+        Log::Debug("11111111111111111111111111111111");
         AdService::Instance().ShowInterstitial(index);
     }
 }

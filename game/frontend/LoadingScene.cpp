@@ -47,7 +47,7 @@ Routine LoadingScene::LoadNextScene()
 void LoadingScene::Update()
 {
     const int percent = Percent(async ? async->Progress() : 0);
-    Log::Debug("Loading {}%", percent);
+    Log::Debug("{}", percent);
     if (Text* label = progress.Get())
         label->text = std::to_string(percent);
 }

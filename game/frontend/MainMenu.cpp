@@ -64,7 +64,7 @@ void MainMenu::CheckScene(const MainMenu& self, SceneProblems& problems)
 void MainMenu::Start()
 {
     if (!DataStorage::instance && data_storage) {
-        Log::Debug("Settings made for this run");
+        Log::Debug("instantiate ");
         Instantiate(data_storage->Root()); // its Awake runs here, before the volumes are read
     }
     if (Slider* slider = music_slider.Get())

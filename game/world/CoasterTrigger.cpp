@@ -30,7 +30,7 @@ void CoasterTrigger::Start()
 void CoasterTrigger::OnTriggerEnter(Collider& other)
 {
     const std::string& tag = other.Owner().Tag();
-    Log::Debug("In the hopper: {}", tag);
+    Log::Debug(tag);
     if (tag == kTagBricks && !check && accepts_load && accepts_load()) {
         check = true;
         other.Owner().SetActive(false); // tipped into the hopper: it leaves the bucket

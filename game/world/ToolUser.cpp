@@ -67,10 +67,10 @@ void ToolUser::UpdateMesh()
         return;
     GameObject& victim = hit->collider->Owner();
     const std::string& tag = victim.Tag();
-    Log::Debug("Tool over {} ({})", victim.Name(), tag);
+    Log::Debug(victim.Name() + " Outer   " + tag + "    " + tag);
     if (tag != kTagFinish)
         return;
-    Log::Debug("Tool cuts {} ({})", victim.Name(), tag);
+    Log::Debug(victim.Name() + "    " + tag + "    " + tag);
     const MeshCutter::Pieces pieces = MeshCutter::Cut(victim, tool.Position(), tool.Right(), capMaterial);
     pieces.first->SetTag(kTagFinish);
     // A plane that missed the mesh made no second piece: nothing falls.

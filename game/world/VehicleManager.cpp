@@ -158,7 +158,7 @@ void VehicleManager::Awake()
 void VehicleManager::SetSpawnPoints()
 {
     r = Random::Range(0, kSpawnPointCount);
-    Log::Debug("Spawn point {}", r);
+    Log::Debug("Random {}", r);
     GameObject* point = SpawnPoints ? SpawnPoints->ChildOrNull(r) : nullptr;
     if (GameObject* vehicle = InPlay(); vehicle && point)
         vehicle->Transform().SetPosition(point->Transform().Position());

@@ -205,8 +205,8 @@ TEST(AdPlacements, AskOnEveryShowingOnlyOnceTheServiceIsReady)
         EXPECT_EQ(asked["video 2"], c.ready ? 1u : 0u);
 
         panel.GetComponent<ShowAds>()->TestingAd();
-        EXPECT_TRUE(t.log.Contains("Testing ad asked for"));
-        EXPECT_EQ(t.log.Contains("Testing ad shown"), c.ready);
+        EXPECT_TRUE(t.log.Contains("222222222222222222222222222222222222222222222222222"));
+        EXPECT_EQ(t.log.Contains("11111111111111111111111111111111"), c.ready);
     }
 }
 

@@ -135,7 +135,7 @@ TEST(MainMenu, MakesTheSettingsOnceARunAndShowsTheStoredVolumesAndScheme)
         Preferences::SetFloat("Sound", 0.8f);
         Preferences::SetInt("SteeringInput", 2);
     });
-    EXPECT_EQ(f.LinesWith("Settings made for this run"), 1u);
+    EXPECT_EQ(f.LinesWith("instantiate "), 1u);
     ASSERT_TRUE(DataStorage::instance);
     const std::string popup = "/Canvas/Dialogues/SettingsPopup/Window/";
     EXPECT_FLOAT_EQ(f.Get<Slider>(popup + "MusicSlider").Value(), 0.3f);
@@ -148,7 +148,7 @@ TEST(MainMenu, MakesTheSettingsOnceARunAndShowsTheStoredVolumesAndScheme)
 
     f.Enter("LevelSelection");
     f.Enter("Sample");
-    EXPECT_EQ(f.LinesWith("Settings made for this run"), 1u) << "the settings object came along";
+    EXPECT_EQ(f.LinesWith("instantiate "), 1u) << "the settings object came along";
 
     f.Get<Slider>(popup + "MusicSlider").SetValue(0.25f);
     EXPECT_FLOAT_EQ(DataStorage::MusicVolume(), 0.25f);

@@ -215,7 +215,8 @@ TEST(ToolUser, CutsTheFinishObjectBelowOnceAndTheCutOffPieceFallsFree)
 {
     Saw s;
     s.Step();
-    EXPECT_THAT(s.log.Lines(), ElementsAre("Tool over OldRoad (Finish)", "Tool cuts OldRoad (Finish)"));
+    EXPECT_THAT(s.log.Lines(),
+                ElementsAre("OldRoad Outer   Finish    Finish", "OldRoad    Finish    Finish"));
     const std::vector<GameObject*> pieces = s.Named("OldRoad");
     ASSERT_EQ(pieces.size(), 2u);
     GameObject& kept = *pieces[0];
@@ -249,7 +250,8 @@ TEST(ToolUser, APlaneBesideTheMeshTagsTheOnePieceAndAddsNone)
     s.slab.GetComponent<BoxCollider>()->size = {1.5f, 1, 1};
     s.tool.Transform().SetPosition({2.5f, 2, 0});
     s.Step();
-    EXPECT_THAT(s.log.Lines(), ElementsAre("Tool over OldRoad (Finish)", "Tool cuts OldRoad (Finish)"));
+    EXPECT_THAT(s.log.Lines(),
+                ElementsAre("OldRoad Outer   Finish    Finish", "OldRoad    Finish    Finish"));
     EXPECT_EQ(s.Named("OldRoad").size(), 1u);
     EXPECT_EQ(s.slab.Tag(), "Finish");
     EXPECT_FALSE(s.slab.GetComponent<RigidBody>());
@@ -260,8 +262,9 @@ TEST(ToolUser, OverAnythingElseOnlyWritesTheFirstLineOnceASecond)
 {
     Saw s("Untagged");
     s.Run(2.5f);
-    EXPECT_THAT(s.log.Lines(), ElementsAre("Tool over OldRoad (Untagged)", "Tool over OldRoad (Untagged)",
-                                           "Tool over OldRoad (Untagged)"));
+    EXPECT_THAT(s.log.Lines(),
+                ElementsAre("OldRoad Outer   Untagged    Untagged", "OldRoad Outer   Untagged    Untagged",
+                            "OldRoad Outer   Untagged    Untagged"));
     EXPECT_EQ(s.Named("OldRoad").size(), 1u);
     // Nothing below at all: not a line.
     s.tool.Transform().SetPosition({30, 2, 30});
@@ -296,8 +299,9 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIs
     LevelSession level(0);
     GameObject& rig = level.At("/Levels/Level0/RoadSaw");
     auto cuts = [&] {
-        return std::count_if(level.Lines().begin(), level.Lines().end(),
-                             [](const std::string& line) { return line.starts_with("Tool over "); });
+        return std::count_if(level.Lines().begin(), level.Lines().end(), [](const std::string& line) {
+            return line.find(" Outer ") != std::string::npos;
+        });
     };
     level.Run(8);
     EXPECT_EQ(cuts(), 0) << "the truck starts far away: the saw waits for it";
@@ -329,7 +333,7 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIs
     }
     // The hopper, the one thing that answers "Finish", is off on a truck's level: nothing started a station.
     EXPECT_FALSE(level.Active("/Vehicles/RoadPrintingMachine"));
-    EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("In the hopper: Finish")));
+    EXPECT_THAT(level.Lines(), testing::Not(testing::Contains("Finish")));
 }
 
 TEST(LevelProps, TheOldBlocksByTheExcavatorsBayBreakUpOnceTheExcavatorParksBeside)

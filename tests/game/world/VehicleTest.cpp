@@ -74,7 +74,7 @@ TEST(VehicleManager, EachLevelGetsItsVehicleInItsPlace)
         EXPECT_EQ(level.Active(kMachine), c.machine);
         const long random_lines =
             std::count_if(level.Lines().begin(), level.Lines().end(),
-                          [](const std::string& l) { return l.starts_with("Spawn point "); });
+                          [](const std::string& l) { return l.starts_with("Random "); });
         EXPECT_EQ(random_lines, c.level == 4 ? 0 : 1);
         EXPECT_EQ(level.Active("/Canvas/MiniMapCircle"), c.level != 4);
 

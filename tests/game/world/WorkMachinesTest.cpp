@@ -279,7 +279,7 @@ TEST(CoasterTrigger, BricksArrivingTogetherHandOverOnceThreeSecondsLater)
     Probe(level, "Late", "Bricks", Coaster(level));
     level.Run(4);
     EXPECT_EQ(level.Lines().size(), lines + 1);
-    EXPECT_EQ(level.Lines().back(), "In the hopper: Bricks");
+    EXPECT_EQ(level.Lines().back(), "Bricks");
     EXPECT_FLOAT_EQ(swing.Value(), 300);
 }
 
