@@ -9,6 +9,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 #include "game/state/DataStorage.h"
+#include "tests/support/SdlKeys.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VirtualPad.h"
 
@@ -81,13 +82,7 @@ struct MenuInWindow
     }
     void Key(SDL_Keycode key, bool down, Uint16 mod = 0)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        e.key.keysym.mod = mod;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&e);
+        PushKey(key, down, mod);
         Run(2); // polled after this frame, pressed in the next
     }
     void Tap(SDL_Keycode key, Uint16 mod = 0)

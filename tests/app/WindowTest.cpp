@@ -25,6 +25,7 @@
 #include "game/state/DataStorage.h"
 #include "game/world/CameraControl.h"
 #include "game/world/VehicleControl.h"
+#include "tests/support/SdlKeys.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestScene.h"
 #include "tests/support/VirtualPad.h"
@@ -236,18 +237,14 @@ TEST(Window, EveryShippedSceneRenders)
 }
 
 namespace {
-// A key event as SDL gives it on a US layout, or at `place` when one is given.
+// An event of `type`: a key's (see PushKey), a window's, or one with nothing more.
 void Push(Uint32 type, SDL_Keycode key = 0, Uint8 window_event = 0, Uint16 mod = 0,
           SDL_Scancode place = SDL_SCANCODE_UNKNOWN)
 {
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP)
+        return PushKey(key, type == SDL_KEYDOWN, mod, false, place);
     SDL_Event e{};
     e.type = type;
-    if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = place != SDL_SCANCODE_UNKNOWN ? place : SDL_GetScancodeFromKey(key);
-        e.key.keysym.mod = mod;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
     if (type == SDL_WINDOWEVENT)
         e.window.event = window_event;
     SDL_PushEvent(&e);
@@ -554,14 +551,7 @@ struct PlayedGame : ShippedGame
     }
     void Key(SDL_Keycode key, bool down, bool repeat = false, Uint16 mod = 0)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        e.key.keysym.mod = mod;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.repeat = repeat;
-        SDL_PushEvent(&e);
+        PushKey(key, down, mod, repeat);
         Run(2); // polled after this frame, pressed in the next
     }
     void Tap(SDL_Keycode key)
