@@ -356,12 +356,7 @@ TEST(WindowDisplay, APadButtonOrTriggerIsBoundFromThePadAndBCancels)
     VirtualPad pad;
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
     game.Run(2);
-    const auto press = [&](SDL_GameControllerButton button) {
-        pad.Button(button, true);
-        game.Run(2);
-        pad.Button(button, false);
-        game.Run(2);
-    };
+    const auto press = [&](SDL_GameControllerButton button) { pad.Tap(button, [&] { game.Run(2); }); };
     Window& window = *game.window;
     game.Click("/Canvas/Setting");
     game.Click("/Canvas/Dialogues/SettingsPopup/Window/Display");

@@ -993,12 +993,7 @@ TEST(Window, AGamepadDrivesSteersInEachSchemePausesAndWorksThePausePanel)
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
     game.Run(2);
     ASSERT_EQ(game.window->Pads().Count(), 1) << "it arrives as an event";
-    const auto press = [&](SDL_GameControllerButton button) {
-        pad.Button(button, true);
-        game.Run(2);
-        pad.Button(button, false);
-        game.Run(2);
-    };
+    const auto press = [&](SDL_GameControllerButton button) { pad.Tap(button, [&] { game.Run(2); }); };
 
     pad.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
     game.Run(120);
@@ -1088,12 +1083,7 @@ TEST(Window, AGamepadWorksTheFrontEndFromTheConsentPopupToTheLevel)
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
     SceneManager::LoadScene("Sample");
     game.Run(2);
-    const auto press = [&](SDL_GameControllerButton button) {
-        pad.Button(button, true);
-        game.Run(2);
-        pad.Button(button, false);
-        game.Run(2);
-    };
+    const auto press = [&](SDL_GameControllerButton button) { pad.Tap(button, [&] { game.Run(2); }); };
     ASSERT_TRUE(game.Shown("/Canvas/ConsentPopup"));
     press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // shows the focus
     press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);

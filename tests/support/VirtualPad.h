@@ -41,6 +41,14 @@ struct VirtualPad
     {
         SDL_JoystickSetVirtualButton(joystick, button, down);
     }
+    // Pressed and let go, `run` playing the frames that take in each.
+    template <class Run> void Tap(SDL_GameControllerButton button, Run run)
+    {
+        Button(button, true);
+        run();
+        Button(button, false);
+        run();
+    }
     // A stick -1..+1, a trigger 0..1 (which SDL reads off the whole range of a virtual axis).
     void Axis(SDL_GameControllerAxis axis, float value)
     {
