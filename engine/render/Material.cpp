@@ -36,6 +36,15 @@ Material::Read(const std::string& name, const std::string& text, const std::stri
         } else if (key == "tiling") {
             numbers(2, 2);
             material->main_texture_scale = {value[0].get<float>(), value[1].get<float>()};
+        } else if (key == "tile_metres") {
+            numbers(2, 2);
+            material->tile_metres = {value[0].get<float>(), value[1].get<float>()};
+            if (material->tile_metres.x <= 0 || material->tile_metres.y <= 0)
+                throw EngineError(shown + ": tile_metres expects two lengths above 0");
+        } else if (key == "glow") {
+            if (!value.is_boolean())
+                throw EngineError(shown + ": glow expects true or false");
+            material->glow = value.get<bool>();
         } else if (key != "note") {
             throw EngineError(shown + ": unknown key \"" + key + "\"");
         }

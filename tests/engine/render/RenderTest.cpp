@@ -86,6 +86,8 @@ TEST(Material, BadMaterialFilesAreRefused)
              {"[", "malformed JSON"},
              {R"({"color": [1, 0]})", "color expects 3 to 4 numbers"},
              {R"({"tiling": "big"})", "tiling expects 2 to 2 numbers"},
+             {R"({"tile_metres": [3, 0]})", "tile_metres expects two lengths above 0"},
+             {R"({"glow": 1})", "glow expects true or false"},
              {R"({"shine": 1})", "unknown key \"shine\""}}) {
         SCOPED_TRACE(text);
         try {
@@ -97,6 +99,10 @@ TEST(Material, BadMaterialFilesAreRefused)
     }
     auto good = Material::Read("asphalt", R"({"color": [0.1, 0.1, 0.1], "tiling": [4, 8]})", "x", none);
     EXPECT_EQ(good->main_texture_scale, glm::vec2(4, 8));
+    auto lamp =
+        Material::Read("lamp", R"({"color": [1, 0, 0], "tile_metres": [3, 2.5], "glow": true})", "x", none);
+    EXPECT_EQ(lamp->tile_metres, glm::vec2(3, 2.5f));
+    EXPECT_TRUE(lamp->glow);
 }
 
 TEST(LineRenderer, PointsAreSetByIndexWithinTheCount)
