@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -99,11 +100,83 @@ void Play(Session& session, bool windowed, int max_fps)
     }
 }
 
+// With no display to look at, a picture of each screen reached, numbered in the
+// order reached (a screen seen again, the level after "Next", is kept again):
+// taken as the screen comes, and taken again over it once the screen has
+// started (its texts filled in) and settled (the vehicle in its place), if it
+// lasts that long. Autoplay also keeps one of each level's work under way
+// ("NN-Level-work.png"), a second after its player says the work started.
+class ScreenPictures
+{
+public:
+    explicit ScreenPictures(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+    // Asked after each frame whether the work is under way.
+    void WatchWork(std::function<bool()> at_work) { working = std::move(at_work); }
+
+    void AfterFrame(Engine& engine, Window& window)
+    {
+        KeepWork(engine, window);
+        // Frames after it came: its components have started (their texts set), it has settled.
+        constexpr uint64_t kStarted = 2, kSettled = 30;
+        const uint64_t frame = engine.Clock().frame;
+        if (frame <= 1) // the first scene takes effect at the end of the first frame
+            return;
+        if (engine.Scene().BuildIndex() != scene) {
+            scene = engine.Scene().BuildIndex();
+            reached = frame;
+            counted = false;
+            file = folder / fmt::format("{:02}-{}.png", count + 1, engine.Scene().Name());
+        } else if (frame != reached + kStarted && frame != reached + kSettled) {
+            return;
+        }
+        std::error_code unmade; // then the picture is not kept, and the game plays on
+        std::filesystem::create_directories(folder, unmade);
+        if (window.SaveScreenshot(engine, file) && !counted) {
+            counted = true;
+            ++count;
+        }
+    }
+    int Count() const { return count; }
+
+private:
+    void KeepWork(Engine& engine, Window& window)
+    {
+        constexpr uint64_t kUnderWay = 60; // frames: a second in, the tool at the patch
+        const uint64_t frame = engine.Clock().frame;
+        const bool now = working && working();
+        if (engine.Scene().BuildIndex() != scene)
+            work_kept = false; // a level again: its work is kept again
+        if (now && !was_working && !work_kept)
+            work_from = frame + kUnderWay;
+        was_working = now;
+        if (work_from == 0 || frame < work_from)
+            return;
+        work_from = 0;
+        work_kept = true;
+        std::error_code unmade;
+        std::filesystem::create_directories(folder, unmade);
+        if (window.SaveScreenshot(
+                engine, folder / fmt::format("{:02}-{}-work.png", count + 1, engine.Scene().Name())))
+            ++count;
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path file; // the current screen's
+    int count = 0;
+    int scene = -2;
+    uint64_t reached = 0; // the frame the current screen came
+    bool counted = false;
+    std::function<bool()> working;
+    bool was_working = false, work_kept = false;
+    uint64_t work_from = 0; // the frame the work's picture is due; 0: none
+};
+
 // Autoplay: in a window at the pace of the clock, so a person can watch;
 // offscreen or headless, as fast as the machine goes, game time stepping by the
 // fixed frame all the same. Stops when the levels are played, when it is stuck,
 // or after a long while of game time with no level finished.
-int RunAutoplay(Session& session, const Options& options, bool watched, int max_fps)
+int RunAutoplay(Session& session, const Options& options, bool watched, int max_fps, ScreenPictures& pictures)
 {
     StopOnSignals();
     AutoPlayer::Settings settings;
@@ -123,6 +196,7 @@ int RunAutoplay(Session& session, const Options& options, bool watched, int max_
                      : options.autoplay_input == "pad" ? AutoPlayer::InputDevice::Pad
                                                        : AutoPlayer::InputDevice::Pointer;
     AutoPlayer player(session, settings);
+    pictures.WatchWork([&player] { return player.AtWork(); });
     constexpr double kPatience = 900; // s of game time a level may take, many times its countdown
     FramePacer pacer(max_fps);
     auto last = Clock::now();
@@ -160,49 +234,6 @@ int RunAutoplay(Session& session, const Options& options, bool watched, int max_
         std::count_if(all.begin(), all.end(), [](const auto& r) { return r.result == "complete"; });
     return player.Failure().empty() && completed == settings.last_level - settings.first_level + 1 ? 0 : 1;
 }
-
-// With no display to look at, a picture of each screen reached, numbered in the
-// order reached (a screen seen again, the level after "Next", is kept again):
-// taken as the screen comes, and taken again over it once the screen has
-// started (its texts filled in) and settled (the vehicle in its place), if it
-// lasts that long.
-class ScreenPictures
-{
-public:
-    explicit ScreenPictures(std::filesystem::path folder) : folder(std::move(folder)) {}
-
-    void AfterFrame(Engine& engine, Window& window)
-    {
-        // Frames after it came: its components have started (their texts set), it has settled.
-        constexpr uint64_t kStarted = 2, kSettled = 30;
-        const uint64_t frame = engine.Clock().frame;
-        if (frame <= 1) // the first scene takes effect at the end of the first frame
-            return;
-        if (engine.Scene().BuildIndex() != scene) {
-            scene = engine.Scene().BuildIndex();
-            reached = frame;
-            counted = false;
-            file = folder / fmt::format("{:02}-{}.png", count + 1, engine.Scene().Name());
-        } else if (frame != reached + kStarted && frame != reached + kSettled) {
-            return;
-        }
-        std::error_code unmade; // then the picture is not kept, and the game plays on
-        std::filesystem::create_directories(folder, unmade);
-        if (window.SaveScreenshot(engine, file) && !counted) {
-            counted = true;
-            ++count;
-        }
-    }
-    int Count() const { return count; }
-
-private:
-    std::filesystem::path folder;
-    std::filesystem::path file; // the current screen's
-    int count = 0;
-    int scene = -2;
-    uint64_t reached = 0; // the frame the current screen came
-    bool counted = false;
-};
 
 // The run itself, once the options are read: its exit status. `pictures` keeps
 // the screens offscreen.
@@ -260,7 +291,7 @@ int Run(const Options& options, ScreenPictures& pictures)
         session.Begin(options);
         int status = 0;
         if (options.autoplay) {
-            status = RunAutoplay(session, options, window && !window->Offscreen(), max_fps);
+            status = RunAutoplay(session, options, window && !window->Offscreen(), max_fps, pictures);
         } else if (!options.script.empty()) {
             status = RunScript(session, options.script);
         } else if (options.headless && options.quit_after) {

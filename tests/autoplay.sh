@@ -82,6 +82,7 @@ given)
   undisplayed --data-dir "$work/data" || fail "the run failed"
   expect_level "$work/data" 1
   ls "$work/data/screenshots" | grep -q -- '-Level\.png$' || fail "no picture of the level"
+  ls "$work/data/screenshots" | grep -q -- '-Level-work\.png$' || fail "no picture of the level's work"
   tail -n 1 "$work/err" | grep -qF "are in $work/data/screenshots" || fail "the last line does not say where the pictures are"
   [ ! -e "$home/cache/roadcrew" ] || fail "a folder was made in the cache"
   snapshot | cmp -s - "$work/before" || fail "the player's folders changed"

@@ -389,6 +389,7 @@ void AutoPlayer::StartLevelReport()
     track.clear();
     last_speed = 0;
     stuck_since = backing_until = parked_since = -1;
+    at_work = false;
 }
 
 void AutoPlayer::EndLevelReport(const std::string& result)
@@ -462,7 +463,7 @@ void AutoPlayer::Level()
     if (Shown(paths::kTaskControls)) {
         LiftAll();
         if (const std::optional<std::string> step = StepButton(true))
-            Click(*step);
+            at_work = Click(*step) || at_work;
         else if (Pressable(paths::kTaskSelect))
             Click(paths::kTaskSelect);
         return;
@@ -491,6 +492,7 @@ void AutoPlayer::Level()
     Input::ReleaseWheel();
     if (Pressable(paths::kLoadArm)) {
         LiftAll();
+        at_work = true;
         if (SlideTo(paths::kLoadArm, 80)) // the bucket down onto the pile
             wait_until = Now() + 1.5;
         return;
@@ -508,6 +510,7 @@ void AutoPlayer::Level()
     }
     if (Pressable(paths::kPrint)) {
         Hold(paths::kPrint, kPrint); // held down to the finish
+        at_work = true;
         return;
     }
     Lift(kPrint);

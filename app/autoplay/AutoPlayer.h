@@ -72,6 +72,9 @@ public:
     bool Step();
 
     const std::vector<LevelReport>& Reports() const { return reports; }
+    // Since the level's work began: the first repair step picked, the bucket
+    // lowered to the bricks, the print held down.
+    bool AtWork() const { return at_work; }
     const std::string& Failure() const { return failure; }
     std::string Table() const;
     nlohmann::json Json() const;
@@ -149,6 +152,7 @@ private:
     int level_in_play = -1; // the level this run is at (its button chosen, or being played)
     int chosen = -1;        // the level whose button was pressed in level selection
     bool in_level = false;  // in the level scene since it was last entered
+    bool at_work = false;   // the level's work under way
     bool steering_chosen = false;
     bool going_home = false; // the last level done, back to the menu
     bool mistake_made = false;
