@@ -13,7 +13,7 @@ PACKAGES := $(shell cat tools/debian-packages.txt)
 TEST_PACKAGES := $(shell cat tools/debian-packages-test.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: run install test determinism bench fuzz fuzz-check build-fuzz sounds sprites level-scene format format-check deps test-deps build-play build-release build-asan clean
+.PHONY: run install test determinism bench fuzz fuzz-check build-fuzz sounds sprites textures level-scene format format-check deps test-deps build-play build-release build-asan clean
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
@@ -69,9 +69,14 @@ bench: build-release
 sounds: build-release
 	./build/release/tools/make_sounds assets/audio
 
-# Redraws the UI sprites in assets/sprites/.
+# Redraws the UI sprites in assets/sprites/ (and the street plates, the belt and
+# the finish flag in assets/textures/).
 sprites: build-release
-	./build/release/tools/make_sprites assets/sprites packaging/icons
+	./build/release/tools/make_sprites assets/sprites packaging/icons assets/textures
+
+# Redraws the town's surface textures in assets/textures/.
+textures: build-release
+	./build/release/tools/make_textures assets/textures
 
 # Rewrites the scenes, the vehicle prefabs and the level's clips from their description.
 level-scene:

@@ -2,11 +2,11 @@
 // pressed looks, the pause, resume, retry, home and next buttons, the menus' play,
 // settings, help, exit, more-games and page buttons, level buttons, the
 // lock and the video badge, steering controls, pedals, the steering wheel, scheme and sound
-// icons, dialog panels, the slider, the minimap frame and the player's arrow on it, and the town's
-// street name plates; and the game's icon, for the window (assets/sprites/window_icon.png) and the
-// desktop (packaging/icons: PNGs of 48 to 256 pixels and an SVG of the same shapes). Shapes are signed
-// distance fields, so edges are smooth at any size; text is set in DejaVu Sans with stb_truetype. Run
-// with `make sprites`.
+// icons, dialog panels, the slider, the minimap frame and the player's arrow on it; the town's
+// street name plates, the printing machine's belt and the finish flag (into assets/textures/); and the game's
+// icon, for the window (assets/sprites/window_icon.png) and the desktop (packaging/icons: PNGs of 48 to 256
+// pixels and an SVG of the same shapes). Shapes are signed distance fields, so edges are smooth at any size;
+// text is set in DejaVu Sans with stb_truetype. Run with `make sprites`.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -672,8 +672,9 @@ void DrawLevelButtons(const std::filesystem::path& folder)
     star.Save(folder / "star.png");
 }
 
-// The dialog panel, the slider, the printing machine's belt and the finish flag.
-void DrawPanelsAndSlider(const std::filesystem::path& folder)
+// The dialog panel, the slider; the printing machine's belt and the finish flag,
+// textures of the world, go to `textures`.
+void DrawPanelsAndSlider(const std::filesystem::path& folder, const std::filesystem::path& textures)
 {
     Picture panel(640, 440);
     panel.Fill(RoundBox({320, 226}, {310, 206}, 36), kShadow, 4);
@@ -695,14 +696,14 @@ void DrawPanelsAndSlider(const std::filesystem::path& folder)
     belt.Fill(RoundBox({32, 32}, {32, 32}, 0), Rgba{0.16f, 0.16f, 0.17f});
     for (int i = 0; i < 4; ++i)
         belt.Fill(RoundBox({32, float(8 + i * 16)}, {32, 3}, 0), Rgba{0.42f, 0.42f, 0.4f});
-    belt.Save(folder / "belt.png");
+    belt.Save(textures / "belt.png");
     // The finish flag: black and white squares.
     Picture flag(64, 64);
     flag.Fill(RoundBox({32, 32}, {32, 32}, 0), Rgba{0.96f, 0.96f, 0.94f});
     for (int y = 0; y < 4; ++y)
         for (int x = (y % 2); x < 4; x += 2)
             flag.Fill(RoundBox({float(8 + x * 16), float(8 + y * 16)}, {8, 8}, 0), Rgba{0.08f, 0.08f, 0.09f});
-    flag.Save(folder / "finish_flag.png");
+    flag.Save(textures / "finish_flag.png");
     Picture knob(64, 64);
     knob.Fill(Circle({32, 35}, 26), kShadow, 3);
     knob.Fill(Circle({32, 32}, 26), Shade(kYellow, 1.1f), kOrange);
@@ -778,7 +779,7 @@ void DrawPromotedIcons(const std::filesystem::path& folder)
     }
 }
 
-// Street name plates, named after their street: sign_main_street.png.
+// Street name plates, named after their street: sign_main_street.png (textures of the world).
 void DrawStreetSigns(const Typeface& type, const std::filesystem::path& folder)
 {
     float sign_pixels = 90;
@@ -798,20 +799,22 @@ int main(int argc, char** argv)
 {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "assets/sprites";
     const std::filesystem::path icons = argc > 2 ? argv[2] : "packaging/icons";
+    const std::filesystem::path textures = argc > 3 ? argv[3] : "assets/textures";
     Typeface type;
     if (!type.Load(kFontFile))
         return 1;
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(textures);
     DrawAppIcons(folder, icons);
     DrawButtons(folder);
     DrawPlayRingAndBadges(folder);
     DrawDrivingControls(folder);
     DrawLevelButtons(folder);
-    DrawPanelsAndSlider(folder);
+    DrawPanelsAndSlider(folder, textures);
     DrawMinimap(folder);
     DrawTaskPictures(folder);
     DrawPromotedIcons(folder);
-    DrawStreetSigns(type, folder);
+    DrawStreetSigns(type, textures);
     std::printf("sprites written to %s\n", folder.c_str());
     return 0;
 }

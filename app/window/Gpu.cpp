@@ -1,7 +1,7 @@
 #include "app/window/Gpu.h"
 
 #include "engine/render/Mesh.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -67,6 +67,25 @@ std::vector<glm::vec3> Normals(const Mesh& mesh)
     return normals;
 }
 
+glm::vec2 BoxProjection(glm::vec3 position, glm::vec3 normal, glm::vec3 scale, glm::vec3 low)
+{
+    const glm::vec3 q = (position - low) * scale;
+    const glm::vec3 n = normal / glm::max(scale, glm::vec3(1e-6f)); // the normal on the stretched surface
+    const glm::vec3 m = glm::abs(n);
+    // Seen from outside with y up: +x's right is +z, +z's right is -x.
+    if (m.y >= m.x && m.y >= m.z)
+        return {q.x, -q.z};
+    if (m.x >= m.z)
+        return {n.x > 0 ? q.z : -q.z, -q.y};
+    return {n.z > 0 ? -q.x : q.x, -q.y};
+}
+
+glm::vec3 AxisScale(const glm::mat4& world)
+{
+    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+            glm::length(glm::vec3(world[2]))};
+}
+
 void MeshVertexLayout()
 {
     for (GLuint a = 0; a < 3; ++a)
@@ -80,8 +99,9 @@ void MeshVertexLayout()
 
 Cache::~Cache()
 {
-    for (auto& [sprite, texture] : textures)
-        glDeleteTextures(1, &texture);
+    for (auto& [texture, surface] : textures)
+        if (surface.name != white)
+            glDeleteTextures(1, &surface.name);
     if (white)
         glDeleteTextures(1, &white);
     for (auto& [mesh, uploaded] : meshes)
@@ -120,27 +140,43 @@ GLuint Cache::White()
     return white;
 }
 
-GLuint Cache::Texture(const Sprite* sprite)
+GLuint Cache::TextureName(const Texture* texture)
 {
-    if (!sprite)
-        return White();
-    if (auto it = textures.find(sprite); it != textures.end())
+    return texture ? Upload(texture).name : White();
+}
+
+glm::vec3 Cache::AverageColour(const Texture* texture)
+{
+    return texture ? Upload(texture).average : glm::vec3(1);
+}
+
+const Cache::Surface& Cache::Upload(const Texture* texture)
+{
+    if (auto it = textures.find(texture); it != textures.end())
         return it->second;
+    Surface& s = textures[texture];
     int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(sprite->File().c_str(), &w, &h, &n, 4);
-    if (!pixels)
-        return textures[sprite] = White();
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    unsigned char* pixels = stbi_load(texture->File().c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        s.name = White();
+        return s;
+    }
+    glm::dvec3 sum(0);
+    for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
+        sum += glm::dvec3(pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2]);
+    s.average = glm::vec3(sum / (255.0 * w * h));
+    glGenTextures(1, &s.name);
+    glBindTexture(GL_TEXTURE_2D, s.name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearer of two mip levels, filtered within it: a software renderer reads
+    // half the texels of blending two levels, and the step between them hardly shows.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    return textures[sprite] = texture;
+    return s;
 }
 
 const MeshBuffers& Cache::Buffers(const std::shared_ptr<Mesh>& shared)

@@ -9,7 +9,7 @@
 #include <vector>
 
 class Mesh;
-class Sprite;
+class Texture;
 
 namespace gpu {
 
@@ -19,6 +19,17 @@ GLuint Program(const char* vertex, const char* fragment); // throws std::runtime
 std::vector<glm::vec3> Normals(const Mesh& mesh);
 // Position, normal, uv: eight floats a vertex, for the bound vertex array and buffer.
 void MeshVertexLayout();
+
+// A material measured in metres (tile_metres) lies on a face by box projection:
+// the point's metres from the mesh's lowest corner `low`, on the object's surface
+// as `scale` (along its own axes) stretches it, across and up the face seen from
+// outside (along x and z on a level face), whichever axis the face's normal on
+// that surface leans to most. So a texel is the same size on every face of every
+// object, and nothing stretches. The lit vertex shader does the same for objects
+// drawn alone; the scenery does it as it merges them.
+glm::vec2 BoxProjection(glm::vec3 position, glm::vec3 normal, glm::vec3 scale, glm::vec3 low);
+// How far `world` stretches each of the object's own axes.
+glm::vec3 AxisScale(const glm::mat4& world);
 
 struct MeshBuffers
 {
@@ -30,13 +41,14 @@ struct MeshBuffers
 };
 
 // Uploads what the engine describes, once per asset. Textures are kept for the
-// run; a mesh's buffers go with the mesh (a cut or a shattered object leaves
+// run, repeating and mipmapped; a mesh's buffers go with the mesh (a cut or a shattered object leaves
 // meshes behind, and a new one may be made where an old one was).
 class Cache
 {
 public:
     ~Cache();
-    GLuint Texture(const Sprite* sprite); // a white pixel for none or one that cannot be read
+    GLuint TextureName(const Texture* texture);      // a white pixel for none or one that cannot be read
+    glm::vec3 AverageColour(const Texture* texture); // of all its texels: white for none
     GLuint White();
     const MeshBuffers& Buffers(const std::shared_ptr<Mesh>& mesh);
     // Frees the buffers of meshes no longer alive; once a frame.
@@ -50,7 +62,14 @@ private:
     };
     static void Free(MeshBuffers& b);
 
-    std::map<const Sprite*, GLuint> textures;
+    struct Surface
+    {
+        GLuint name = 0;
+        glm::vec3 average{1};
+    };
+    const Surface& Upload(const Texture* texture);
+
+    std::map<const Texture*, Surface> textures;
     std::map<const Mesh*, Uploaded> meshes;
     GLuint white = 0;
 };

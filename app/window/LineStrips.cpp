@@ -12,8 +12,9 @@ constexpr GLsizeiptr kStride = 8 * sizeof(float); // position, normal, uv
 constexpr GLsizei kFirstCapacity = 6 * 256;       // vertices: a chunk's worth
 
 // One segment as a flat quad across its direction, facing up, `half_width` to
-// each side; a segment of no length gives nothing. Returns the vertices added.
-GLsizei Segment(glm::vec3 a, glm::vec3 b, float half_width, std::vector<float>& v)
+// each side, starting `along` metres along the line; a segment of no length
+// gives nothing. Returns the vertices added.
+GLsizei Segment(glm::vec3 a, glm::vec3 b, float half_width, float along, std::vector<float>& v)
 {
     const glm::vec3 up(0, 1, 0);
     glm::vec3 across = glm::cross(up, b - a);
@@ -23,12 +24,13 @@ GLsizei Segment(glm::vec3 a, glm::vec3 b, float half_width, std::vector<float>& 
     auto corner = [&](glm::vec3 p, float s, float t) {
         v.insert(v.end(), {p.x, p.y, p.z, up.x, up.y, up.z, s, t});
     };
-    corner(a - across, 0, 0);
-    corner(a + across, 1, 0);
-    corner(b + across, 1, 1);
-    corner(a - across, 0, 0);
-    corner(b + across, 1, 1);
-    corner(b - across, 0, 1);
+    const float width = 2 * half_width, end = along + glm::length(b - a);
+    corner(a - across, 0, along);
+    corner(a + across, width, along);
+    corner(b + across, width, end);
+    corner(a - across, 0, along);
+    corner(b + across, width, end);
+    corner(b - across, 0, end);
     return 6;
 }
 
@@ -116,6 +118,7 @@ const LineStrips::Strip& LineStrips::Update(const LineRenderer& line)
     const size_t first_chunk = grown ? (had - 1) / kChunkPoints : 0;
     const size_t from = first_chunk * kChunkPoints;
     const GLsizei cut = first_chunk < s.chunks.size() ? s.chunks[first_chunk].first : 0;
+    float along = first_chunk < s.chunks.size() ? s.chunks[first_chunk].along : 0;
     s.chunks.resize(std::min(first_chunk, s.chunks.size()));
 
     const float half_width = line.width * 0.5f;
@@ -125,11 +128,15 @@ const LineStrips::Strip& LineStrips::Update(const LineRenderer& line)
         const size_t end = std::min(start + kChunkPoints, points.size() - 1); // its last segment's end
         Chunk c = ChunkBox(points, start / kChunkPoints, half_width);
         c.first = vertex;
+        c.along = along;
         if (Straight(points, start, end)) {
-            vertex += Segment(points[start], points[end], half_width, scratch);
+            vertex += Segment(points[start], points[end], half_width, along, scratch);
+            along += glm::length(points[end] - points[start]);
         } else {
-            for (size_t i = start; i < end; ++i)
-                vertex += Segment(points[i], points[i + 1], half_width, scratch);
+            for (size_t i = start; i < end; ++i) {
+                vertex += Segment(points[i], points[i + 1], half_width, along, scratch);
+                along += glm::length(points[i + 1] - points[i]);
+            }
         }
         c.count = vertex - c.first;
         s.chunks.push_back(c);

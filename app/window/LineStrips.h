@@ -10,7 +10,9 @@
 
 class LineRenderer;
 
-// Every line's strip on the GPU, kept from frame to frame.
+// Every line's strip on the GPU, kept from frame to frame. Its texture
+// coordinates are metres: across it from its left edge, and along it from the
+// line's first point, so a texture measured in metres lies on it unstretched.
 //
 // The road printing machine's trail gains a point every tenth of a second for as
 // long as the player holds the move control, with no end, so drawing it must not
@@ -40,6 +42,7 @@ public:
         glm::vec3 low{0}, high{0}; // round the chunk's points and the strip's width, in the line's space
         GLint first = 0;           // vertices, as glDrawArrays counts them
         GLsizei count = 0;
+        float along = 0; // metres along the line to its first point
     };
 
     struct Strip

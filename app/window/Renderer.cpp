@@ -95,6 +95,9 @@ void Renderer::BuildPrograms()
             l.normal = glGetUniformLocation(l.program, "normal_from_model");
             l.tint = glGetUniformLocation(l.program, "tint");
             l.uv = glGetUniformLocation(l.program, "uv_transform");
+            l.surface_scale = glGetUniformLocation(l.program, "surface_scale");
+            l.surface_low = glGetUniformLocation(l.program, "surface_low");
+            l.glow = glGetUniformLocation(l.program, "glow");
         }
     // A finer map at high: the shadows' edges sharper, and reaching further.
     shadow_size = look == Look::High ? 2048 : look == Look::Medium ? 1024 : 0;

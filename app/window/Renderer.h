@@ -115,7 +115,8 @@ private:
     struct Lit
     {
         GLuint program = 0;
-        GLint clip = -1, world = -1, normal = -1, tint = -1, uv = -1;
+        GLint clip = -1, world = -1, normal = -1, tint = -1, uv = -1, surface_scale = -1, surface_low = -1,
+              glow = -1;
     };
     // Each look's programs, built when first drawn and kept: the look may change
     // from frame to frame (the bench measures them in turn).

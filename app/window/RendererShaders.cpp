@@ -17,6 +17,11 @@ uniform mat4 clip_from_model;
 uniform mat4 world_from_model;
 uniform mat3 normal_from_model; // the inverse transpose: right under any scale, mirrors too
 uniform vec4 uv_transform;      // offset xy, scale zw
+// A material measured in metres: the object's scale along its own axes and the
+// mesh's lowest corner, for gpu::BoxProjection's coordinates; a scale of 0: the
+// mesh's own.
+uniform vec3 surface_scale;
+uniform vec3 surface_low;
 out vec3 world_normal;
 out vec3 world_position;
 out vec2 texture_uv;
@@ -29,7 +34,19 @@ out vec3 shadow_position;
            R"(void main() {
     world_normal = normalize(normal_from_model * normal);
     world_position = (world_from_model * vec4(position, 1.0)).xyz;
-    texture_uv = uv * uv_transform.zw + uv_transform.xy;
+    vec2 st = uv;
+    if (surface_scale.x > 0.0) {
+        vec3 q = (position - surface_low) * surface_scale;
+        vec3 n = normal / max(surface_scale, vec3(1e-6));
+        vec3 m = abs(n);
+        if (m.y >= m.x && m.y >= m.z)
+            st = vec2(q.x, -q.z);
+        else if (m.x >= m.z)
+            st = vec2(n.x > 0.0 ? q.z : -q.z, -q.y);
+        else
+            st = vec2(n.z > 0.0 ? -q.x : q.x, -q.y);
+    }
+    texture_uv = st * uv_transform.zw + uv_transform.xy;
 )" +
            (shadowed ? R"(    vec3 n = normalize(world_normal);
     shadow_position = (shadow_from_world * vec4(world_position + n * shadow_offset, 1.0)).xyz;
@@ -73,6 +90,7 @@ uniform vec3 eye;
 uniform vec3 to_sun;
 uniform vec3 sky_horizon;   // what the far town fades into: the sky low down, where it lies
 uniform float haze_density; // per square metre: half hazed at 1 / sqrt(density) metres
+uniform float glow;         // 1: a lamp, its colour neither lit nor shaded
 out vec4 colour;
 )";
     if (shadowed) {
@@ -107,7 +125,7 @@ float Sunlit() {
     s += textured ? "    vec4 c = texture(surface, texture_uv) * tint;\n" : "    vec4 c = tint;\n";
     if (lighting.plain) {
         s += R"(    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
-    colour = vec4(c.rgb * light, c.a);
+    colour = vec4(mix(c.rgb * light, c.rgb, glow), c.a);
 })";
         return s;
     }
@@ -119,7 +137,7 @@ float Sunlit() {
     if (shadowed)
         s += "    if (sun > 0.0)\n        sun *= Sunlit(); // a block of pixels turned from the sun reads no "
              "map\n";
-    s += "    vec3 lit = c.rgb * (ambient + vec3(0.66, 0.62, 0.54) * sun);\n";
+    s += "    vec3 lit = mix(c.rgb * (ambient + vec3(0.66, 0.62, 0.54) * sun), c.rgb, glow);\n";
     if (masked || !lighting.haze)
         s += "    colour = vec4(lit, c.a);\n}";
     else

@@ -314,8 +314,13 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     // Most of a town lies behind the camera or off the minimap.
     Cull(clip_from_world);
     const Lit* in_use = nullptr;
-    auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count, bool beyond) {
-        const bool textured = m && m->texture;
+    // `box`: the mesh's lowest corner, for a material measured in metres on an
+    // object drawn alone; none for merged scenery, which carries its coordinates.
+    auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count, bool beyond,
+                    const glm::vec3* box) {
+        const bool metres = m && m->tile_metres.x > 0;
+        // The first look had no surface textures: their average colour stands in.
+        const bool textured = m && m->texture && !(metres && look == Look::First);
         const Lit& l = (beyond ? lit[kBeyondShadows] : programs)[textured];
         if (&l != in_use) {
             glUseProgram(l.program);
@@ -324,13 +329,24 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         glUniformMatrix4fv(l.clip, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(l.world, 1, GL_FALSE, glm::value_ptr(world));
         glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(world))));
-        const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+        Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+        if (m && m->texture && !textured) {
+            const glm::vec3 average = cache.AverageColour(m->texture.get());
+            c = {c.r * average.r, c.g * average.g, c.b * average.b, c.a};
+        }
         glUniform4f(l.tint, c.r, c.g, c.b, c.a);
+        glUniform1f(l.glow, m && m->glow ? 1.0f : 0.0f);
         const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0),
-                        scale = m ? m->main_texture_scale : glm::vec2(1);
+                        scale = !m       ? glm::vec2(1)
+                                : metres ? m->main_texture_scale / m->tile_metres
+                                         : m->main_texture_scale;
         glUniform4f(l.uv, offset.x, offset.y, scale.x, scale.y);
+        const glm::vec3 stretch = metres && box ? gpu::AxisScale(world) : glm::vec3(0);
+        glUniform3f(l.surface_scale, stretch.x, stretch.y, stretch.z);
+        if (box)
+            glUniform3f(l.surface_low, box->x, box->y, box->z);
         if (textured)
-            glBindTexture(GL_TEXTURE_2D, cache.Texture(m->texture.get()));
+            glBindTexture(GL_TEXTURE_2D, cache.TextureName(m->texture.get()));
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++draw_calls;
@@ -345,7 +361,8 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
             // Placed in the world already, mirrored ones wound back.
             glFrontFace(view_mirrors ? GL_CW : GL_CCW);
             glBindVertexArray(scenery.Vao());
-            draw(b->material, glm::mat4(1), b->first, b->count, beyond_shadows(b->centre, b->radius));
+            draw(b->material, glm::mat4(1), b->first, b->count, beyond_shadows(b->centre, b->radius),
+                 nullptr);
             continue;
         }
         const MeshRenderer& r = *item.alone->renderer;
@@ -358,7 +375,7 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
             beyond_shadows(glm::vec3(world * glm::vec4(b.centre, 1)), b.radius * Stretch(world));
         for (size_t i = 0; i < b.ranges.size(); ++i)
             draw(r.materials.empty() ? nullptr : r.materials[std::min(i, r.materials.size() - 1)].get(),
-                 world, b.ranges[i].first, b.ranges[i].second, beyond);
+                 world, b.ranges[i].first, b.ranges[i].second, beyond, &b.low);
     }
     glBindVertexArray(0);
     // Strips and particles are flat, turned any way: both faces.
@@ -374,6 +391,7 @@ void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Colo
         return;
     glUniform4f(glGetUniformLocation(world_program, "tint"), tint.r, tint.g, tint.b, tint.a);
     glUniform4f(glGetUniformLocation(world_program, "uv_transform"), 0, 0, 1, 1);
+    glUniform1f(glGetUniformLocation(world_program, "glow"), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(world_vao);
     glBindBuffer(GL_ARRAY_BUFFER, world_vbo);
@@ -390,6 +408,7 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
     const GLint clip_at = glGetUniformLocation(world_program, "clip_from_model");
     const GLint world_at = glGetUniformLocation(world_program, "world_from_model");
     const GLint normal_at = glGetUniformLocation(world_program, "normal_from_model");
+    glUniform3f(glGetUniformLocation(world_program, "surface_scale"), 0, 0, 0); // strips carry metres
     auto place = [&](const glm::mat4& world) {
         glUniformMatrix4fv(clip_at, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(world_at, 1, GL_FALSE, glm::value_ptr(world));
@@ -415,11 +434,24 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
             const glm::mat4 world = line->use_world_space ? glm::mat4(1) : o.Transform().LocalToWorld();
             const float stretch = Stretch(world);
             const Material* m = line->material.get();
-            const Color tint = m ? m->color : Color{0.1f, 0.1f, 0.1f, 1};
+            Color tint = m ? m->color : Color{0.1f, 0.1f, 0.1f, 1};
+            const Texture* texture = m ? m->texture.get() : nullptr;
+            if (texture && m->tile_metres.x > 0 && look == Look::First) { // as the first look drew it
+                const glm::vec3 average = cache.AverageColour(texture);
+                tint = {tint.r * average.r, tint.g * average.g, tint.b * average.b, tint.a};
+                texture = nullptr;
+            }
             place(world);
             glUniform4f(glGetUniformLocation(world_program, "tint"), tint.r, tint.g, tint.b, tint.a);
-            glUniform4f(glGetUniformLocation(world_program, "uv_transform"), 0, 0, 1, 1);
-            glBindTexture(GL_TEXTURE_2D, cache.Texture(m ? m->texture.get() : nullptr));
+            glUniform1f(glGetUniformLocation(world_program, "glow"), m && m->glow ? 1.0f : 0.0f);
+            // The strip's coordinates are metres across and along it.
+            const glm::vec2 scale = !m                     ? glm::vec2(1)
+                                    : m->tile_metres.x > 0 ? m->main_texture_scale / m->tile_metres
+                                                           : m->main_texture_scale;
+            const glm::vec2 offset = m ? m->main_texture_offset : glm::vec2(0);
+            glUniform4f(glGetUniformLocation(world_program, "uv_transform"), offset.x, offset.y, scale.x,
+                        scale.y);
+            glBindTexture(GL_TEXTURE_2D, cache.TextureName(texture));
             glBindVertexArray(strip.vao);
             // Chunks in view that lie side by side in the buffer go in one call.
             GLint first = 0;

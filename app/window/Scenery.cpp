@@ -1,5 +1,6 @@
 #include "app/window/Scenery.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -118,10 +119,15 @@ void Scenery::Build()
         const glm::mat3 turn(p.world);
         const glm::mat3 turn_normal = glm::inverseTranspose(turn);
         const std::vector<glm::vec3> normals = gpu::Normals(mesh);
+        // Measured in metres: placed on the object's surface as the lit shader would.
+        const bool metres = p.material && p.material->tile_metres.x > 0;
+        const glm::vec3 scale = gpu::AxisScale(p.world), lowest = mesh.BoundsMin();
         for (size_t i = 0; i < mesh.positions.size(); ++i) {
             const glm::vec3 at(p.world * glm::vec4(mesh.positions[i], 1));
             const glm::vec3 n = glm::normalize(turn_normal * normals[i]);
-            const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0);
+            const glm::vec2 uv = metres ? gpu::BoxProjection(mesh.positions[i], normals[i], scale, lowest)
+                                 : i < mesh.uvs.size() ? mesh.uvs[i]
+                                                       : glm::vec2(0);
             vertices.insert(vertices.end(), {at.x, at.y, at.z, n.x, n.y, n.z, uv.x, uv.y});
             low = glm::min(low, at);
             high = glm::max(high, at);

@@ -24,7 +24,8 @@ class MeshRenderer;
 // all, and is left out from then on.
 //
 // Merged vertices are placed in the world, their normals turned as the lit
-// shader turns them, and a mirrored object's triangles (a negative scale) are
+// shader turns them, a material measured in metres laid on them by box projection
+// (gpu::BoxProjection) as the lit shader lays it, and a mirrored object's triangles (a negative scale) are
 // wound back, so they are culled as the renderer culls the object drawn alone.
 // A mesh is taken to keep its vertices once made, as the GPU cache takes it.
 class Scenery

@@ -2,14 +2,14 @@
 
 #include "engine/core/EngineError.h"
 #include "engine/io/FieldJson.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 std::shared_ptr<Material>
 Material::Read(const std::string& name, const std::string& text, const std::string& shown,
-               const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture)
+               const std::function<std::shared_ptr<Texture>(const std::string&)>& texture)
 {
     using nlohmann::json;
     const json j = ParseAssetJson(text, shown);
@@ -31,7 +31,7 @@ Material::Read(const std::string& name, const std::string& text, const std::stri
                                value.size() == 4 ? value[3].get<float>() : 1.0f};
         } else if (key == "texture") {
             if (!value.is_string())
-                throw EngineError(shown + ": texture expects a sprite name");
+                throw EngineError(shown + ": texture expects a texture's name");
             material->texture = texture(value.get<std::string>());
         } else if (key == "tiling") {
             numbers(2, 2);

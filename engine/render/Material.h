@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-class Sprite;
+class Texture;
 
 // How a surface looks: a colour, an optional texture, and the texture's offset
 // (the road printing machine scrolls its road this way). Renderers share
@@ -18,7 +18,7 @@ public:
     explicit Material(std::string name) : Asset(std::move(name)) {}
 
     Color color;
-    std::shared_ptr<Sprite> texture;
+    std::shared_ptr<Texture> texture;
     glm::vec2 main_texture_offset{0};
     glm::vec2 main_texture_scale{1};
     // Metres of surface one repeat of the texture covers, across and up a face (along
@@ -31,5 +31,5 @@ public:
     // "tile_metres": [3, 3], "glow": true}
     static std::shared_ptr<Material>
     Read(const std::string& name, const std::string& json_text, const std::string& shown_file,
-         const std::function<std::shared_ptr<Sprite>(const std::string&)>& texture);
+         const std::function<std::shared_ptr<Texture>(const std::string&)>& texture);
 };

@@ -10,7 +10,8 @@
 #include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/PngSize.h"
 
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,10 @@ void RegisterRenderComponents()
             throw EngineError("no Mesh named \"" + name + "\" (Box, Plane, Quad, Cylinder or Sphere)");
         return std::shared_ptr<Asset>(mesh);
     });
+    AssetRegistry::RegisterLoader("Texture", [](AssetRegistry& registry, const std::string& name) {
+        const std::filesystem::path file = registry.FileOf("Texture", "textures", name, ".png");
+        return std::shared_ptr<Asset>(std::make_shared<Texture>(name, file, PngSize(file)));
+    });
     AssetRegistry::RegisterLoader("Material", [](AssetRegistry& registry, const std::string& name) {
         const std::filesystem::path file = registry.FileOf("Material", "materials", name, ".json");
         std::ifstream in(file, std::ios::binary);
@@ -37,6 +42,6 @@ void RegisterRenderComponents()
         text << in.rdbuf();
         return std::shared_ptr<Asset>(
             Material::Read(name, text.str(), "materials/" + name + ".json",
-                           [&](const std::string& sprite) { return registry.Get<Sprite>(sprite); }));
+                           [&](const std::string& texture) { return registry.Get<Texture>(texture); }));
     });
 }

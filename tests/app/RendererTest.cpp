@@ -430,7 +430,7 @@ TEST(Renderer, AStreetNamePlateShowsItsNameTheRightWayRoundOnBothFaces)
     scene.Find("Canvas")->SetActive(false); // the plate alone
     int width = 0, height = 0, channels = 0;
     const std::filesystem::path file =
-        std::filesystem::path(ROADCREW_ASSETS_DIR) / "sprites" / "sign_main_street.png";
+        std::filesystem::path(ROADCREW_ASSETS_DIR) / "textures" / "sign_main_street.png";
     std::unique_ptr<unsigned char, void (*)(void*)> picture(
         stbi_load(file.c_str(), &width, &height, &channels, 3), stbi_image_free);
     ASSERT_TRUE(picture);

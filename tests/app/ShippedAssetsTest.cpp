@@ -5,6 +5,7 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/support/LevelSession.h"

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TestScene.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ TEST(Material, ARendererChangesOnlyItsOwnCopy)
 
 TEST(Material, BadMaterialFilesAreRefused)
 {
-    auto none = [](const std::string&) { return std::shared_ptr<Sprite>(); };
+    auto none = [](const std::string&) { return std::shared_ptr<Texture>(); };
     for (const auto& [text, reason] : std::vector<std::pair<std::string, std::string>>{
              {"[", "malformed JSON"},
              {R"({"color": [1, 0]})", "color expects 3 to 4 numbers"},
