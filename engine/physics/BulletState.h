@@ -55,6 +55,10 @@ struct BodyState
     glm::vec3 shift{0}; // where the body's middle is from its object, in the object's turned frame
     glm::vec3 written_position{0}; // what the last step wrote to the transform
     glm::quat written_rotation{1, 0, 0, 0};
+    // The body's placement when it was last written back, and whether its object
+    // must be written to after the next step even if that placement stays.
+    btTransform written_place = btTransform::getIdentity();
+    bool write_pending = true;
 };
 
 struct VehicleState

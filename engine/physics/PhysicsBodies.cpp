@@ -187,6 +187,7 @@ void PhysicsWorld::Impl::ArrangeBody(RigidBody& b, const std::vector<Collider*>&
     }
     s.written_position = t.Position();
     s.written_rotation = t.Rotation();
+    s.write_pending = true;
 }
 
 void PhysicsWorld::Impl::Arrange()
@@ -258,6 +259,7 @@ void PhysicsWorld::Impl::PlaceBeforeStep()
             s.body->setWorldTransform(Rigid(position + rotation * s.shift, rotation));
             s.motion->setWorldTransform(s.body->getWorldTransform());
             s.body->activate(true);
+            s.write_pending = true;
             s.written_position = position;
             s.written_rotation = rotation;
         }
@@ -271,6 +273,13 @@ void PhysicsWorld::Impl::WriteBackBodies()
         if (b->is_kinematic)
             continue;
         const btTransform& place = s.body->getWorldTransform();
+        // A body at rest or asleep stays where it was written: writing it again
+        // would move nothing but its transform's version, and so re-place every
+        // collider riding on it.
+        if (!s.write_pending && place == s.written_place)
+            continue;
+        s.write_pending = false;
+        s.written_place = place;
         Transform& t = b->Owner().Transform();
         const glm::quat rotation = FromBullet(place.getRotation());
         t.SetPosition(FromBullet(place.getOrigin()) - rotation * s.shift);

@@ -15,7 +15,7 @@
 //      leaves their bounds alone); a dynamic body whose object was moved by code
 //      is put where it was moved
 //   3. vehicles apply their inputs; Bullet steps
-//   4. dynamic bodies write their placement back to their objects
+//   4. dynamic bodies that moved write their placement back to their objects
 //   5. the colliders that ride on bodies follow, and the bounds of what is awake
 //      are refreshed
 //   6. each trigger asks the broadphase what its box overlaps, confirms each
