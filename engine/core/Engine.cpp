@@ -394,8 +394,11 @@ void Engine::DestroyNow(Component& component)
         RunGuarded(component, "OnDestroy", [&component] { component.OnDestroy(); });
     auto& list = component.Owner().components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != list.end())
-        list.erase(it);
+    if (it != list.end()) {
+        ::Scene& owner_scene = component.Owner().Scene();
+        list.erase(it); // frees the component
+        owner_scene.ComponentsChanged();
+    }
 }
 
 void Engine::LoadScene(std::string name, int build_index, SceneBuilder build)

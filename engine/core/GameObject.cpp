@@ -139,6 +139,7 @@ Component& GameObject::AddComponent(const ClassInfo& type)
     component->class_info = &type;
     Component& added = *component;
     components.push_back(std::move(component));
+    scene->ComponentsChanged();
     Engine::Current().Refresh(added);
     return added;
 }

@@ -60,7 +60,16 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
     // Objects were made, moved, removed or re-tagged: what was kept of the tags is out of date.
-    void TreeChanged() { ++tree_version; }
+    void TreeChanged()
+    {
+        ++tree_version;
+        shape_version = ++shape_versions;
+    }
+    // A component was added to an object of the scene or removed from one.
+    void ComponentsChanged() { shape_version = ++shape_versions; }
+    // Differs from every earlier value of any scene's once objects or their
+    // components change: for lists kept of what the scene holds.
+    uint64_t ShapeVersion() const { return shape_version; }
 
 private:
     friend class GameObject;
@@ -75,6 +84,8 @@ private:
     bool dormant = false;
     std::vector<std::unique_ptr<GameObject>> roots;
     uint64_t tree_version = 0;
+    inline static uint64_t shape_versions = 0; // the last version given out, by any scene
+    uint64_t shape_version = ++shape_versions;
     struct TagList
     {
         uint64_t version;

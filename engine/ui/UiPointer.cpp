@@ -47,6 +47,36 @@ bool CatchesPointer(GameObject& object)
     return false;
 }
 
+// Whether one of its components, enabled or not, is a graphic or a control.
+bool MayCatchPointer(const GameObject& object)
+{
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& c = object.ComponentAt(i);
+        if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const PointerControl*>(&c))
+            return true;
+    }
+    return false;
+}
+
+// The objects of the live scene below a canvas that may catch the pointer, in
+// look-up order. Kept until the scene's objects or their components change, so
+// a press or a "can I press this" looks at the UI alone, not the whole town.
+const std::vector<GameObject*>& PointerCatchers()
+{
+    static uint64_t kept_version = 0;
+    static std::vector<GameObject*> catchers;
+    const Scene& scene = Engine::Current().Scene();
+    if (kept_version != scene.ShapeVersion()) {
+        kept_version = scene.ShapeVersion();
+        catchers.clear();
+        scene.ForEachObject([&](GameObject& o) {
+            if (MayCatchPointer(o) && o.GetComponentInParent<Canvas>())
+                catchers.push_back(&o);
+        });
+    }
+    return catchers;
+}
+
 template <class Each> void ForEachControl(GameObject& object, Each each)
 {
     for (auto& [handle, control] : ControlsOn(object))
@@ -62,16 +92,16 @@ GameObject* UiPointer::FrontAt(glm::vec2 position)
     // highest order is the one in front.
     GameObject* front = nullptr;
     int front_order = 0;
-    Engine::Current().Scene().ForEachObject([&](GameObject& o) {
-        if (!o.ActiveInHierarchy() || !CatchesPointer(o) || !o.GetComponentInParent<Canvas>())
-            return;
+    for (GameObject* o : PointerCatchers()) {
+        if (!o->ActiveInHierarchy() || !CatchesPointer(*o))
+            continue;
         // Something shrunk to nothing (a box scaled away while closed) cannot be touched.
-        if (const Rect r = UiRect::Of(o); r.size.x <= 0 || r.size.y <= 0 || !r.Contains(position))
-            return;
-        const int order = Canvas::OrderOf(o);
+        if (const Rect r = UiRect::Of(*o); r.size.x <= 0 || r.size.y <= 0 || !r.Contains(position))
+            continue;
+        const int order = Canvas::OrderOf(*o);
         if (!front || order >= front_order)
-            front = &o, front_order = order;
-    });
+            front = o, front_order = order;
+    }
     return front;
 }
 
@@ -141,13 +171,11 @@ GameObject* UiPointer::PressableNamed(std::string_view name)
 {
     if (ScreenOverlay::Covers())
         return nullptr;
-    GameObject* found = nullptr;
-    Engine::Current().Scene().ForEachObject([&](GameObject& o) {
-        if (!found && o.Name() == name && o.ActiveInHierarchy() && o.GetComponentInParent<Canvas>() &&
-            CanPress(o))
-            found = &o;
-    });
-    return found;
+    // What a finger can press is a control, so it is among the pointer's catchers.
+    for (GameObject* o : PointerCatchers())
+        if (o->Name() == name && o->ActiveInHierarchy() && CanPress(*o))
+            return o;
+    return nullptr;
 }
 
 void UiPointer::Release(int pointer)
