@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/VehicleController.h"
+#include "engine/physics/VehicleWheel.h"
 #include "engine/physics/WalkingController.h"
 #include "engine/reflect/Binder.h"
 
@@ -17,6 +18,7 @@ void RegisterPhysicsComponents()
     (void)ClassOf<RigidBody>();
     (void)ClassOf<VehicleController>();
     (void)ClassOf<VehicleKeyboardInput>();
+    (void)ClassOf<VehicleWheel>();
     (void)ClassOf<NavigationAgent>();
     (void)ClassOf<WalkingController>();
 }

@@ -5,6 +5,7 @@
 #include "engine/reflect/Binder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/CompoundMesh.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
@@ -16,6 +17,18 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
 void RegisterRenderComponents()
 {
     (void)ClassOf<MeshRenderer>();
@@ -25,11 +38,12 @@ void RegisterRenderComponents()
     (void)ClassOf<Camera>();
     (void)ClassOf<Minimap>();
     (void)ClassOf<CameraRig>();
-    AssetRegistry::RegisterLoader("Mesh", [](AssetRegistry&, const std::string& name) {
-        std::shared_ptr<Mesh> mesh = Mesh::Primitive(name);
-        if (!mesh)
-            throw EngineError("no Mesh named \"" + name + "\" (Box, Plane, Quad, Cylinder or Sphere)");
-        return std::shared_ptr<Asset>(mesh);
+    AssetRegistry::RegisterLoader("Mesh", [](AssetRegistry& registry, const std::string& name) {
+        if (std::shared_ptr<Mesh> mesh = Mesh::Primitive(name))
+            return std::shared_ptr<Asset>(mesh);
+        // Not a primitive: a mesh of primitive parts, under meshes/.
+        const std::filesystem::path file = registry.FileOf("Mesh", "meshes", name, ".json");
+        return std::shared_ptr<Asset>(ReadCompoundMesh(name, ReadText(file), "meshes/" + name + ".json"));
     });
     AssetRegistry::RegisterLoader("Texture", [](AssetRegistry& registry, const std::string& name) {
         const std::filesystem::path file = registry.FileOf("Texture", "textures", name, ".png");
@@ -37,11 +51,8 @@ void RegisterRenderComponents()
     });
     AssetRegistry::RegisterLoader("Material", [](AssetRegistry& registry, const std::string& name) {
         const std::filesystem::path file = registry.FileOf("Material", "materials", name, ".json");
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         return std::shared_ptr<Asset>(
-            Material::Read(name, text.str(), "materials/" + name + ".json",
+            Material::Read(name, ReadText(file), "materials/" + name + ".json",
                            [&](const std::string& texture) { return registry.Get<Texture>(texture); }));
     });
 }
