@@ -658,22 +658,72 @@ def block_route(block):
             (b, c + cut)]
 
 
-def traffic_vehicle(name, route_path, route, start, length, width, height, colour, speed):
+# The traffic's shapes: a body's length, width and height, its wheelbase and wheels, where its cabin
+# stands (the glass band's centre along the car and its length) and how tall the band is. The
+# collider stays the route's box; the body fits inside it give or take a bumper.
+CAR_SHAPES = {
+    "hatchback": {"length": 3.9, "width": 1.72, "sill": 0.95, "base": 2.45, "wheel": 0.31,
+                  "cabin": (-0.3, 2.1), "band": 0.42},
+    "saloon": {"length": 4.25, "width": 1.78, "sill": 0.92, "base": 2.65, "wheel": 0.32,
+               "cabin": (-0.1, 2.0), "band": 0.4},
+    "van": {"length": 4.2, "width": 1.8, "sill": 1.0, "base": 2.7, "wheel": 0.33,
+            "cabin": (0.9, 1.0), "band": 0.45, "box": 1.72},
+    "bus": {"length": 9.9, "width": 2.48, "sill": 1.45, "base": 5.6, "wheel": 0.5, "rear": -0.8,
+            "cabin": (0, 9.7), "band": 0.85, "pillars": 6},
+}
+
+
+def car_body_parts(shape, paint):
+    """A traffic car from the road up: the lower body, the glass band of its cabin with pillars and a
+    roof over it (or a van's box behind its cab), bumpers, grille, lamps and mirrors."""
+    s = CAR_SHAPES[shape]
+    length, width, sill = s["length"], s["width"], s["sill"]
+    front, back = length / 2, -length / 2
+    centre, cabin = s["cabin"]
+    band = s["band"]
+    bottom = 0.25
+    parts = [slab((0, (bottom + sill) / 2, 0), (width, sill - bottom, length), paint)]
+    top = sill + band
+    parts += [slab((0, sill + band / 2, centre), (width - 0.12, band, cabin), "glass"),
+              slab((0, top + 0.04, centre), (width - 0.14, 0.08, cabin - 0.06), paint)]
+    # Pillars at the glass's corners, and across it at even spacing between.
+    pillars = s.get("pillars", 2)
+    for k in range(pillars + 1):
+        z = centre - cabin / 2 + 0.04 + (cabin - 0.08) * k / pillars
+        parts.append(slab((0, sill + band / 2, z), (width - 0.1, band, 0.09), paint))
+    if "box" in s:  # a van's load box behind the cab, as tall as the cab's roof
+        box_length = front - cabin - 0.05 - back
+        parts.append(slab((0, (sill + s["box"]) / 2 + 0.02, back + box_length / 2),
+                          (width, s["box"] - sill + 0.04, box_length), paint))
+    parts += [slab((0, bottom + 0.12, front + 0.04), (width + 0.02, 0.2, 0.1), "trim_black"),
+              slab((0, bottom + 0.12, back - 0.04), (width + 0.02, 0.2, 0.1), "trim_black"),
+              slab((0, sill - 0.2, front + 0.005), (width * 0.4, 0.16, 0.02), "trim_black"),
+              *mirrored([slab((width / 2 - 0.22, sill - 0.14, front + 0.008), (0.3, 0.12, 0.02), "headlamp"),
+                         slab((width / 2 - 0.18, sill - 0.1, back - 0.008), (0.26, 0.12, 0.02), "lamp_red"),
+                         slab((width / 2 + 0.07, sill + 0.06, centre + cabin / 2 - 0.15), (0.14, 0.1, 0.06),
+                              "trim_black"),
+                         slab((width / 2 + 0.003, (bottom + sill) / 2, 0), (0.01, 0.05, length * 0.8), "trim_black"),
+                         ])]
+    return parts
+
+
+def traffic_vehicle(name, route_path, route, start, length, width, height, shape, paint, speed):
     """A car or a bus going round its route; it halts while the player's vehicle is close ahead."""
     n = len(route)
     here, ahead = route[start], route[(start + 1) % n]
     yaw = math.degrees(math.atan2(ahead[0] - here[0], ahead[1] - here[1]))
     waypoints = [f"{route_path}/P{(start + 1 + k) % n}" for k in range(n)]
+    s = CAR_SHAPES[shape]
+    track, r = s["width"] - 0.3, s["wheel"]
+    axle = lambda sz: s.get("rear", 0) * (sz < 0) + sz * s["base"] / 2
     return obj(name, (here[0], 0, here[1]), (0, round(yaw, 2), 0), tag="Traffic", components=[
         comp("RigidBody", mass=1500, is_kinematic=True),
         comp("BoxCollider", size=[width, height, length], center=[0, height / 2 + 0.2, 0]),
         comp("NavigationAgent", waypoints=waypoints, speed=speed, loop=True),
     ], children=[
-        box("Body", (0, 0.2 + height * 0.3, 0), (width, height * 0.6, length), colour),
-        box("Top", (0, 0.2 + height * 0.8, -length * 0.05), (width * 0.92, height * 0.4, length * 0.6), colour),
-        box("Glass", (0, 0.2 + height * 0.8, length * 0.25 + 0.01), (width * 0.85, height * 0.3, 0.04), "asphalt"),
-        *[obj(f"Wheel{k}", (sx * width / 2, 0.35, sz * length * 0.33), (0, 0, 90), (0.7, 0.2, 0.7),
-              [mesh("Cylinder", "asphalt")]) for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))],
+        compound("Body", f"traffic_{shape}", car_body_parts(shape, paint)),
+        *[wheel(f"Wheel{k}", (sx * track / 2, r, axle(sz)), r, 0.22 if shape != "bus" else 0.3, sz > 0)
+          for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))],
         # Ahead of it, in its lane: a body in here makes it wait.
         obj("StopZone", (0, 1.0, length / 2 + 3.5), components=[
             comp("BoxCollider", is_trigger=True, size=[width + 0.6, 2.0, 6.0]), comp("TrafficStop")]),
@@ -681,20 +731,24 @@ def traffic_vehicle(name, route_path, route, start, length, width, height, colou
 
 
 def traffic(level):
-    """Two cars round one block and a bus and a car round another, on blocks clear of the level's work."""
+    """Two cars round one block and a bus and a car round another, on blocks clear of the level's work;
+    the cars' shapes and paints vary with the level."""
     span = work_span(level)
     free = [b for b in BLOCKS if not block_touches(b, span)][:2]
     layout = f"/Levels/Level{level}/Traffic"
     routes, vehicles = [], []
-    kinds = [[("Car", 4.2, 1.8, 1.5, "car_red", 8.0, 0), ("Car", 4.2, 1.8, 1.5, "car_white", 8.0, 4)],
-             [("Bus", 10.0, 2.5, 2.8, "bus_blue", 6.0, 1), ("Car", 4.2, 1.8, 1.5, "car_white", 7.0, 5)]]
+    cars = [("hatchback", "paint_red"), ("saloon", "paint_white"), ("van", "paint_white"),
+            ("saloon", "paint_blue"), ("hatchback", "paint_green"), ("saloon", "paint_silver")]
+    car = lambda k: cars[(level * 2 + k) % len(cars)]
+    kinds = [[("Car", 4.2, 1.8, 1.5, *car(0), 8.0, 0), ("Car", 4.2, 1.8, 1.5, *car(1), 8.0, 4)],
+             [("Bus", 10.0, 2.5, 2.8, "bus", "paint_bus_blue", 6.0, 1), ("Car", 4.2, 1.8, 1.5, *car(3), 7.0, 5)]]
     for r, block in enumerate(free):
         route = block_route(block)
         path = f"{layout}/Route{r}"
         routes.append(obj(f"Route{r}", children=[obj(f"P{k}", (x, 0, z)) for k, (x, z) in enumerate(route)]))
-        for kind, length, width, height, colour, speed, start in kinds[r]:
+        for kind, length, width, height, shape, paint, speed, start in kinds[r]:
             vehicles.append(traffic_vehicle(f"{kind}{len(vehicles)}", path, route, start, length, width, height,
-                                            colour, speed))
+                                            shape, paint, speed))
     return [obj("Traffic", children=routes + vehicles)]
 
 
@@ -737,10 +791,119 @@ def model(parts, ride):
     return parts
 
 
-def wheels(base, track, radius):
-    return [obj(f"Wheel{k}", (sx * track / 2, radius, sz * base / 2), (0, 0, 90), (radius * 2, 0.25, radius * 2),
-                [mesh("Cylinder", "asphalt")])
+
+
+
+# --- shapes the models are built from ------------------------------------------
+
+# The meshes of primitive parts the models use (assets/meshes/NAME.json), by name: a body of many
+# shapes is drawn as one call a material, while what moves (wheels, doors, the arm) stays an object.
+MESHES = {}
+
+
+def part(shape, position, scale, material, rotation=(0, 0, 0)):
+    return {"shape": shape, "position": list(position), "rotation": list(rotation), "scale": list(scale),
+            "material": material}
+
+
+def slab(position, size, material, rotation=(0, 0, 0)):
+    return part("Box", position, size, material, rotation)
+
+
+def along(p, q):
+    """The Euler angles that turn a shape's y axis from p towards q (Ry * Rx, as Transform has them)."""
+    d = [q[k] - p[k] for k in range(3)]
+    length = math.sqrt(sum(v * v for v in d))
+    pitch = math.degrees(math.acos(max(-1.0, min(1.0, d[1] / length))))
+    yaw = math.degrees(math.atan2(d[0], d[2])) if abs(d[0]) + abs(d[2]) > 1e-9 else 0.0
+    return (pitch, yaw, 0), length, [(p[k] + q[k]) / 2 for k in range(3)]
+
+
+def rod(p, q, radius, material):
+    """A cylinder from p to q: a ram, a pipe, a post."""
+    rotation, length, middle = along(p, q)
+    return part("Cylinder", middle, (radius * 2, length / 2, radius * 2), material, rotation)
+
+
+def bar(p, q, width, depth, material):
+    """A box from p to q, `width` across (its x) and `depth` thick: a beam, a strut."""
+    rotation, length, middle = along(p, q)
+    return part("Box", middle, (width, length, depth), material, rotation)
+
+
+def drum(position, radius, width, material, axis="x"):
+    """A cylinder lying along x (a wheel's axle) or z (a tank), or standing (y)."""
+    rotation = {"x": (0, 0, 90), "z": (90, 0, 0), "y": (0, 0, 0)}[axis]
+    return part("Cylinder", position, (radius * 2, width / 2, radius * 2), material, rotation)
+
+
+def ball(position, size, material):
+    return part("Sphere", position, size, material)
+
+
+def shifted(parts, dx=0, dy=0, dz=0):
+    for p in parts:
+        p["position"] = [p["position"][0] + dx, p["position"][1] + dy, p["position"][2] + dz]
+    return parts
+
+
+def mirrored(parts):
+    """The parts and their copies on the other side (x to -x): mirrors, lamps, steps."""
+    copies = []
+    for p in parts:
+        q = dict(p, position=[-p["position"][0], *p["position"][1:]],
+                 rotation=[p["rotation"][0], -p["rotation"][1], -p["rotation"][2]])
+        copies.append(q)
+    return parts + copies
+
+
+def compound(name, mesh_name, parts, position=(0, 0, 0), rotation=(0, 0, 0), components=(), children=None):
+    """An object that draws `parts` as one mesh (meshes/MESH_NAME.json), one sub-mesh a material."""
+    materials, written = [], []
+    for p in parts:
+        if p["material"] not in materials:
+            materials.append(p["material"])
+        entry = {"shape": p["shape"], "position": [round(v, 4) for v in p["position"]]}
+        if any(p["rotation"]):
+            entry["rotation"] = [round(v, 3) for v in p["rotation"]]
+        entry["scale"] = [round(v, 4) for v in p["scale"]]
+        entry["slot"] = materials.index(p["material"])
+        written.append(entry)
+    data = {"parts": written}
+    assert MESHES.get(mesh_name, data) == data, f"two different meshes named {mesh_name}"
+    MESHES[mesh_name] = data
+    return obj(name, position, rotation, components=[comp("MeshRenderer", mesh=mesh_name, materials=materials),
+                                                      *components], children=children)
+
+
+def wheel_parts(radius, width, rim):
+    """A tyre on a rim with spokes and a hub on both faces, so a turning wheel reads as turning."""
+    face = width / 2 + 0.012
+    parts = [drum((0, 0, 0), radius, width, "tyre_rubber"),
+             drum((0, 0, 0), radius * 0.66, width + 0.016, rim),
+             drum((0, 0, 0), radius * 0.2, width + 0.06, "chrome")]
+    for turn in (0, 60, 120):
+        parts.append(slab((0, 0, 0), (width + 0.03, radius * 1.22, radius * 0.13), "tyre_rubber", (turn, 0, 0)))
+    # A valve and a bolt ring mark on one face: the spokes' star is symmetric, these are not.
+    parts.append(slab((face, radius * 0.45, 0), (0.02, radius * 0.1, radius * 0.1), "chrome"))
+    return parts
+
+
+def wheel(name, position, radius, width, steers, rim="wheel_rim"):
+    """A wheel that rolls with its vehicle (and steers, in front): its mesh turns on its own object."""
+    mesh_name = f"wheel_{int(round(radius * 100))}_{int(round(width * 100))}"
+    return compound(name, mesh_name, wheel_parts(radius, width, rim), position,
+                    components=[comp("VehicleWheel", radius=radius, steers=steers)])
+
+
+def wheels(base, track, radius, width=0.3, rim="wheel_rim", steers=True):
+    return [wheel(f"Wheel{k}", (sx * track / 2, radius, sz * base / 2), radius, width, steers and sz > 0, rim)
             for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))]
+
+
+def beacon_lamp(position):
+    # The flashing lamp on the roof: an object of its own, so its lamp can be lit apart from the body.
+    return obj("Beacon", position, scale=(0.28, 0.1, 0.28), components=[mesh("Cylinder", "beacon_amber")])
 
 
 def camera_view(follow, viewpoints):
@@ -814,6 +977,61 @@ def worker_points():
             obj("Task", (1.5, -RIDE_HEIGHT, -TOOL_BEHIND), (0, -90, 0), components=[trigger, comp("Worker")])]
 
 
+def truck_cab():
+    """The truck's cab from the road up: a painted box with its windows let in, a grille between
+    headlamps, a bumper and mirrors."""
+    paint, trim, glass = "paint_yellow", "trim_black", "glass"
+    return [
+        slab((0, 1.45, 1.8), (2.2, 0.9, 1.6), paint),                  # below the windows
+        slab((0, 2.13, 1.78), (2.14, 0.46, 1.52), paint),              # round the windows
+        slab((0, 2.4, 1.78), (2.18, 0.1, 1.56), paint),                # the roof
+        slab((0, 2.13, 2.545), (1.86, 0.4, 0.02), glass),              # windscreen
+        slab((0, 2.15, 1.015), (1.6, 0.34, 0.02), glass),              # back window
+        *mirrored([slab((1.075, 2.13, 1.9), (0.02, 0.4, 1.1), glass),  # side windows
+                   slab((1.108, 1.5, 1.78), (0.02, 0.05, 1.2), trim),  # door seam and handle
+                   slab((1.112, 1.75, 1.45), (0.02, 0.05, 0.22), "chrome"),
+                   slab((1.2, 2.0, 2.35), (0.24, 0.04, 0.04), trim),   # mirror arm and mirror
+                   slab((1.34, 1.95, 2.35), (0.06, 0.34, 0.18), trim),
+                   slab((1.305, 1.95, 2.35), (0.01, 0.28, 0.14), "chrome"),
+                   slab((0.82, 1.3, 2.605), (0.44, 0.26, 0.03), trim),  # headlamp housing and lens
+                   slab((0.82, 1.3, 2.622), (0.36, 0.18, 0.01), "headlamp"),
+                   slab((0.82, 1.12, 2.615), (0.2, 0.06, 0.01), "lamp_amber"),  # indicator
+                   slab((1.0, 1.05, 1.7), (0.32, 0.08, 1.2), trim),    # the front wheel's arch
+                   slab((1.12, 0.98, 1.02), (0.12, 0.04, 0.34), "chrome"),  # step
+                   ]),
+        slab((0, 1.3, 2.608), (1.1, 0.5, 0.03), trim),                 # grille
+        *[slab((0, 1.14 + 0.11 * k, 2.625), (1.04, 0.04, 0.02), "chrome") for k in range(4)],
+        slab((0, 0.88, 2.68), (2.3, 0.26, 0.18), trim),                # bumper
+        slab((0, 0.88, 2.772), (1.0, 0.08, 0.01), "chrome"),
+    ]
+
+
+def truck_bed():
+    """The body behind the cab: chassis rails, the open bed, the tank, the rear bumper with the lamps'
+    housings (the lamps that light are put on them apart)."""
+    paint, trim = "paint_yellow", "trim_black"
+    return [
+        *mirrored([slab((0.55, 0.8, -0.1), (0.18, 0.28, 5.0), trim),   # chassis rails
+                   slab((1.05, 1.5, -0.9), (0.1, 0.9, 3.4), paint),    # the bed's sides
+                   slab((1.05, 1.97, -0.9), (0.14, 0.05, 3.44), trim),  # their top rails
+                   slab((1.105, 1.35, -0.9), (0.01, 0.06, 3.3), "chrome"),
+                   slab((1.0, 1.08, -1.7), (0.34, 0.06, 1.2), trim),   # the rear wheels' guard
+                   slab((0.9, 0.8, -2.71), (0.34, 0.16, 0.04), trim),  # rear lamp housing
+                   slab((0.9, 0.8, -2.73), (0.28, 0.11, 0.01), "lamp_red"),
+                   slab((1.02, 0.55, -1.0), (0.1, 0.32, 0.7), "steel"),  # side box
+                   ]),
+        slab((0, 1.0, -0.9), (2.2, 0.12, 3.4), paint),                 # bed floor
+        slab((0, 1.5, 0.8), (2.2, 0.9, 0.1), paint),                   # the bed's front wall
+        slab((0, 1.98, 0.8), (2.24, 0.06, 0.14), trim),
+        drum((0, 1.45, -0.25), 0.52, 1.5, "steel", "z"),               # the asphalt tank
+        drum((0, 1.45, -0.25), 0.54, 0.08, "trim_black", "z"),
+        *[drum((0, 1.45, z), 0.545, 0.06, "chrome", "z") for z in (-0.9, 0.4)],
+        drum((0, 2.02, -0.25), 0.12, 0.12, "chrome", "y"),             # its filler
+        slab((0, 0.8, -2.66), (2.2, 0.2, 0.08), trim),                 # rear bumper
+        rod((0.75, 0.75, 0.6), (0.75, 0.6, 0.2), 0.05, "chrome"),      # exhaust under the cab
+    ]
+
+
 def repair_truck():
     return obj("RepairTruck", tag="Player", components=[
         comp("RigidBody", mass=3000),
@@ -824,22 +1042,19 @@ def repair_truck():
         body((2.2, 1.8, 5.2), RIDE_HEIGHT),
         *parking_colliders(2.3),
         *model([
-            box("Chassis", (0, 0.75, 0), (2.1, 0.3, 5.2), "asphalt"),
-            box("Cab", (0, 1.65, 1.75), (2.2, 1.6, 1.5), "truck_yellow"),
-            box("Windscreen", (0, 1.95, 2.51), (1.9, 0.7, 0.03), "asphalt"),
-            box("BedFloor", (0, 0.95, -0.9), (2.2, 0.1, 3.4), "truck_yellow"),
-            box("BedLeft", (-1.05, 1.5, -0.9), (0.1, 1.1, 3.4), "truck_yellow"),
-            box("BedRight", (1.05, 1.5, -0.9), (0.1, 1.1, 3.4), "truck_yellow"),
-            box("BedFront", (0, 1.5, 0.8), (2.2, 1.1, 0.1), "truck_yellow"),
-            box("Tank", (0, 1.4, -0.3), (1.4, 0.8, 1.6), "steel"),
+            compound("Body", "repair_truck_body", [*truck_cab(), *truck_bed()]),
             obj("Back", (0, 2.05, -2.6), components=[comp("Animation", clips=["BackOpen", "BackClose"])],
-                children=[box("Door", (0, -0.55, 0), (2.1, 1.1, 0.08), "truck_yellow")]),
+                children=[compound("Door", "repair_truck_door", [
+                    slab((0, -0.55, 0), (2.1, 1.1, 0.08), "paint_yellow"),
+                    slab((0, -1.05, -0.05), (2.0, 0.06, 0.03), "trim_black"),
+                    *mirrored([slab((0.7, -0.55, -0.05), (0.04, 1.0, 0.03), "trim_black")])])]),
             obj("Lights", (0, 2.6, 1.0), active=False, children=[
-                box("LampL", (-0.6, 0, 0), (0.35, 0.15, 0.2), "cone"),
-                box("LampR", (0.6, 0, 0), (0.35, 0.15, 0.2), "cone"),
+                compound("Lamps", "repair_truck_work_lamps", mirrored([
+                    slab((0.6, 0, 0), (0.36, 0.16, 0.2), "trim_black"),
+                    slab((0.6, 0, 0.105), (0.3, 0.11, 0.01), "headlamp")])),
             ]),
-            box("Beacon", (0, 2.55, 1.6), (0.3, 0.2, 0.3), "cone"),
-            *wheels(3.4, 2.0, 0.5),
+            beacon_lamp((0, 2.55, 1.6)),
+            *wheels(3.4, 2.0, 0.5, 0.36),
         ], RIDE_HEIGHT),
         tool_arm(),
         *worker_points(),
@@ -849,28 +1064,39 @@ def repair_truck():
 
 def worker():
     # The worker figure: walks by itself to the work spot and back; tagged for the worker triggers.
+    # Its legs hang from the hips and its arms from the shoulders, so the clips swing them whole.
+    leg = lambda name, x: compound(name, "worker_leg", [
+        slab((0, -0.22, 0), (0.17, 0.44, 0.2), "workwear_navy"),
+        slab((0, -0.6, 0), (0.15, 0.4, 0.17), "workwear_navy"),
+        slab((0, -0.8, 0.04), (0.17, 0.1, 0.28), "boots")], (x, 0.86, 0))
+    arm = lambda name, x: compound(name, "worker_arm", [
+        slab((0, -0.17, 0), (0.14, 0.34, 0.15), "hi_vis"),
+        slab((0, -0.45, 0), (0.11, 0.26, 0.12), "workwear_navy"),
+        ball((0, -0.62, 0.01), (0.11, 0.12, 0.1), "gloves")], (x, 1.42, 0))
     return obj("Worker", active=False, tag="Person", components=[
         comp("RigidBody", is_kinematic=True, use_gravity=False),
         comp("BoxCollider", size=[0.6, 1.8, 0.4], center=[0, 0.9, 0]),
         comp("WalkingController", speed=1.4, stop_distance=0.25),
-        comp("Animator", flags=["TaskExecute"], flag_clips=["WorkerWork"], idle="WorkerIdle"),
+        comp("Animator", flags=["TaskExecute", "Walking"], flag_clips=["WorkerWork", "WorkerWalk"], idle="WorkerIdle"),
     ], children=[
-        box("LegL", (-0.12, 0.42, 0), (0.16, 0.84, 0.18), "asphalt"),
-        box("LegR", (0.12, 0.42, 0), (0.16, 0.84, 0.18), "asphalt"),
-        box("Body", (0, 1.15, 0), (0.46, 0.64, 0.26), "hi_vis"),
-        obj("ArmL", (-0.3, 1.42, 0), children=[box("Sleeve", (0, -0.3, 0), (0.13, 0.6, 0.14), "hi_vis")]),
-        obj("ArmR", (0.3, 1.42, 0), children=[box("Sleeve", (0, -0.3, 0), (0.13, 0.6, 0.14), "hi_vis")]),
-        obj("Head", (0, 1.62, 0), scale=(0.26, 0.28, 0.26), components=[mesh("Sphere", "skin")]),
-        obj("Helmet", (0, 1.72, 0), scale=(0.3, 0.14, 0.3), components=[mesh("Sphere", "truck_yellow")]),
+        leg("LegL", -0.11), leg("LegR", 0.11),
+        compound("Body", "worker_body", [
+            slab((0, 1.14, 0), (0.44, 0.6, 0.24), "hi_vis"),           # vest
+            *[slab((0, y, 0), (0.45, 0.05, 0.25), "reflective") for y in (1.0, 1.2)],
+            slab((0, 0.88, 0), (0.42, 0.08, 0.22), "workwear_navy"),   # belt
+            slab((0, 1.38, 0), (0.5, 0.1, 0.24), "hi_vis"),            # shoulders
+            slab((0, 1.47, 0), (0.1, 0.08, 0.1), "skin"),              # neck
+        ]),
+        arm("ArmL", -0.3), arm("ArmR", 0.3),
+        compound("Head", "worker_head", [
+            ball((0, 0, 0), (0.24, 0.27, 0.25), "skin"),
+            *mirrored([ball((0.05, 0.02, 0.115), (0.035, 0.035, 0.02), "trim_black")]),  # eyes
+            ball((0, 0.09, 0), (0.29, 0.16, 0.3), "paint_white"),      # helmet
+            slab((0, 0.06, 0.15), (0.24, 0.02, 0.08), "paint_white"),  # its peak
+        ], (0, 1.62, 0)),
     ])
 
 
-# The excavator's arm: a turret that swings about the vertical and a boom that
-# pitches, each turned toward its slider's angle by a LoaderBarRotation about its
-# own x axis. An x angle reads back as 0 to 90 or 270 to 360, so the swing works
-# in 275..359 (280 at rest, the boom ahead; 350 swung 70 degrees to the left, over
-# the printing machine's hopper) and the boom in 0..85 (45 holds it level, more
-# lowers it: the bucket meets the ground near 80).
 SWING_REST, SWING_DELIVERED, SWING_RANGE = 280, 350, (275, 359)
 BOOM_START, BOOM_CARRY, BOOM_RANGE = 20, 45, (0, 88)
 TURRET_HEIGHT = 1.0                 # above the road
@@ -878,6 +1104,96 @@ BOOM_PIVOT = (0.6, 1.4, 0.9)        # on the turret
 BOOM_LENGTH = 4.0
 LOAD_REACH = BOOM_PIVOT[2] + BOOM_LENGTH  # from the turret's axis to the load, the boom level
 DELIVERY_BEARING = SWING_DELIVERED - SWING_REST  # degrees to the left of ahead
+
+
+def excavator_bucket():
+    """The bucket's shell, open on top so its load shows: back, floor and sides, teeth on its lip, and
+    the link it hangs from (in the bucket's space, the stick's end at its origin)."""
+    steel, paint = "steel", "paint_yellow"
+    return [
+        slab((0, -0.3, -0.22), (0.92, 0.56, 0.06), paint),            # back
+        slab((0, -0.56, 0.1), (0.92, 0.06, 0.7), steel),              # floor
+        *mirrored([slab((0.46, -0.33, 0.1), (0.05, 0.5, 0.7), paint),  # sides
+                   bar((0.36, 0.0, -0.1), (0.36, -0.1, -0.3), 0.06, 0.08, "trim_black")]),  # link plates
+        slab((0, -0.62, 0.45), (0.92, 0.06, 0.1), steel),             # the lip
+        *[slab((x, -0.64, 0.55), (0.09, 0.06, 0.16), "trim_black") for x in (-0.36, -0.18, 0, 0.18, 0.36)],
+        drum((0, 0, 0), 0.09, 0.8, "chrome", "x"),                    # the pin at the stick's end
+    ]
+
+
+def excavator_boom_parts():
+    """The boom rising from its pivot to the elbow, the stick coming down from there to the bucket
+    (all in the boom's space: z along the line from pivot to bucket, which the slider pitches), and
+    the rams and hoses that would work them."""
+    elbow, tip = (0, 1.0, 2.3), (0, 0, BOOM_LENGTH)
+    paint, trim = "paint_yellow", "trim_black"
+    return [
+        bar((0, -0.1, -0.15), elbow, 0.42, 0.5, paint),               # boom
+        bar(elbow, tip, 0.34, 0.36, paint),                            # stick
+        drum(elbow, 0.24, 0.5, paint, "x"),                            # elbow joint
+        drum((0, 0, 0), 0.22, 0.6, trim, "x"),                         # boom foot
+        # The boom's ram from the upper works' front up to the boom's belly: barrel and rod.
+        rod((0, -0.55, 0.1), (0, -0.05, 0.95), 0.11, trim),
+        rod((0, -0.05, 0.95), (0, 0.42, 1.65), 0.06, "chrome"),
+        # The stick's ram over the boom to the elbow's top, and the bucket's ram down the stick.
+        rod((0, 0.5, 1.0), (0, 1.05, 1.9), 0.09, trim),
+        rod((0, 1.05, 1.9), (0, 1.32, 2.25), 0.05, "chrome"),
+        rod((0, 1.15, 2.6), (0, 0.75, 3.1), 0.08, trim),
+        rod((0, 0.75, 3.1), (0, 0.32, 3.6), 0.045, "chrome"),
+        *mirrored([rod((0.16, 0.2, 0.3), (0.16, 1.2, 2.2), 0.03, "hose_black"),  # hoses along the boom
+                   rod((0.12, 1.2, 2.2), (0.12, 0.25, 3.7), 0.025, "hose_black")]),
+    ]
+
+
+def excavator_upper_parts():
+    """The upper works on the turret (in the upper's space: z ahead at rest): the engine house and its
+    counterweight, the cab on the left with its windows, railings, the exhaust, lamps."""
+    paint, trim, glass = "paint_yellow", "trim_black", "glass"
+    cab = (-0.55, 1.0, 0.95)  # centre of the cab's box, above the turret
+    return [
+        slab((0, 0.6, -0.7), (2.3, 1.2, 2.4), paint),                  # engine house
+        slab((0, 1.22, -0.9), (2.1, 0.06, 1.8), "steel"),              # its hood
+        *[slab((0.5, 1.26, -1.4 + 0.16 * k), (0.8, 0.03, 0.06), trim) for k in range(5)],  # its louvres
+        drum((0, 0.55, -1.92), 1.15, 0.5, trim, "y"),                  # counterweight, rounded
+        slab((0, 0.14, 0.35), (2.1, 0.28, 0.9), trim),                 # the front of the deck
+        slab((0, 0.0, 0), (2.2, 0.16, 3.0), "steel"),                  # turntable plate
+        drum((0.7, 1.55, -1.5), 0.07, 0.7, "chrome", "y"),             # exhaust stack
+        # The cab: a painted frame with glass on every side, a roof, a wiper, a lamp.
+        slab((cab[0], cab[1] - 0.55, cab[2]), (1.1, 0.8, 1.3), paint),
+        slab((cab[0], cab[1] + 0.4, cab[2]), (1.04, 1.1, 1.24), glass),
+        *[slab((cab[0] + sx * 0.525, cab[1] + 0.4, cab[2] + sz * 0.625), (0.08, 1.1, 0.08), paint)
+          for sx in (-1, 1) for sz in (-1, 1)],                         # pillars
+        slab((cab[0], cab[1] + 0.98, cab[2]), (1.16, 0.08, 1.38), paint),  # roof
+        slab((cab[0], cab[1] + 0.1, cab[2] + 0.63), (1.1, 0.08, 0.06), paint),
+        slab((cab[0] + 0.1, cab[1] + 0.5, cab[2] + 0.635), (0.02, 0.6, 0.02), trim),  # wiper
+        slab((cab[0] - 0.3, cab[1] + 1.05, cab[2] + 0.6), (0.2, 0.1, 0.08), trim),    # work lamp
+        slab((cab[0] - 0.3, cab[1] + 1.05, cab[2] + 0.645), (0.15, 0.07, 0.01), "headlamp"),
+        # A railing round the house on the right.
+        *[rod((1.1, 1.2, z), (1.1, 1.55, z), 0.025, trim) for z in (-1.7, -0.7, 0.3)],
+        rod((1.1, 1.55, -1.7), (1.1, 1.55, 0.3), 0.025, trim),
+        slab((0.6, 1.24, 0.75), (0.6, 0.1, 0.6), trim),                # the boom's mount
+    ]
+
+
+def excavator_undercarriage():
+    """The wheeled chassis from the road up: frame, fenders over the wheels, the dozer blade ahead and
+    the outriggers behind, steps and lamps."""
+    paint, trim = "paint_yellow", "trim_black"
+    return [
+        slab((0, 0.75, 0), (1.5, 0.42, 4.4), trim),                    # frame
+        slab((0, 0.96, 0), (2.0, 0.06, 2.0), "steel"),                 # deck under the turret
+        drum((0, 0.98, 0), 0.8, 0.1, "steel", "y"),                    # slewing ring
+        *mirrored([slab((1.0, 1.06, 1.7), (0.42, 0.07, 1.25), paint),  # fenders
+                   slab((1.0, 1.06, -1.7), (0.42, 0.07, 1.25), paint),
+                   slab((0.85, 0.8, 0.0), (0.22, 0.2, 0.8), "steel"),  # step
+                   bar((0.6, 0.6, 2.05), (0.9, 0.5, 2.3), 0.16, 0.16, trim),  # blade arms
+                   bar((0.8, 0.7, -2.1), (1.05, 0.25, -2.2), 0.18, 0.2, paint),  # outriggers
+                   slab((1.05, 0.2, -2.2), (0.4, 0.06, 0.4), "steel"),
+                   slab((0.8, 0.88, -2.28), (0.24, 0.12, 0.03), "lamp_red"),
+                   slab((0.8, 0.88, 2.25), (0.24, 0.12, 0.03), "headlamp")]),
+        slab((0, 0.55, 2.36), (2.3, 0.5, 0.12), paint),                # dozer blade
+        slab((0, 0.3, 2.44), (2.3, 0.06, 0.08), "steel"),              # its cutting edge
+    ]
 
 
 def excavator_arm():
@@ -892,21 +1208,17 @@ def excavator_arm():
                       enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
         obj("BucketTrigger", (0, -0.35, 0.1), components=[
             comp("BoxCollider", is_trigger=True, size=[1.6, 1.2, 1.8]), comp("BricksHandling")]),
-        box("Scoop", (0, -0.3, 0.1), (0.9, 0.5, 0.7), "steel"),
-        box("Teeth", (0, -0.6, 0.45), (0.9, 0.1, 0.1), "asphalt"),
+        compound("Scoop", "excavator_bucket", excavator_bucket()),
     ])
     boom = obj("BoomBase", BOOM_PIVOT, (-BOOM_CARRY, 0, 0), children=[
         obj("Boom", (0, 0, 0), (BOOM_START, 0, 0), components=[comp("LoaderBarRotation")], children=[
-            box("Beam", (0, 0, BOOM_LENGTH / 2), (0.35, 0.4, BOOM_LENGTH), "truck_yellow"),
-            box("Ram", (0, -0.35, BOOM_LENGTH * 0.3), (0.14, 0.14, BOOM_LENGTH * 0.5), "steel"),
+            compound("Arm", "excavator_boom", excavator_boom_parts()),
             bucket,
         ]),
     ])
     upper = obj("Upper", rotation=(0, 0, 90), children=[
-        box("House", (0, 0.6, -0.7), (2.3, 1.2, 2.4), "truck_yellow"),
-        box("Counterweight", (0, 0.5, -1.9), (2.3, 0.9, 0.3), "asphalt"),
-        box("Cab", (-0.55, 1.0, 0.95), (1.1, 1.9, 1.3), "truck_yellow"),
-        box("CabGlass", (-0.55, 1.3, 1.61), (0.9, 0.8, 0.03), "asphalt"),
+        compound("House", "excavator_upper", excavator_upper_parts()),
+        beacon_lamp((-0.7, 2.12, 0.9)),  # on the cab's roof
         boom,
     ])
     swing = obj("Swing", rotation=(SWING_REST, 0, 0), components=[comp("LoaderBarRotation")], children=[upper])
@@ -927,9 +1239,8 @@ def excavator():
         body((2.4, 2.2, 4.8), RIDE_HEIGHT),
         *parking_colliders(2.2),
         *model([
-            box("Chassis", (0, 0.75, 0), (2.3, 0.4, 4.6), "asphalt"),
-            box("Deck", (0, 0.97, 0), (2.0, 0.06, 2.0), "steel"),
-            *wheels(3.4, 2.0, 0.5),
+            compound("Chassis", "excavator_chassis", excavator_undercarriage()),
+            *wheels(3.4, 2.0, 0.5, 0.4),
         ], RIDE_HEIGHT),
         excavator_arm(),
         # The task view, over the road ahead looking back: the bricks in front, the excavator behind
@@ -986,6 +1297,59 @@ def brick_pile(level):
     return obj("Bricks", (round(g["pile"][0], 3), 0, round(g["pile"][1], 3)), (0, g["yaw"], 0), children=packs)
 
 
+def printing_machine_body():
+    """The machine from the road up, under its hopper: the tractor frame, the engine's hood, the
+    conveyor's tunnel under the belt, the operator's platform and console, the exhaust, steps, lamps."""
+    paint, trim = "paint_yellow", "trim_black"
+    return [
+        slab((0, 0.95, 0), (3.0, 0.5, 4.0), trim),                     # frame
+        *mirrored([slab((1.35, 1.35, -0.6), (0.3, 0.3, 2.4), paint),   # the tunnel's side walls
+                   slab((1.45, 1.0, 0.2), (0.12, 0.46, 3.0), paint),   # side panels
+                   slab((1.5, 1.05, 0.2), (0.02, 0.08, 2.9), "chrome"),
+                   slab((1.1, 0.75, 1.98), (0.4, 0.14, 0.04), "headlamp"),
+                   slab((1.1, 0.75, -1.98), (0.4, 0.14, 0.04), "lamp_red"),
+                   slab((1.62, 0.55, -1.3), (0.3, 0.05, 0.4), "steel"),  # step
+                   rod((1.3, 1.25, -1.4), (1.3, 2.9, -1.4), 0.05, trim),  # canopy posts
+                   rod((1.3, 1.25, 0.2), (1.3, 2.9, 0.2), 0.05, trim)]),
+        slab((0, 1.5, -1.5), (2.4, 0.5, 1.0), paint),                  # engine hood behind the belt
+        *[slab((0, 1.76, -1.2 - 0.14 * k), (2.0, 0.02, 0.06), trim) for k in range(5)],  # its louvres
+        slab((0.8, 1.3, -0.8), (0.9, 0.1, 1.2), "steel"),              # platform
+        slab((0.8, 1.65, -0.3), (0.6, 0.6, 0.12), trim),               # console
+        slab((0.8, 1.96, -0.3), (0.5, 0.04, 0.3), "steel_blue"),
+        rod((0.8, 1.95, -0.2), (0.8, 2.2, -0.05), 0.04, trim),         # steering column
+        drum((0.8, 2.25, -0.02), 0.18, 0.04, trim, "y"),
+        drum((-1.0, 2.1, -1.6), 0.07, 0.9, "chrome", "y"),             # exhaust
+        slab((0, 1.22, 1.96), (3.0, 0.12, 0.1), "steel"),              # push roller bar
+        drum((0, 0.75, 2.05), 0.16, 2.2, "steel", "x"),                # push rollers
+    ]
+
+
+def printing_machine_hopper():
+    """The hopper's bin: a floor, wings that flare out at the sides, its front plate (in the hopper's
+    space, open on top so the bricks show)."""
+    paint = "paint_yellow"
+    return [
+        slab((0, -0.45, 0), (1.4, 0.1, 1.4), "hopper_dark"),           # floor over the belt's start
+        *mirrored([slab((1.05, 0.0, 0), (0.9, 0.08, 1.4), paint, (0, 0, 55)),  # wings
+                   slab((1.33, 0.4, 0), (0.1, 0.1, 1.4), "trim_black"),  # their rims
+                   slab((0.85, -0.25, 0.7), (0.9, 0.5, 0.06), paint)]),   # front corners
+        slab((0, -0.2, 0.7), (0.9, 0.5, 0.06), paint),                 # front plate
+        slab((0, -0.2, -0.7), (1.4, 0.5, 0.06), "hopper_dark"),        # back wall, towards the belt
+    ]
+
+
+def printing_machine_screed():
+    """The screed's works over its plate: the heated box, end plates, the walkway at the back."""
+    return [
+        slab((0, 0.06, 0.02), (3.5, 0.24, 0.5), "paint_yellow"),
+        *mirrored([slab((1.82, 0, 0), (0.04, 0.36, 0.7), "paint_yellow"),  # end plates
+                   slab((1.5, 0.22, -0.36), (0.4, 0.12, 0.04), "lamp_amber")]),
+        slab((0, 0.18, -0.45), (3.4, 0.04, 0.3), "steel"),             # walkway
+        rod((-1.6, 0.2, -0.58), (1.6, 0.2, -0.58), 0.025, "trim_black"),  # its handrail
+        drum((0, 0.3, 0.3), 0.1, 3.2, "trim_black", "x"),              # auger over the plate's front
+    ]
+
+
 def road_printing_machine():
     # Moved by its own control along the road it lays, so kinematic: it stands on the road.
     machine = "/Vehicles/RoadPrintingMachine"
@@ -998,12 +1362,12 @@ def road_printing_machine():
              warm_up="/Canvas/ConstructRoadControls/WarmUp", warm_up_bar="/Canvas/ConstructRoadControls/WarmUp/Track/Bar"),
     ], children=[
         body((3.2, 2.0, 4.0), 0.35),
-        box("Frame", (0, 1.0, 0), (3.2, 0.5, 4.0), "truck_yellow"),
+        compound("Frame", "road_printing_machine_body", printing_machine_body()),
         obj("Hopper", HOPPER, children=[
             obj("Load", (0, 0.45, 0), children=[
                 box(f"Brick{k}", (dx, 0, dz), (0.55, 0.3, 0.6), "brick")
                 for k, (dx, dz) in enumerate(((-0.7, -0.2), (0, 0.15), (0.7, -0.1)))]),
-            box("Bin", (0, 0, 0), (3.0, 1.0, 1.4), "concrete"),
+            compound("Bin", "road_printing_machine_hopper", printing_machine_hopper()),
             # Over the whole machine, above its body: the excavator's load comes in from above,
             # wherever along the machine the swing brings it.
             obj("Coaster", (0, COASTER[1], COASTER[2]), components=[
@@ -1011,11 +1375,21 @@ def road_printing_machine():
                 comp("CoasterTrigger", load=f"{machine}/Hopper/Load")]),
         ]),
         box("Belt", (0, 1.28, -0.6), (1.2, 0.06, 2.4), "belt"),
-        box("Screed", (0, 0.7, -2.2), (3.6, 0.3, 0.6), "asphalt"),
-        box("Seat", (0.8, 1.7, -0.8), (0.6, 0.6, 0.6), "asphalt"),
-        box("Canopy", (0, 2.9, -0.6), (2.6, 0.08, 2.0), "truck_yellow"),
+        # The screed (its object moves down onto the road) draws, first, the mix it lays: level 4's is its own.
+        compound("Screed", "road_printing_machine_screed_plate", [slab((0, -0.1, 0), (3.6, 0.1, 0.62), "asphalt")],
+                 (0, 0.7, -2.2), children=[compound("Works", "road_printing_machine_screed", printing_machine_screed())]),
+        compound("Seat", "road_printing_machine_seat", [
+            slab((0, 0, 0), (0.55, 0.14, 0.5), "trim_black"),
+            slab((0, 0.3, -0.22), (0.55, 0.5, 0.1), "trim_black"),
+            drum((0, -0.25, 0), 0.06, 0.4, "steel", "y")], (0.8, 1.7, -0.8)),
+        compound("Canopy", "road_printing_machine_canopy", [
+            slab((0, 0, 0), (2.8, 0.08, 2.2), "paint_yellow"),
+            slab((0, -0.07, 0), (2.7, 0.06, 2.1), "trim_black"),
+            *mirrored([rod((1.3, -0.6, -0.8), (1.3, 0, -0.8), 0.035, "trim_black"),  # telescoping posts
+                       rod((1.3, -0.6, 0.8), (1.3, 0, 0.8), 0.035, "trim_black")])], (0, 2.9, -0.6),
+            children=[beacon_lamp((0.9, 0.14, 0.6))]),
         obj("target", TARGET),
-        *wheels(2.6, 2.8, 0.45),
+        *wheels(2.6, 2.8, 0.45, 0.42, steers=False),
         # The task view from behind on its left, the side away from the excavator that loads it.
         *vehicle_fittings("RoadPrintingMachine"),
     ])
@@ -1048,6 +1422,7 @@ def step_clip(length, head, sweep, down=TOOL_DOWN):
 def clips():
     pop = lambda start: [(0, start, start, 1), (0.2, 1.1, 1.1, 1), (0.3, 1, 1, 1)]
     swing = lambda angle, period: [(0, angle, 0, 0), (period / 2, -angle, 0, 0), (period, angle, 0, 0)]
+    still = lambda *paths: [curve(path, "rotation", [(0, 0, 0, 0), (1, 0, 0, 0)]) for path in paths]
     return {
         "Open": {"note": "Truck: the tool arm swings out behind the opened back.", "length": 2.5, "curves": [
             curve("Tool", "position", [(0, 0, TOOL_UP, -1.8), (1.2, 0, TOOL_UP, -1.8), (2.5, 0, TOOL_UP, -TOOL_BEHIND)])]},
@@ -1077,10 +1452,17 @@ def clips():
         "IconPop": {"note": "A promotion icon pops in.", "length": 0.3, "curves": [curve("", "scale", pop(0))]},
         "Analyze": {"note": "The analyze overlay: the scan line sweeps across.", "length": 2.2, "curves": [
             curve("Scanline", "scale", [(0, 0, 1, 1), (2.0, 1, 1, 1), (2.2, 1, 1, 1)])]},
-        "WorkerIdle": {"note": "The worker's arms swing as it walks and waits.", "length": 1.2, "curves": [
-            curve("ArmL", "rotation", swing(20, 1.2)), curve("ArmR", "rotation", swing(-20, 1.2))]},
-        "WorkerWork": {"note": "The worker lends a hand.", "length": 0.8, "curves": [
-            curve("ArmL", "rotation", swing(-60, 0.8)), curve("ArmR", "rotation", swing(-70, 0.8))]},
+        "WorkerIdle": {"note": "The worker stands and waits, arms at its sides.", "length": 2.4, "curves": [
+            *still("LegL", "LegR"), curve("ArmL", "rotation", swing(3, 2.4)), curve("ArmR", "rotation", swing(-3, 2.4))]},
+        "WorkerWalk": {"note": "The worker walks: legs stride, arms swing against them.", "length": 0.9, "curves": [
+            curve("LegL", "rotation", swing(-26, 0.9)), curve("LegR", "rotation", swing(26, 0.9)),
+            curve("ArmL", "rotation", swing(22, 0.9)), curve("ArmR", "rotation", swing(-22, 0.9))]},
+        "WorkerWork": {"note": "The worker lends a hand: both arms work at the ground before it, feet apart.",
+                       "length": 0.8, "curves": [
+            curve("LegL", "rotation", [(0, -10, 0, 4), (0.8, -10, 0, 4)]),
+            curve("LegR", "rotation", [(0, 12, 0, -4), (0.8, 12, 0, -4)]),
+            curve("ArmL", "rotation", [(0, -45, 0, 8), (0.4, -85, 0, 4), (0.8, -45, 0, 8)]),
+            curve("ArmR", "rotation", [(0, -55, 0, -8), (0.4, -95, 0, -4), (0.8, -55, 0, -8)])]},
     }
 
 
@@ -1656,7 +2038,9 @@ def main():
     for make in (skid, road_trail):
         prefab = make()
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
-    print("level scene and vehicle prefabs written under", ROOT)
+    for name, data in sorted(MESHES.items()):  # last: the scene and the prefabs above name them
+        write(os.path.join(ROOT, "meshes", name + ".json"), data)
+    print("level scene, vehicle prefabs and their meshes written under", ROOT)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "engine/physics/WalkingController.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Face.h"
 #include "engine/reflect/Binder.h"
@@ -30,18 +31,24 @@ bool WalkingController::Arrived() const
 
 void WalkingController::Update()
 {
-    walking = false;
+    walking = Walk();
+    if (Animator* animator = GetComponent<Animator>())
+        animator->SetBool(kWalkingFlag, walking);
+}
+
+bool WalkingController::Walk()
+{
     GameObject* goal = target.Get();
     if (!goal)
-        return;
+        return false;
     Transform& t = Owner().Transform();
     glm::vec3 to = goal->Transform().Position() - t.Position();
     to.y = 0;
     const float distance = glm::length(to);
     if (distance <= stop_distance + kArrivedSlack)
-        return;
-    walking = true;
+        return false;
     Face(t, to);
     const float step = std::min(speed * Time::DeltaTime(), distance - stop_distance);
     t.SetPosition(t.Position() + to / distance * step);
+    return true;
 }

@@ -1,3 +1,4 @@
+#include "engine/anim/Animation.h"
 #include "engine/physics/NavigationAgent.h"
 #include "engine/physics/WalkingController.h"
 #include "engine/reflect/Binder.h"
@@ -57,17 +58,21 @@ TEST(WalkingController, WalksToItsTargetAndFollowsANewOne)
     back.Transform().SetPosition({-4, 3, 0});
     GameObject& worker = t.Object("Worker");
     WalkingController& walk = worker.AddComponent<WalkingController>();
+    const Animator& clips = worker.AddComponent<Animator>();
     EXPECT_FALSE(walk.Arrived());
     t.Run(1);
     EXPECT_EQ(worker.Transform().Position(), glm::vec3(0)) << "no target: stands";
+    EXPECT_FALSE(clips.GetBool("Walking"));
 
     walk.SetTarget(&spot);
     t.Run(1);
     EXPECT_TRUE(walk.IsWalking());
+    EXPECT_TRUE(clips.GetBool("Walking")) << "its walk clip plays";
     EXPECT_NEAR(worker.Transform().Position().z, 1.4f, 0.01f);
     t.Run(5);
     EXPECT_TRUE(walk.Arrived());
     EXPECT_FALSE(walk.IsWalking());
+    EXPECT_FALSE(clips.GetBool("Walking")) << "and stops where it stands";
     EXPECT_NEAR(worker.Transform().Position().z, 7 - walk.stop_distance, 0.01f);
 
     walk.SetTarget(&back);
