@@ -675,7 +675,8 @@ CAR_SHAPES = {
 
 def car_body_parts(shape, paint):
     """A traffic car from the road up: the lower body, the glass band of its cabin with pillars and a
-    roof over it (or a van's box behind its cab), bumpers, grille, lamps and mirrors."""
+    roof over it (or a van's box behind its cab), bumpers, grille, lamps and mirrors. The dark trim is
+    drawn in the glass's material: a car is then four draws, as many as its paint, glass and lamps."""
     s = CAR_SHAPES[shape]
     length, width, sill = s["length"], s["width"], s["sill"]
     front, back = length / 2, -length / 2
@@ -695,14 +696,14 @@ def car_body_parts(shape, paint):
         box_length = front - cabin - 0.05 - back
         parts.append(slab((0, (sill + s["box"]) / 2 + 0.02, back + box_length / 2),
                           (width, s["box"] - sill + 0.04, box_length), paint))
-    parts += [slab((0, bottom + 0.12, front + 0.04), (width + 0.02, 0.2, 0.1), "trim_black"),
-              slab((0, bottom + 0.12, back - 0.04), (width + 0.02, 0.2, 0.1), "trim_black"),
-              slab((0, sill - 0.2, front + 0.005), (width * 0.4, 0.16, 0.02), "trim_black"),
+    parts += [slab((0, bottom + 0.12, front + 0.04), (width + 0.02, 0.2, 0.1), "glass"),
+              slab((0, bottom + 0.12, back - 0.04), (width + 0.02, 0.2, 0.1), "glass"),
+              slab((0, sill - 0.2, front + 0.005), (width * 0.4, 0.16, 0.02), "glass"),
               *mirrored([slab((width / 2 - 0.22, sill - 0.14, front + 0.008), (0.3, 0.12, 0.02), "headlamp"),
                          slab((width / 2 - 0.18, sill - 0.1, back - 0.008), (0.26, 0.12, 0.02), "lamp_red"),
                          slab((width / 2 + 0.07, sill + 0.06, centre + cabin / 2 - 0.15), (0.14, 0.1, 0.06),
-                              "trim_black"),
-                         slab((width / 2 + 0.003, (bottom + sill) / 2, 0), (0.01, 0.05, length * 0.8), "trim_black"),
+                              "glass"),
+                         slab((width / 2 + 0.003, (bottom + sill) / 2, 0), (0.01, 0.05, length * 0.8), "glass"),
                          ])]
     return parts
 
@@ -881,11 +882,11 @@ def wheel_parts(radius, width, rim):
     face = width / 2 + 0.012
     parts = [drum((0, 0, 0), radius, width, "tyre_rubber"),
              drum((0, 0, 0), radius * 0.66, width + 0.016, rim),
-             drum((0, 0, 0), radius * 0.2, width + 0.06, "chrome")]
+             drum((0, 0, 0), radius * 0.2, width + 0.06, rim)]
     for turn in (0, 60, 120):
         parts.append(slab((0, 0, 0), (width + 0.03, radius * 1.22, radius * 0.13), "tyre_rubber", (turn, 0, 0)))
     # A valve and a bolt ring mark on one face: the spokes' star is symmetric, these are not.
-    parts.append(slab((face, radius * 0.45, 0), (0.02, radius * 0.1, radius * 0.1), "chrome"))
+    parts.append(slab((face, radius * 0.45, 0), (0.02, radius * 0.1, radius * 0.1), rim))
     return parts
 
 
@@ -995,7 +996,7 @@ def truck_cab():
                    slab((1.305, 1.95, 2.35), (0.01, 0.28, 0.14), "chrome"),
                    slab((0.82, 1.3, 2.605), (0.44, 0.26, 0.03), trim),  # headlamp housing and lens
                    slab((0.82, 1.3, 2.622), (0.36, 0.18, 0.01), "headlamp"),
-                   slab((0.82, 1.12, 2.615), (0.2, 0.06, 0.01), "lamp_amber"),  # indicator
+                   slab((0.82, 1.12, 2.615), (0.2, 0.06, 0.01), "headlamp"),  # indicator
                    slab((1.0, 1.05, 1.7), (0.32, 0.08, 1.2), trim),    # the front wheel's arch
                    slab((1.12, 0.98, 1.02), (0.12, 0.04, 0.34), "chrome"),  # step
                    ]),
@@ -1018,12 +1019,12 @@ def truck_bed():
                    slab((1.0, 1.08, -1.7), (0.34, 0.06, 1.2), trim),   # the rear wheels' guard
                    slab((0.9, 0.8, -2.71), (0.34, 0.16, 0.04), trim),  # rear lamp housing
                    slab((0.9, 0.8, -2.73), (0.28, 0.11, 0.01), "lamp_red"),
-                   slab((1.02, 0.55, -1.0), (0.1, 0.32, 0.7), "steel"),  # side box
+                   slab((1.02, 0.55, -1.0), (0.1, 0.32, 0.7), "chrome"),  # side box
                    ]),
         slab((0, 1.0, -0.9), (2.2, 0.12, 3.4), paint),                 # bed floor
         slab((0, 1.5, 0.8), (2.2, 0.9, 0.1), paint),                   # the bed's front wall
         slab((0, 1.98, 0.8), (2.24, 0.06, 0.14), trim),
-        drum((0, 1.45, -0.25), 0.52, 1.5, "steel", "z"),               # the asphalt tank
+        drum((0, 1.45, -0.25), 0.52, 1.5, "chrome", "z"),               # the asphalt tank
         drum((0, 1.45, -0.25), 0.54, 0.08, "trim_black", "z"),
         *[drum((0, 1.45, z), 0.545, 0.06, "chrome", "z") for z in (-0.9, 0.4)],
         drum((0, 2.02, -0.25), 0.12, 0.12, "chrome", "y"),             # its filler
@@ -1117,7 +1118,7 @@ def excavator_bucket():
                    bar((0.36, 0.0, -0.1), (0.36, -0.1, -0.3), 0.06, 0.08, "trim_black")]),  # link plates
         slab((0, -0.62, 0.45), (0.92, 0.06, 0.1), steel),             # the lip
         *[slab((x, -0.64, 0.55), (0.09, 0.06, 0.16), "trim_black") for x in (-0.36, -0.18, 0, 0.18, 0.36)],
-        drum((0, 0, 0), 0.09, 0.8, "chrome", "x"),                    # the pin at the stick's end
+        drum((0, 0, 0), 0.09, 0.8, steel, "x"),                    # the pin at the stick's end
     ]
 
 
@@ -1140,8 +1141,8 @@ def excavator_boom_parts():
         rod((0, 1.05, 1.9), (0, 1.32, 2.25), 0.05, "chrome"),
         rod((0, 1.15, 2.6), (0, 0.75, 3.1), 0.08, trim),
         rod((0, 0.75, 3.1), (0, 0.32, 3.6), 0.045, "chrome"),
-        *mirrored([rod((0.16, 0.2, 0.3), (0.16, 1.2, 2.2), 0.03, "hose_black"),  # hoses along the boom
-                   rod((0.12, 1.2, 2.2), (0.12, 0.25, 3.7), 0.025, "hose_black")]),
+        *mirrored([rod((0.16, 0.2, 0.3), (0.16, 1.2, 2.2), 0.03, trim),  # hoses along the boom
+                   rod((0.12, 1.2, 2.2), (0.12, 0.25, 3.7), 0.025, trim)]),
     ]
 
 
@@ -1152,11 +1153,12 @@ def excavator_upper_parts():
     cab = (-0.55, 1.0, 0.95)  # centre of the cab's box, above the turret
     return [
         slab((0, 0.6, -0.7), (2.3, 1.2, 2.4), paint),                  # engine house
-        slab((0, 1.22, -0.9), (2.1, 0.06, 1.8), "steel"),              # its hood
+        slab((0, 1.22, -0.9), (2.1, 0.06, 1.8), paint),                # its hood
         *[slab((0.5, 1.26, -1.4 + 0.16 * k), (0.8, 0.03, 0.06), trim) for k in range(5)],  # its louvres
-        drum((0, 0.55, -1.92), 1.15, 0.5, trim, "y"),                  # counterweight, rounded
+        part("Cylinder", (0, 0.6, -1.85), (2.3, 0.5, 0.9), paint),     # counterweight, rounded at the back
+        part("Cylinder", (0, 0.12, -1.85), (2.32, 0.06, 0.92), trim),
         slab((0, 0.14, 0.35), (2.1, 0.28, 0.9), trim),                 # the front of the deck
-        slab((0, 0.0, 0), (2.2, 0.16, 3.0), "steel"),                  # turntable plate
+        slab((0, 0.0, 0), (2.2, 0.16, 3.0), "chrome"),                  # turntable plate
         drum((0.7, 1.55, -1.5), 0.07, 0.7, "chrome", "y"),             # exhaust stack
         # The cab: a painted frame with glass on every side, a roof, a wiper, a lamp.
         slab((cab[0], cab[1] - 0.55, cab[2]), (1.1, 0.8, 1.3), paint),
@@ -1167,7 +1169,7 @@ def excavator_upper_parts():
         slab((cab[0], cab[1] + 0.1, cab[2] + 0.63), (1.1, 0.08, 0.06), paint),
         slab((cab[0] + 0.1, cab[1] + 0.5, cab[2] + 0.635), (0.02, 0.6, 0.02), trim),  # wiper
         slab((cab[0] - 0.3, cab[1] + 1.05, cab[2] + 0.6), (0.2, 0.1, 0.08), trim),    # work lamp
-        slab((cab[0] - 0.3, cab[1] + 1.05, cab[2] + 0.645), (0.15, 0.07, 0.01), "headlamp"),
+        slab((cab[0] - 0.3, cab[1] + 1.05, cab[2] + 0.645), (0.15, 0.07, 0.01), "chrome"),
         # A railing round the house on the right.
         *[rod((1.1, 1.2, z), (1.1, 1.55, z), 0.025, trim) for z in (-1.7, -0.7, 0.3)],
         rod((1.1, 1.55, -1.7), (1.1, 1.55, 0.3), 0.025, trim),
@@ -1189,8 +1191,8 @@ def excavator_undercarriage():
                    bar((0.6, 0.6, 2.05), (0.9, 0.5, 2.3), 0.16, 0.16, trim),  # blade arms
                    bar((0.8, 0.7, -2.1), (1.05, 0.25, -2.2), 0.18, 0.2, paint),  # outriggers
                    slab((1.05, 0.2, -2.2), (0.4, 0.06, 0.4), "steel"),
-                   slab((0.8, 0.88, -2.28), (0.24, 0.12, 0.03), "lamp_red"),
-                   slab((0.8, 0.88, 2.25), (0.24, 0.12, 0.03), "headlamp")]),
+                   slab((0.8, 0.88, -2.28), (0.24, 0.12, 0.03), trim),
+                   slab((0.8, 0.88, 2.25), (0.24, 0.12, 0.03), "chrome")]),
         slab((0, 0.55, 2.36), (2.3, 0.5, 0.12), paint),                # dozer blade
         slab((0, 0.3, 2.44), (2.3, 0.06, 0.08), "steel"),              # its cutting edge
     ]
@@ -1308,19 +1310,19 @@ def printing_machine_body():
                    slab((1.5, 1.05, 0.2), (0.02, 0.08, 2.9), "chrome"),
                    slab((1.1, 0.75, 1.98), (0.4, 0.14, 0.04), "headlamp"),
                    slab((1.1, 0.75, -1.98), (0.4, 0.14, 0.04), "lamp_red"),
-                   slab((1.62, 0.55, -1.3), (0.3, 0.05, 0.4), "steel"),  # step
+                   slab((1.62, 0.55, -1.3), (0.3, 0.05, 0.4), "chrome"),  # step
                    rod((1.3, 1.25, -1.4), (1.3, 2.9, -1.4), 0.05, trim),  # canopy posts
                    rod((1.3, 1.25, 0.2), (1.3, 2.9, 0.2), 0.05, trim)]),
         slab((0, 1.5, -1.5), (2.4, 0.5, 1.0), paint),                  # engine hood behind the belt
         *[slab((0, 1.76, -1.2 - 0.14 * k), (2.0, 0.02, 0.06), trim) for k in range(5)],  # its louvres
-        slab((0.8, 1.3, -0.8), (0.9, 0.1, 1.2), "steel"),              # platform
+        slab((0.8, 1.3, -0.8), (0.9, 0.1, 1.2), "chrome"),              # platform
         slab((0.8, 1.65, -0.3), (0.6, 0.6, 0.12), trim),               # console
-        slab((0.8, 1.96, -0.3), (0.5, 0.04, 0.3), "steel_blue"),
+        slab((0.8, 1.96, -0.3), (0.5, 0.04, 0.3), trim),
         rod((0.8, 1.95, -0.2), (0.8, 2.2, -0.05), 0.04, trim),         # steering column
         drum((0.8, 2.25, -0.02), 0.18, 0.04, trim, "y"),
         drum((-1.0, 2.1, -1.6), 0.07, 0.9, "chrome", "y"),             # exhaust
-        slab((0, 1.22, 1.96), (3.0, 0.12, 0.1), "steel"),              # push roller bar
-        drum((0, 0.75, 2.05), 0.16, 2.2, "steel", "x"),                # push rollers
+        slab((0, 1.22, 1.96), (3.0, 0.12, 0.1), "chrome"),              # push roller bar
+        drum((0, 0.75, 2.05), 0.16, 2.2, "chrome", "x"),                # push rollers
     ]
 
 
