@@ -880,11 +880,11 @@ def compound(name, mesh_name, parts, position=(0, 0, 0), rotation=(0, 0, 0), com
 def wheel_parts(radius, width, rim):
     """A tyre on a rim with spokes and a hub on both faces, so a turning wheel reads as turning."""
     face = width / 2 + 0.012
-    parts = [drum((0, 0, 0), radius, width, "tyre_rubber"),
+    parts = [drum((0, 0, 0), radius, width, "tyre"),
              drum((0, 0, 0), radius * 0.66, width + 0.016, rim),
              drum((0, 0, 0), radius * 0.2, width + 0.06, rim)]
     for turn in (0, 60, 120):
-        parts.append(slab((0, 0, 0), (width + 0.03, radius * 1.22, radius * 0.13), "tyre_rubber", (turn, 0, 0)))
+        parts.append(slab((0, 0, 0), (width + 0.03, radius * 1.22, radius * 0.13), "tyre", (turn, 0, 0)))
     # A valve and a bolt ring mark on one face: the spokes' star is symmetric, these are not.
     parts.append(slab((face, radius * 0.45, 0), (0.02, radius * 0.1, radius * 0.1), rim))
     return parts
