@@ -43,7 +43,7 @@ def backdrop(camera_position, camera_rotation):
         *markings, *buildings, truck, *cones,
         obj("Dust", (-0.9, 0.1, -2.5), components=[comp("ParticleSystem", rate=18, lifetime=1.6, speed=0.9, spread=35,
                                                         size=0.28, gravity=[0, 0.15, 0],
-                                                        color=[0.86, 0.8, 0.68, 0.85])]),
+                                                        color=[0.86, 0.8, 0.68, 0.85], effect=True)]),
         obj("Skid", components=[comp("LineRenderer", width=0.35, material="skid",
                                      points=[[0.9, 0.05, -9], [1.2, 0.05, -5], [1.5, 0.05, -1]])]),
     ]

@@ -534,13 +534,13 @@ def road_saw(level):
         box("Trestle", (-1.2, 0.4, 0), (1.6, 0.8, 0.9), "steel", solid=True),
         box("Pallet", (1.1, 0.06, 0), (2.0, 0.12, 1.2), "brick", solid=True),
         # Its right axis runs along the slab: each cut goes across it.
-        obj("Saw", (SAW_STEPS[0], 1.7, 0), components=[
+        dusty(obj("Saw", (SAW_STEPS[0], 1.7, 0), components=[
             comp("ToolUser", capMaterial="concrete", sight_distance=SAW_SIGHT),
             comp("Animation", clips=["SawSteps"], default_clip="SawSteps"),
         ], children=[
             box("Housing", (0, 0.25, 0), (0.3, 0.4, 0.6), "truck_yellow"),
             obj("Blade", (0, -0.2, 0), (0, 0, 90), (0.7, 0.01, 0.7), [mesh("Cylinder", "steel")]),
-        ]),
+        ]), "ToolUser", (0, -0.6, 0)),
     ])
 
 
@@ -944,6 +944,70 @@ def parking_colliders(half_length):
             for name, z in (("FrontParking", half_length), ("BackParking", -half_length))]
 
 
+# --- the vehicles' lamps, exhaust and beacons; the work's dust -------------------------------
+# Each vehicle's model calls these where its lamps, pipe and beacon go; what they show is run by
+# the engine's VehicleLamps, ExhaustPuffs and Flasher and the tools' own dust.
+
+LENS_DEPTH = 0.02  # m: a lens of ours stands half out of the face it is set in
+LIT_PROUD = 0.01   # m: a lit lamp's faces stand this far outside its lens, so the two never fight
+
+
+def unshadowed(name, position, size, material):
+    # Lamps are too small to cast a shadow worth its draw.
+    return obj(name, position, scale=size,
+               components=[comp("MeshRenderer", mesh="Box", materials=[material], cast_shadows=False)])
+
+
+def rear_lamps(brake_at, brake_size, reverse_at, reverse_size, model_has_brake_lenses=False):
+    """The brake and reversing lamps, each pair given by its right lens's centre (x, height above the
+    road, z) and size, the left one mirrored. Dark lenses (but the brake lamps' where the model has its
+    own); the lit lamps over them while the vehicle brakes, or while it is in reverse."""
+    lit = lambda size: [v + 2 * LIT_PROUD for v in size]
+    pairs = (("Brake", brake_at, brake_size, "lamp_brake"), ("Reverse", reverse_at, reverse_size, "lamp_reverse"))
+    sides = (("L", -1), ("R", 1))
+    lenses = [unshadowed(f"{kind}Lens{side}", (sign * x, y, z), list(size), material)
+              for kind, (x, y, z), size, material in pairs
+              if not (kind == "Brake" and model_has_brake_lenses) for side, sign in sides]
+    groups = [obj(kind, active=False, children=[unshadowed(f"Lamp{side}", (sign * x, y, z), lit(size), material + "_lit")
+                                               for side, sign in sides])
+              for kind, (x, y, z), size, material in pairs]
+    return obj("RearLamps", components=[comp("VehicleLamps", brake="Brake", reverse="Reverse")],
+               children=lenses + groups)
+
+
+def exhaust_smoke(at, rotation=(0, 0, 0)):
+    """Smoke out of an exhaust's open end at `at`, blown along the end's up (`rotation` turns it): a
+    trickle at idle, more at throttle, a puff on pulling away (ExhaustPuffs)."""
+    return obj("Exhaust", at, rotation, components=[
+        comp("ParticleSystem", rate=2, lifetime=1.0, speed=0.9, spread=12, size=0.14, growth=3.0,
+             gravity=[0, 0.4, 0], color=[0.5, 0.5, 0.52, 1], effect=True),
+        comp("ExhaustPuffs", idle_rate=2, full_rate=16, pull_away_puff=12)])
+
+
+def flash_beacons(part, period=0.8):
+    """Every object named Beacon on a vehicle flashes: a lit copy of its own mesh, a little larger so it
+    covers it, shown for half of every period (Flasher)."""
+    for child in part.get("children", []):
+        flash_beacons(child, period)
+    if part["name"] != "Beacon":
+        return
+    beacon = part
+    shape = next(c for c in beacon["components"] if c["type"] == "MeshRenderer")["fields"]["mesh"]
+    beacon["components"].append(comp("Flasher", lamp="Lit", period=period, lit_fraction=0.5))
+    beacon.setdefault("children", []).append(obj("Lit", scale=(1.08, 1.08, 1.08), active=False, components=[
+        comp("MeshRenderer", mesh=shape, materials=["beacon_lit"], cast_shadows=False)]))
+
+
+def dusty(tool, component, at, colour=(0.78, 0.76, 0.72, 1), burst_only=False):
+    """Gives a tool the dust its component (the saw's ToolUser, the bucket's BricksHandling) raises, from
+    `at` on the tool: blown while it runs, and in bursts."""
+    tool["children"] = tool.get("children", []) + [obj("Dust", at, components=[
+        comp("ParticleSystem", play_on_awake=False, rate=0 if burst_only else 22, lifetime=1.3, speed=1.4,
+             spread=75, size=0.14, growth=2.5, gravity=[0, -0.6, 0], color=list(colour), effect=True)])]
+    next(c for c in tool["components"] if c["type"] == component).setdefault("fields", {})["dust"] = "Dust"
+    return tool
+
+
 STEP_CLIPS = ["Scan", "Drill", "Suction", "Fill", "Roll"]
 STEP_NAMES = ["Scan", "Drill", "Suck", "Fill", "Roll"]
 # The tool arm's height on the truck: stowed; at work, where its trigger is on the
@@ -953,8 +1017,8 @@ TOOL_UP, TOOL_DOWN, TOOL_DRILLING = 1.4, 0.7, 0.2
 
 def tool_arm():
     effect = lambda name, colour, speed: obj(name, (0, -0.1, 0), active=False, components=[
-        comp("ParticleSystem", rate=40, lifetime=1.0, speed=speed, spread=60, size=0.22, looping=False,
-             gravity=[0, 0.4, 0], color=colour)])
+        comp("ParticleSystem", rate=40, lifetime=1.0, speed=speed, spread=60, size=0.14, looping=False,
+             gravity=[0, 0.4, 0], color=colour, growth=1.6, effect=True)])
     return obj("Tool", (0, TOOL_UP, -1.8), children=[
         box("Mast", (0, -0.45, 0), (0.16, 1.1, 0.16), "steel"),
         box("Head", (0, -1.05, 0), (0.55, 0.22, 0.55), "truck_yellow"),
@@ -1058,6 +1122,8 @@ def repair_truck():
             *wheels(3.4, 2.0, 0.5, 0.36),
         ], RIDE_HEIGHT),
         tool_arm(),
+        *model([rear_lamps((0.9, 0.8, -2.73), (0.28, 0.11, 0.01), (0.5, 0.8, -2.7), (0.16, 0.1, LENS_DEPTH), True),
+                exhaust_smoke((0.75, 0.6, 0.2), (0, 0, -90))], RIDE_HEIGHT),  # out under the bed's right side
         *worker_points(),
         *vehicle_fittings("RepairTruck"),
     ])
@@ -1208,8 +1274,9 @@ def excavator_arm():
             components=[comp("BoxCollider", is_trigger=True, size=[0.8, 0.6, 0.8])],
             children=[box(f"Brick{k}", (dx, dy, 0), (0.36, 0.18, 0.5), "brick") for k, (dx, dy) in
                       enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
-        obj("BucketTrigger", (0, -0.35, 0.1), components=[
+        dusty(obj("BucketTrigger", (0, -0.35, 0.1), components=[
             comp("BoxCollider", is_trigger=True, size=[1.6, 1.2, 1.8]), comp("BricksHandling")]),
+              "BricksHandling", (0, -0.2, 0.2), (0.66, 0.52, 0.44, 1), burst_only=True),
         compound("Scoop", "excavator_bucket", excavator_bucket()),
     ])
     boom = obj("BoomBase", BOOM_PIVOT, (-BOOM_CARRY, 0, 0), children=[
@@ -1221,6 +1288,7 @@ def excavator_arm():
     upper = obj("Upper", rotation=(0, 0, 90), children=[
         compound("House", "excavator_upper", excavator_upper_parts()),
         beacon_lamp((-0.7, 2.12, 0.9)),  # on the cab's roof
+        exhaust_smoke((0.7, 1.92, -1.5)),  # out of the exhaust stack's top
         boom,
     ])
     swing = obj("Swing", rotation=(SWING_REST, 0, 0), components=[comp("LoaderBarRotation")], children=[upper])
@@ -1245,6 +1313,8 @@ def excavator():
             *wheels(3.4, 2.0, 0.5, 0.4),
         ], RIDE_HEIGHT),
         excavator_arm(),
+        *model([rear_lamps((0.8, 0.88, -2.295), (0.2, 0.09, LENS_DEPTH), (0.45, 0.8, -2.2), (0.14, 0.09, LENS_DEPTH))],
+               RIDE_HEIGHT),
         # The task view, over the road ahead looking back: the bricks in front, the excavator behind
         # them and the printing machine beside it.
         *vehicle_fittings("Excavator"),
@@ -1392,6 +1462,7 @@ def road_printing_machine():
             children=[beacon_lamp((0.9, 0.14, 0.6))]),
         obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45, 0.42, steers=False),
+        exhaust_smoke((-1.0, 2.57, -1.6)),  # out of the exhaust's top
         # The task view from behind on its left, the side away from the excavator that loads it.
         *vehicle_fittings("RoadPrintingMachine"),
     ])
@@ -2035,6 +2106,7 @@ def main():
     models = {"RepairTruck": repair_truck, "Excavator": excavator, "RoadPrintingMachine": road_printing_machine}
     for record in VEHICLES:
         prefab = models[record["name"]]()
+        flash_beacons(prefab)
         prefab["components"].append(vehicle_kind(record))
         write(os.path.join(ROOT, "prefabs", prefab["name"] + ".json"), prefab)
     for make in (skid, road_trail):

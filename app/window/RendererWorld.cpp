@@ -418,14 +418,6 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
     auto corner = [&](glm::vec3 p, glm::vec3 n, float s, float t) {
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s, t});
     };
-    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
-        corner(a, n, 0, 0);
-        corner(b, n, 1, 0);
-        corner(c, n, 1, 1);
-        corner(a, n, 0, 0);
-        corner(c, n, 1, 1);
-        corner(d, n, 0, 1);
-    };
     for (const GameObject* flat : flats) {
         const GameObject& o = *flat;
         if (const LineRenderer* line = o.GetComponent<LineRenderer>();
@@ -477,13 +469,25 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
             }
             glBindVertexArray(0);
         }
+        // Low quality draws no effects.
         if (const ParticleSystem* ps = o.GetComponent<ParticleSystem>();
-            ps && ps->Enabled() && !ps->Particles().empty()) {
+            ps && ps->Enabled() && !ps->Particles().empty() && !(ps->effect && look == Look::Low)) {
             v.clear();
-            const glm::vec3 r = camera_right * (ps->size * 0.5f), u = camera_up * (ps->size * 0.5f);
-            for (const auto& p : ps->Particles())
-                quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u,
-                     glm::vec3(0, 1, 0));
+            // Each a hexagon facing the camera: a puff, not a square.
+            constexpr float kCos[] = {1, 0.5f, -0.5f, -1, -0.5f, 0.5f},
+                            kSin[] = {0, 0.866f, 0.866f, 0, -0.866f, -0.866f};
+            for (const auto& p : ps->Particles()) {
+                const float half = ps->SizeOf(p) * 0.5f;
+                const glm::vec3 r = camera_right * half, u = camera_up * half, up(0, 1, 0);
+                for (int k = 0; k < 6; ++k) {
+                    const int next = (k + 1) % 6;
+                    corner(p.position, up, 0.5f, 0.5f);
+                    corner(p.position + r * kCos[k] + u * kSin[k], up, 0.5f + kCos[k] * 0.5f,
+                           0.5f + kSin[k] * 0.5f);
+                    corner(p.position + r * kCos[next] + u * kSin[next], up, 0.5f + kCos[next] * 0.5f,
+                           0.5f + kSin[next] * 0.5f);
+                }
+            }
             place(glm::mat4(1));
             DrawWorldTriangles(v, ps->color, cache.White());
         }

@@ -35,6 +35,9 @@ public:
     float brake = 0;     // 0..1
     float handbrake = 0; // 0..1, on the rear wheels
     float steer = 0;     // -1..+1; above 0 turns right
+    // The gear lever in reverse. The throttle's sign is what drives; this is what
+    // the lever shows while no pedal is pressed (the reversing lamps read it).
+    bool reverse_gear = false;
 
     // Tuning.
     float motor_force = 7000;      // N, full up to 5 km/h below top speed, then fading out
@@ -58,6 +61,8 @@ public:
     float rolling_resistance = 40; // N per m/s
     float engine_braking = 1.1f;   // m/s² of slowing with neither pedal pressed
 
+    // In reverse: the lever thrown or the throttle pushing backwards.
+    bool InReverse() const { return reverse_gear || throttle < 0; }
     // Signed speed along the vehicle's forward axis, km/h; negative in reverse.
     float Speed() const;
     // The front wheels' full lock at `kmh` either way, degrees.

@@ -13,7 +13,10 @@ void ParticleSystem::Bind(Binder<ParticleSystem>& b)
     b.Field("lifetime", &ParticleSystem::lifetime).Field("speed", &ParticleSystem::speed);
     b.Field("spread", &ParticleSystem::spread).Field("size", &ParticleSystem::size);
     b.Field("gravity", &ParticleSystem::gravity).Field("color", &ParticleSystem::color);
-    b.Method("Play", &ParticleSystem::Play).Method("Stop", &ParticleSystem::Stop);
+    b.Field("growth", &ParticleSystem::growth).Field("effect", &ParticleSystem::effect);
+    b.Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop)
+        .Method("Emit", &ParticleSystem::Emit);
 }
 
 void ParticleSystem::Awake()
@@ -33,9 +36,26 @@ void ParticleSystem::Stop()
     emitting = false;
 }
 
-void ParticleSystem::Update()
+void ParticleSystem::Emit(int count)
+{
+    Spawn(count);
+}
+
+void ParticleSystem::Spawn(int count)
 {
     constexpr size_t kMaxParticles = 1000;
+    const Transform& t = Owner().Transform();
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int k = 0; k < count && particles.size() < kMaxParticles; ++k) {
+        const float tilt = glm::radians(spread) * unit(random), turn = 6.2831853f * unit(random);
+        const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt),
+                              std::sin(tilt) * std::sin(turn));
+        particles.push_back({t.Position(), t.TransformDirection(local) * speed, 0});
+    }
+}
+
+void ParticleSystem::Update()
+{
     const float dt = Time::DeltaTime();
     for (Particle& p : particles) {
         p.age += dt;
@@ -58,13 +78,7 @@ void ParticleSystem::Update()
         }
     }
     owed += rate * std::max(emit_time, 0.0f);
-    const Transform& t = Owner().Transform();
-    std::uniform_real_distribution<float> unit(0, 1);
-    for (; owed >= 1 && particles.size() < kMaxParticles; owed -= 1) {
-        const float tilt = glm::radians(spread) * unit(random), turn = 6.2831853f * unit(random);
-        const glm::vec3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt),
-                              std::sin(tilt) * std::sin(turn));
-        particles.push_back({t.Position(), t.TransformDirection(local) * speed, 0});
-    }
-    owed = std::min(owed, 1.0f);
+    const float whole = std::floor(owed);
+    Spawn(static_cast<int>(whole));
+    owed = std::min(owed - whole, 1.0f);
 }

@@ -2,13 +2,16 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <glm/vec3.hpp>
 #include <random>
 #include <vector>
 
 // Emits and moves particles, in scaled time, so the window can draw them. With
 // looping off, emission stops at the end of the current cycle and the last
-// particles live out their lives.
+// particles live out their lives. One that is only an effect (dust, exhaust)
+// goes undrawn at the lowest quality; it moves all the same, so whatever reads
+// it sees the same particles at every quality.
 class ParticleSystem final : public Component
 {
 public:
@@ -22,6 +25,8 @@ public:
     float speed = 2;    // m/s, within `spread` degrees of the object's up
     float spread = 25;
     float size = 0.2f;
+    float growth = 0; // what a particle grows by over its life, times its first size
+    bool effect = false;
     glm::vec3 gravity{0, -2, 0};
     Color color;
 
@@ -33,16 +38,20 @@ public:
     };
 
     void Play();
-    void Stop(); // stops emitting now; what is out fades as usual
+    void Stop();          // stops emitting now; what is out fades as usual
+    void Emit(int count); // a puff of `count` at once, emitting or not
     bool IsEmitting() const { return emitting; }
     bool IsAlive() const { return emitting || !particles.empty(); }
     const std::vector<Particle>& Particles() const { return particles; }
+    float SizeOf(const Particle& p) const { return size * (1 + growth * p.age / std::max(lifetime, 1e-3f)); }
 
 protected:
     void Awake() override;
     void Update() override;
 
 private:
+    void Spawn(int count);
+
     bool emitting = false;
     float cycle_time = 0;
     float owed = 0; // fractional particles carried to the next frame

@@ -6,12 +6,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/CompoundMesh.h"
+#include "engine/render/ExhaustPuffs.h"
+#include "engine/render/Flasher.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VehicleLamps.h"
 #include "engine/ui/PngSize.h"
 
 #include <fstream>
@@ -38,6 +41,9 @@ void RegisterRenderComponents()
     (void)ClassOf<Camera>();
     (void)ClassOf<Minimap>();
     (void)ClassOf<CameraRig>();
+    (void)ClassOf<VehicleLamps>();
+    (void)ClassOf<ExhaustPuffs>();
+    (void)ClassOf<Flasher>();
     AssetRegistry::RegisterLoader("Mesh", [](AssetRegistry& registry, const std::string& name) {
         if (std::shared_ptr<Mesh> mesh = Mesh::Primitive(name))
             return std::shared_ptr<Asset>(mesh);

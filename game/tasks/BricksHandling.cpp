@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Binder.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/tasks/Task.h"
@@ -11,6 +12,7 @@
 
 void BricksHandling::Bind(Binder<BricksHandling>& b)
 {
+    b.Field("dust", &BricksHandling::dust);
     b.State("check", &BricksHandling::check);
     b.Method("SliderValueModify", &BricksHandling::SliderValueModify);
 }
@@ -35,6 +37,8 @@ void BricksHandling::OnTriggerEnter(Collider& other)
     if (other.Owner().Tag() != kTagBricks || check)
         return;
     check = true;
+    if (ParticleSystem* blown = dust.Get())
+        blown->Emit(kScoopBurst);
     if (GameObject* heap = other.Owner().Parent())
         Destroy(*heap);
     if (TaskHandling* sequencer = task_handling.Get())

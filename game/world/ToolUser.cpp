@@ -7,6 +7,7 @@
 #include "engine/reflect/Binder.h"
 #include "engine/render/MeshCutter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/Names.h"
 
 #include <glm/geometric.hpp>
@@ -14,6 +15,7 @@
 void ToolUser::Bind(Binder<ToolUser>& b)
 {
     b.Field("capMaterial", &ToolUser::capMaterial).Field("sight_distance", &ToolUser::sight_distance);
+    b.Field("dust", &ToolUser::dust);
     b.State("started", &ToolUser::started);
     b.Method("UpdateMesh", &ToolUser::UpdateMesh);
 }
@@ -52,6 +54,8 @@ void ToolUser::StartRun()
     started = true;
     if (Animation* a = run.Get())
         a->Play();
+    if (ParticleSystem* blown = dust.Get())
+        blown->Play();
     InvokeRepeating("UpdateMesh", 0, kPeriod);
 }
 
@@ -59,6 +63,8 @@ void ToolUser::UpdateMesh()
 {
     if (const Animation* a = run.Get(); a && !a->IsPlaying()) {
         CancelInvoke("UpdateMesh"); // its run is over
+        if (ParticleSystem* blown = dust.Get())
+            blown->Stop();
         return;
     }
     const Transform& tool = Owner().Transform();
@@ -72,6 +78,8 @@ void ToolUser::UpdateMesh()
         return;
     Log::Debug(victim.Name() + "    " + tag + "    " + tag);
     const MeshCutter::Pieces pieces = MeshCutter::Cut(victim, tool.Position(), tool.Right(), capMaterial);
+    if (ParticleSystem* blown = dust.Get())
+        blown->Emit(kCutBurst);
     pieces.first->SetTag(kTagFinish);
     // A plane that missed the mesh made no second piece: nothing falls.
     if (GameObject* second = pieces.second) {

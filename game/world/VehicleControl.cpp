@@ -46,6 +46,7 @@ void VehicleControl::Update()
     if (!controller)
         return;
     controller->throttle = velocity;
+    controller->reverse_gear = gear_value < 0;
     // A hit shakes the phone (and a gamepad that can rumble), harder for a harder hit.
     if (const float knock = controller->TakeKnock(); knock > kKnockToShake)
         Device::Vibrate(std::min(1.0f, knock / kHardestKnock), 0.25f);

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -635,6 +636,44 @@ TEST(Renderer, ABoxsShadowFallsOnTheGroundWhereTheSunPutsIt)
                 EXPECT_LT(shaded, lit * 3 / 4) << "in the box's shadow";
             else
                 EXPECT_NEAR(shaded, lit, 6) << "no shadows";
+        }
+    }
+}
+
+// Low quality draws no effects: a particle system that is only an effect goes
+// undrawn there, while one that is not still shows, and every other look draws both.
+TEST(Renderer, LowQualityLeavesEffectParticlesUndrawn)
+{
+    struct Case
+    {
+        Renderer::Look look;
+        bool effect, drawn;
+    };
+    for (const Case c : {Case{Renderer::Look::Low, true, false}, Case{Renderer::Look::Low, false, true},
+                         Case{Renderer::Look::Medium, true, true}, Case{Renderer::Look::High, true, true},
+                         Case{Renderer::Look::First, true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.look) << (c.effect ? " effect" : " not an effect"));
+        TestScene t;
+        Window window{Window::Settings(kSize)};
+        GameObject& eye = t.Object("Camera");
+        eye.AddComponent<Camera>();
+        eye.Transform().SetPosition({0, 20, 0});
+        eye.Transform().SetEulerAngles({90, 0, 0});
+        ParticleSystem& puffs = t.Add<ParticleSystem>("Puffs");
+        puffs.effect = c.effect;
+        puffs.size = 1;
+        puffs.color = {1, 0, 0, 1};
+        t.Run(0.5f);
+        ASSERT_FALSE(puffs.Particles().empty());
+        for (const bool plain : {false, true}) {
+            Renderer renderer(kSize, plain, c.look);
+            renderer.Draw(t.Scene());
+            const std::vector<unsigned char> frame = renderer.ReadPixels();
+            long red = 0;
+            for (size_t i = 0; i + 3 < frame.size(); i += 4)
+                red += frame[i] > frame[i + 1] + 60 && frame[i] > frame[i + 2] + 60;
+            EXPECT_EQ(red > 100, c.drawn) << red << " red pixels, plain " << plain;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/world/DivideCube.h"
 #include "game/world/ToolUser.h"
@@ -312,8 +313,14 @@ TEST(LevelProps, TheRoadSawSlicesFourStripsOffItsSlabOntoThePalletOnceTheTruckIs
     GameObject& truck = level.At("/Vehicles/RepairTruck");
     truck.Transform().SetPosition(level.At("/Levels/Level0/Parking0").Transform().Position() +
                                   glm::vec3(0, 0.9f, 0));
-    level.Run(8); // the last cut 3 s after it starts, and time to settle
+    const ParticleSystem& dust = level.Get<ParticleSystem>("/Levels/Level0/RoadSaw/Saw/Dust");
+    EXPECT_TRUE(dust.Particles().empty()) << "no dust before it starts";
+    level.Run(1.5f);
+    EXPECT_TRUE(dust.IsEmitting()) << "dust while it saws";
+    EXPECT_GT(dust.Particles().size(), 25u) << "blown, and a burst at each cut";
+    level.Run(6.5f); // the last cut 3 s after it starts, and time to settle
     EXPECT_EQ(cuts(), 4) << "a look a second while it saws, none once it is done";
+    EXPECT_FALSE(dust.IsEmitting()) << "and its dust stops with it";
     level.Run(5);
     EXPECT_EQ(cuts(), 4);
     std::vector<GameObject*> strips;

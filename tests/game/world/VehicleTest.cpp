@@ -1,10 +1,12 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/VehicleController.h"
 #include "engine/render/Minimap.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/DataStorage.h"
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -385,4 +388,116 @@ TEST(VehicleRecovery, TheLaneIsOnTheRightOfTheWayTheVehicleFaced)
         EXPECT_NEAR(glm::distance(place, c.place), 0, 1e-3f) << c.at.x << " " << c.at.z;
         EXPECT_NEAR(yaw, c.yaw, 1e-3f);
     }
+}
+
+TEST(VehicleLamps, TheBrakeLampsLightWhileBrakingAndTheReversingLampsWhileTheLeverIsInReverse)
+{
+    Driving d;
+    d.Run(1); // settled on its wheels
+    Slider& lever = d.Get<Slider>("/Canvas/VehicleControls/Drive/Gear");
+    auto gear = [&](float way) {
+        lever.SetValue(way);
+        d.Bridge().GearUp();
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> press;
+        bool brake_lit, reverse_lit;
+    };
+    const Case cases[] = {
+        {"at rest, no pedal", [] {}, false, false},
+        {"accelerating", [&] { d.Bridge().VelocityInput(1); }, false, false},
+        {"braking", [&] { d.Bridge().BrakeInput(1); }, true, false},
+        {"brake let go", [&] { d.Bridge().BrakeInput(0); }, false, false},
+        {"the lever thrown, accelerator let go", [&] { gear(-1), d.Bridge().VelocityInput(0); }, false, true},
+        {"backing up", [&] { d.Bridge().VelocityInput(1); }, false, true},
+        {"braking in reverse", [&] { d.Bridge().BrakeInput(1); }, true, true},
+        {"forwards again", [&] { d.Bridge().BrakeInput(0), d.Bridge().VelocityInput(0), gear(1); }, false,
+         false},
+        {"held for the job", [&] { d.Bridge().StopInput(1); }, true, false},
+        {"let go", [&] { d.Bridge().StopInput(0); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press();
+        d.Run(0.3f);
+        EXPECT_EQ(d.Active(std::string(kTruck) + "/RearLamps/Brake"), c.brake_lit);
+        EXPECT_EQ(d.Active(std::string(kTruck) + "/RearLamps/Reverse"), c.reverse_lit);
+        EXPECT_TRUE(d.Active(std::string(kTruck) + "/RearLamps/ReverseLensL")) << "the lenses always show";
+    }
+}
+
+TEST(ExhaustPuffs, TheSmokeThickensWithTheThrottleAndPuffsOnlyWhenPullingAway)
+{
+    Driving d;
+    d.Run(1.5f); // settled, idling
+    const auto& smoke = d.Get<ParticleSystem>(std::string(kTruck) + "/Exhaust");
+    auto rate = [&] { return smoke.rate; };
+    EXPECT_FLOAT_EQ(rate(), 2) << "a trickle at idle";
+    EXPECT_TRUE(smoke.effect) << "only a look";
+
+    const size_t idling = smoke.Particles().size();
+    d.Bridge().VelocityInput(1);
+    d.Frame();
+    d.Frame();
+    EXPECT_FLOAT_EQ(rate(), 16) << "full throttle";
+    EXPECT_GE(smoke.Particles().size(), idling + 12 - 1) << "a puff pulling away (one idle particle may die)";
+
+    d.Run(2);
+    ASSERT_GT(d.Truck().Speed(), 10);
+    d.Bridge().VelocityInput(0);
+    d.Frame();
+    d.Frame(); // the bridge may write the throttle after the exhaust read it
+    EXPECT_FLOAT_EQ(rate(), 2) << "throttle closed";
+    d.Run(2);
+    ASSERT_GT(d.Truck().Speed(), 2);
+    const size_t rolling = smoke.Particles().size();
+    d.Bridge().VelocityInput(1);
+    d.Frame();
+    d.Frame();
+    EXPECT_LE(smoke.Particles().size(), rolling + 2) << "no puff opening up while rolling";
+
+    d.Bridge().VelocityInput(0);
+    d.Bridge().BrakeInput(1);
+    d.Run(5);
+    d.Get<Slider>("/Canvas/VehicleControls/Drive/Gear").SetValue(-1);
+    d.Bridge().GearUp();
+    d.Bridge().BrakeInput(0);
+    d.Bridge().VelocityInput(1);
+    d.Frame();
+    d.Frame();
+    EXPECT_FLOAT_EQ(d.Truck().throttle, -1);
+    EXPECT_FLOAT_EQ(rate(), 16) << "full throttle in reverse too";
+}
+
+TEST(Flasher, TheTrucksBeaconFlashesHalfOfEachPeriodInGameTime)
+{
+    Driving d;
+    const std::string lamp = std::string(kTruck) + "/Beacon/Lit";
+    // The lengths of the runs of lit and dark frames, over three periods of 0.8 s at 60 frames a second.
+    std::vector<int> runs;
+    bool last = d.Active(lamp);
+    int length = 0;
+    for (int frame = 0; frame < 144; ++frame) {
+        d.Frame();
+        const bool lit = d.Active(lamp);
+        if (lit != last) {
+            runs.push_back(length);
+            length = 0;
+            last = lit;
+        }
+        ++length;
+    }
+    ASSERT_GE(runs.size(), 5u);
+    for (size_t k = 1; k < runs.size(); ++k) // the first run started before the count
+        EXPECT_NEAR(runs[k], 24, 1) << "run " << k;
+
+    Time::SetTimeScale(0);
+    const bool held = d.Active(lamp);
+    for (int frame = 0; frame < 60; ++frame) {
+        d.Frame();
+        EXPECT_EQ(d.Active(lamp), held) << "paused, frame " << frame;
+    }
+    Time::SetTimeScale(1);
 }

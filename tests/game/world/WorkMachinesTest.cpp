@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiRect.h"
@@ -443,4 +444,33 @@ TEST(CoasterTrigger, TheHandOverWaitsForAnOpenOfferAndNeverComesAfterTheLevelFai
         EXPECT_EQ(level.Active(kStartControl), watched);
         EXPECT_EQ(DataStorage::current_vehicle, watched ? kRoadPrintingMachine : kExcavator);
     }
+}
+
+TEST(BricksHandling, TheBucketScoopingThePileRaisesABurstOfDustOnce)
+{
+    LevelSession level(7);
+    DataStorage::count_task = 0;
+    level.Get<Task>("/Levels/Level7/Task0").StartTask();
+    level.Frame();
+    const std::string bucket = "/Vehicles/Excavator/Turret/SwingPivot/Swing/Upper/BoomBase/Boom/Bucket";
+    const ParticleSystem& dust = level.Get<ParticleSystem>(bucket + "/BucketTrigger/Dust");
+    EXPECT_TRUE(dust.effect) << "only a look";
+    EXPECT_TRUE(dust.Particles().empty());
+    // A pile's brick where the lowered bucket meets it.
+    auto brick = [&](const std::string& name) {
+        GameObject& heap = level.Scene().CreateObject(name + "Heap");
+        Probe(level, name, "Bricks", level.At(bucket + "/BucketTrigger").Transform().Position())
+            .SetParent(&heap);
+    };
+    brick("First");
+    level.Frame();
+    level.Frame();
+    EXPECT_TRUE(level.Active(bucket + "/Load")) << "scooped";
+    const size_t burst = dust.Particles().size();
+    EXPECT_GE(burst, 50u);
+    EXPECT_FALSE(dust.IsEmitting()) << "a burst, not a stream";
+    brick("Second");
+    level.Frame();
+    level.Frame();
+    EXPECT_LE(dust.Particles().size(), burst) << "one scoop a level, one burst";
 }
