@@ -170,9 +170,9 @@ const Cache::Surface& Cache::Upload(const Texture* texture)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
-    // The nearer of two mip levels, filtered within it: a software renderer reads
-    // half the texels of blending two levels, and the step between them hardly shows.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // Filtered within and between mip levels; the looks may read them more
+    // cheaply through a sampler of their own (Renderer::BuildPrograms).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -26,6 +26,18 @@ Renderer::Renderer(glm::ivec2 size, bool plain, Look look) : size(size), plain(p
     glUseProgram(sky_program);
     glUniform3f(glGetUniformLocation(sky_program, "to_sun"), s.x, s.y, s.z);
     glGenVertexArrays(1, &sky_vao);
+    // A software renderer pays for every texel it reads. Medium takes the
+    // nearest texel of the nearest mip level where a texture shrinks, which
+    // costs about half of filtering it, and filters it only where it is near
+    // enough to grow; high filters within the level.
+    glGenSamplers(2, surface_samplers);
+    for (const GLuint s : surface_samplers) {
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glSamplerParameteri(surface_samplers[0], GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(surface_samplers[1], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     BuildPrograms();
     flat = shaders::FlatProgram();
     glGenVertexArrays(1, &ui_vao);
@@ -67,6 +79,7 @@ Renderer::~Renderer()
     glDeleteProgram(depth_program);
     glDeleteProgram(sky_program);
     glDeleteVertexArrays(1, &sky_vao);
+    glDeleteSamplers(2, surface_samplers);
     glDeleteFramebuffers(2, shadow_framebuffers);
     glDeleteTextures(2, shadow_maps);
 }
@@ -79,6 +92,10 @@ void Renderer::BuildPrograms()
     const int taps = look == Look::High ? 4 : look == Look::Medium ? 1 : 0;
     const glm::vec3 to_sun = lighting.plain ? glm::normalize(glm::vec3(0.4f, 1.0f, -0.3f)) : ToSun();
     lit = programs_by_look[static_cast<int>(look)];
+    // Low reads no texture of the town's surfaces (a tenth of its frame on one
+    // raster thread): their average colours stand in, as in the first look.
+    surface_textures = look == Look::Medium || look == Look::High;
+    surface_sampler = surface_textures ? surface_samplers[look == Look::High] : 0;
     for (int use = 0; use < 3; ++use)
         for (int textured = 0; textured < 2; ++textured) {
             Lit& l = lit[use][textured];

@@ -26,7 +26,12 @@ class Sprite;
 // town hazed into a sky that fades from the horizon up to its zenith, with the
 // sun's disc in it; at medium and high the sun casts shadows from a map fitted
 // to the part of the view near the camera. Low has no shadows; the first look
-// (a sun and a flat ambient over a plain sky) is kept to measure against.
+// (a sun and a flat ambient over a plain sky, the town's surfaces in their
+// textures' average colours) is kept to measure against. At medium and high
+// the town's surfaces take their textures in metres (Material::tile_metres) by
+// box projection; low draws them in their textures' average colours. A glowing
+// material is drawn at its own colour. The light is reckoned a vertex at a time
+// (the faces are flat); the shadow and the haze a pixel at a time.
 //
 // Back faces of meshes are culled and still scenery is merged (Scenery); a
 // plain renderer draws every renderer alone and both faces of every triangle,
@@ -37,7 +42,7 @@ public:
     enum class Look
     {
         First, // the game's first look: a sun, a flat ambient, one colour of sky
-        Low,   // sky-and-ground light, haze and the sky's gradient; no shadows
+        Low,   // sky-and-ground light; no shadows, no haze, no surface textures
         Medium,
         High // shadows sharper, softer-edged and reaching further
     };
@@ -139,6 +144,11 @@ private:
     float shadow_offset = 0;                                 // metres: a receiver's step off its face
     bool sky = false;                                        // the frame has a world under a sky
     glm::vec3 horizon{0}, zenith{0};                         // the sky's colours this frame
+    // How the look reads textures measured in metres: the town's surfaces, most
+    // of the screen. 0: as each texture says (filtered within and between mip levels).
+    GLuint surface_sampler = 0;
+    GLuint surface_samplers[2] = {}; // medium's, high's
+    bool surface_textures = false;   // the look reads them; if not, their average colours stand in
     GLuint flat = 0;
     GLuint world_program = 0; // the lit, textured program of the world being drawn
     GLuint ui_vao = 0, ui_vbo = 0;
@@ -153,6 +163,7 @@ private:
     struct Item
     {
         float depth;
+        float ground; // a level layer's top (the higher drawn first, after all else); +inf: not one
         const Scenery::Placed* alone; // a renderer drawn alone, or else
         const Scenery::Batch* batch;  // merged scenery
     };

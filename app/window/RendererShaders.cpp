@@ -7,7 +7,10 @@
 // Shaders keep to what GLES 3.0 has; only the first line differs there.
 namespace {
 
-std::string LitVertex(bool shadowed)
+// Unless `plain`, the light is reckoned here, a vertex at a time: the sun is far
+// and the ambient goes by the normal alone, so on a flat face it is the same at
+// every pixel, and a software renderer is spared doing it for each.
+std::string LitVertex(bool shadowed, bool plain)
 {
     return std::string(R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -25,7 +28,15 @@ uniform vec3 surface_low;
 out vec3 world_normal;
 out vec3 world_position;
 out vec2 texture_uv;
+)") + (plain ? "" : R"(uniform vec3 to_sun;
+uniform float glow; // 1: a lamp, its colour neither lit nor shaded
 )") +
+           // With no shadow to read, the sun's light and the sky's come as one.
+           (plain      ? ""
+            : shadowed ? R"(out vec3 ambient_light; // the sky's and the ground's
+out vec3 sun_light;     // the sun's, where it reaches
+)"
+                       : "out vec3 light;\n") +
            (shadowed ? R"(uniform mat4 shadow_from_world;
 uniform float shadow_offset; // metres along the normal: keeps a face off its own shadow
 out vec3 shadow_position;
@@ -47,9 +58,21 @@ out vec3 shadow_position;
             st = vec2(n.z > 0.0 ? -q.x : q.x, -q.y);
     }
     texture_uv = st * uv_transform.zw + uv_transform.xy;
-)" +
+)" + (plain ? "" : R"(    // Sky above, the ground's bounce below, and the sun.
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.27), vec3(0.50, 0.54, 0.60), 0.5 + 0.5 * world_normal.y);
+    vec3 sun = vec3(0.66, 0.62, 0.54) * (max(dot(world_normal, to_sun), 0.0) * (1.0 - glow));
+)") +
+           (plain      ? ""
+            : shadowed ? "    ambient_light = mix(ambient, vec3(1.0), glow);\n    sun_light = sun;\n"
+                       : "    light = mix(ambient, vec3(1.0), glow) + sun;\n") +
            (shadowed ? R"(    vec3 n = normalize(world_normal);
-    shadow_position = (shadow_from_world * vec4(world_position + n * shadow_offset, 1.0)).xyz;
+    // Across one texel of the map a face the sun strikes aslant drops in depth by
+    // the angle's tangent in texels: thin parts close behind it (a truck bed's
+    // walls on its floor) would shade it in a saw-tooth of texels. The step off
+    // the face grows with that slope.
+    float facing = clamp(dot(n, to_sun), 0.2, 1.0);
+    float slope = sqrt(1.0 - facing * facing) / facing;
+    shadow_position = (shadow_from_world * vec4(world_position + n * (shadow_offset * (1.0 + slope)), 1.0)).xyz;
 )"
                      : "") +
            R"(    gl_Position = clip_from_model * vec4(position, 1.0);
@@ -87,12 +110,15 @@ uniform sampler2D surface;
 uniform vec4 tint;
 uniform vec3 mask; // centre and radius in window pixels
 uniform vec3 eye;
-uniform vec3 to_sun;
 uniform vec3 sky_horizon;   // what the far town fades into: the sky low down, where it lies
 uniform float haze_density; // per square metre: half hazed at 1 / sqrt(density) metres
-uniform float glow;         // 1: a lamp, its colour neither lit nor shaded
 out vec4 colour;
 )";
+    s += lighting.plain ? R"(uniform vec3 to_sun;
+uniform float glow; // 1: a lamp, its colour neither lit nor shaded
+)"
+         : shadowed     ? "in vec3 ambient_light;\nin vec3 sun_light;\n"
+                        : "in vec3 light;\n";
     if (shadowed) {
         s += R"(in vec3 shadow_position;
 uniform highp sampler2DShadow shadow_map;
@@ -129,15 +155,11 @@ float Sunlit() {
 })";
         return s;
     }
-    s += R"(    vec3 n = normalize(world_normal);
-    // Sky above, the ground's bounce below, and the sun where it reaches.
-    vec3 ambient = mix(vec3(0.30, 0.29, 0.27), vec3(0.50, 0.54, 0.60), 0.5 + 0.5 * n.y);
-    float sun = max(dot(n, to_sun), 0.0);
-)";
     if (shadowed)
-        s += "    if (sun > 0.0)\n        sun *= Sunlit(); // a block of pixels turned from the sun reads no "
-             "map\n";
-    s += "    vec3 lit = mix(c.rgb * (ambient + vec3(0.66, 0.62, 0.54) * sun), c.rgb, glow);\n";
+        s += "    vec3 sun = sun_light;\n    if (sun.r > 0.0)\n        sun *= Sunlit(); // a block of pixels "
+             "turned from the sun reads no map\n    vec3 lit = c.rgb * (ambient_light + sun);\n";
+    else
+        s += "    vec3 lit = c.rgb * light;\n";
     if (masked || !lighting.haze)
         s += "    colour = vec4(lit, c.a);\n}";
     else
@@ -219,7 +241,8 @@ namespace shaders {
 GLuint LitProgram(bool masked, bool textured, Lighting lighting)
 {
     const bool shadowed = lighting.shadow_taps > 0 && !lighting.plain && !masked;
-    return gpu::Program(LitVertex(shadowed).c_str(), LitFragment(masked, textured, lighting).c_str());
+    return gpu::Program(LitVertex(shadowed, lighting.plain).c_str(),
+                        LitFragment(masked, textured, lighting).c_str());
 }
 
 GLuint DepthProgram()

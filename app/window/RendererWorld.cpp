@@ -52,6 +52,8 @@ struct ViewPlanes
     }
 };
 
+constexpr float kNotGround = std::numeric_limits<float>::infinity();
+
 // How much `world` may lengthen a distance: a sphere's radius grows by this.
 float Stretch(const glm::mat4& world)
 {
@@ -168,14 +170,19 @@ void Renderer::Cull(const glm::mat4& clip_from_world)
         const gpu::MeshBuffers& b = cache.Buffers(p.renderer->mesh);
         const glm::vec3 centre(p.world * glm::vec4(b.centre, 1));
         if (view.Sees(centre, b.radius * Stretch(p.world)))
-            items.push_back({depth(centre), &p, nullptr});
+            items.push_back({depth(centre), kNotGround, &p, nullptr});
     }
     for (const Scenery::Batch& b : scenery.Batches())
         if (view.Sees(b.centre, b.radius))
-            items.push_back({depth(b.centre), nullptr, &b});
+            items.push_back({depth(b.centre), b.flat ? b.top : kNotGround, nullptr, &b});
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // The level layers of the ground (roads over the grass) hide nothing but the
+    // layers under them: they go last, the uppermost first, so what they cover is
+    // not shaded twice.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.ground != b.ground ? a.ground > b.ground : a.depth < b.depth;
+    });
 }
 
 void Renderer::DrawShadowMap(glm::vec3 eye, glm::vec3 forward)
@@ -319,8 +326,8 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count, bool beyond,
                     const glm::vec3* box) {
         const bool metres = m && m->tile_metres.x > 0;
-        // The first look had no surface textures: their average colour stands in.
-        const bool textured = m && m->texture && !(metres && look == Look::First);
+        // The minimap is too small to show the town's surface textures.
+        const bool textured = m && m->texture && !(metres && (!surface_textures || masked));
         const Lit& l = (beyond ? lit[kBeyondShadows] : programs)[textured];
         if (&l != in_use) {
             glUseProgram(l.program);
@@ -345,8 +352,10 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         glUniform3f(l.surface_scale, stretch.x, stretch.y, stretch.z);
         if (box)
             glUniform3f(l.surface_low, box->x, box->y, box->z);
-        if (textured)
+        if (textured) {
             glBindTexture(GL_TEXTURE_2D, cache.TextureName(m->texture.get()));
+            glBindSampler(0, metres ? surface_sampler : 0);
+        }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++draw_calls;
@@ -378,11 +387,13 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
                  world, b.ranges[i].first, b.ranges[i].second, beyond, &b.low);
     }
     glBindVertexArray(0);
+    glBindSampler(0, 0);
     // Strips and particles are flat, turned any way: both faces.
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glUseProgram(world_program);
     DrawStrips(clip_from_world, camera_right, camera_up);
+    glBindSampler(0, 0);
 }
 
 void Renderer::DrawWorldTriangles(const std::vector<float>& vertices, const Color& tint, GLuint texture)
@@ -428,7 +439,7 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
             const Material* m = line->material.get();
             Color tint = m ? m->color : Color{0.1f, 0.1f, 0.1f, 1};
             const Texture* texture = m ? m->texture.get() : nullptr;
-            if (texture && m->tile_metres.x > 0 && look == Look::First) { // as the first look drew it
+            if (texture && m->tile_metres.x > 0 && !surface_textures) {
                 const glm::vec3 average = cache.AverageColour(texture);
                 tint = {tint.r * average.r, tint.g * average.g, tint.b * average.b, tint.a};
                 texture = nullptr;
@@ -444,6 +455,7 @@ void Renderer::DrawStrips(const glm::mat4& clip_from_world, glm::vec3 camera_rig
             glUniform4f(glGetUniformLocation(world_program, "uv_transform"), offset.x, offset.y, scale.x,
                         scale.y);
             glBindTexture(GL_TEXTURE_2D, cache.TextureName(texture));
+            glBindSampler(0, texture && m->tile_metres.x > 0 ? surface_sampler : 0);
             glBindVertexArray(strip.vao);
             // Chunks in view that lie side by side in the buffer go in one call.
             GLint first = 0;

@@ -110,7 +110,7 @@ void Scenery::Build()
     for (size_t k = 0; k < order.size(); ++k) {
         const Piece& p = built[order[k]];
         if (k == 0 || p.material != batches.back().material || square(p) != square(built[order[k - 1]])) {
-            batches.push_back({p.material, static_cast<GLsizei>(indices.size()), 0, {}, 0, false});
+            batches.push_back({p.material, static_cast<GLsizei>(indices.size()), 0, {}, 0, false, 0});
             low = glm::vec3(std::numeric_limits<float>::max());
             high = glm::vec3(std::numeric_limits<float>::lowest());
         }
@@ -142,6 +142,7 @@ void Scenery::Build()
         b.centre = (low + high) * 0.5f;
         b.radius = glm::length(high - low) * 0.5f;
         b.flat = high.y - low.y < kFlat;
+        b.top = high.y;
     }
     if (!vao) {
         glGenVertexArrays(1, &vao);

@@ -43,6 +43,7 @@ public:
         glm::vec3 centre;         // a sphere round its vertices, for culling
         float radius;
         bool flat; // lies level, a few centimetres high at most: it shades nothing
+        float top; // the highest of its vertices
     };
 
     Scenery() = default;

@@ -116,6 +116,10 @@ TEST(LineStrips, AStraightTrailIsAQuadAChunkHoweverLongItGrows)
     EXPECT_EQ(strip.chunks.size(), 141u) << "35,999 segments, 256 a chunk";
     EXPECT_EQ(strip.vertices, 6 * 141);
     ExpectAsBuiltAnew(strip, line);
+    // Texture coordinates in metres: across from the left edge, along from the first point.
+    const std::vector<float> v = Vertices(strip);
+    EXPECT_FLOAT_EQ(v[8 + 6], line.width) << "the first quad's right edge";
+    EXPECT_NEAR(v[v.size() - 1], 0.2f * 35999, 0.05f) << "the last point, 35,999 segments on";
     // A bend: only the chunk it is in comes apart into its segments.
     line.SetPointCount(36001);
     line.SetPoint(36000, line.points[35999] + glm::vec3(1, 0, 0));

@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Minimap.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -24,7 +25,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
-#include <stb_image.h> // the implementation is in Debian's libstb
+#include <stb_image.h> // the implementations are in Debian's libstb
+#include <stb_image_write.h>
 
 // Counts what the program allocates, for the test that a frame allocates
 // nothing. Every form is replaced alike, so what one allocates another frees.
@@ -761,4 +763,116 @@ TEST(Renderer, MirroredAndStretchedShapesAreLitAsTheSameShapeBuiltInPlace)
         t.engine.Destroy(in_place);
         t.Step();
     }
+}
+
+namespace {
+
+// Which of the four texels of Checks() a pixel shows, by its hue: 0 red, 1 green,
+// 2 blue, 3 white; -1 none of them.
+int Texel(const std::vector<unsigned char>& pixels, glm::ivec2 at)
+{
+    const size_t i = static_cast<size_t>(at.y * kSize.x + at.x) * 4;
+    const int c[3] = {pixels[i], pixels[i + 1], pixels[i + 2]};
+    const int high = std::max({c[0], c[1], c[2]}), low = std::min({c[0], c[1], c[2]});
+    if (high < 40)
+        return -1;
+    if (low > high * 3 / 4)
+        return 3;
+    for (int k = 0; k < 3; ++k)
+        if (c[k] == high && c[(k + 1) % 3] < high / 3 && c[(k + 2) % 3] < high / 3)
+            return k;
+    return -1;
+}
+
+} // namespace
+
+// A texture measured in metres lies on a box's face unstretched whatever the
+// box's scale: a picture of two by two texels (red, green over blue, white)
+// repeating every metre shows each texel half a metre wide and high on a unit
+// box and on boxes four metres long or two high, upright (its top row above),
+// counted from the box's corner; merged as scenery and drawn alone alike.
+TEST(Renderer, ATextureInMetresShowsTexelsOfOneSizeOnBoxesOfAnyScale)
+{
+    TempDir folder;
+    const unsigned char texels[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const std::filesystem::path file = folder.path / "checks.png";
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 3, texels, 6));
+    auto checks = std::make_shared<Material>("checks");
+    checks->texture = std::make_shared<Texture>("checks", file, glm::ivec2(2, 2));
+    checks->tile_metres = {1, 1};
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    constexpr float kAway = 4;
+    eye.Transform().SetPosition({kAway, 0, 0});
+    eye.Transform().SetEulerAngles({0, 270, 0}); // facing -x: +z to the right, +y up
+    const float pixels_per_metre =
+        kSize.y / 2.0f / std::tan(glm::radians(Camera::kFieldOfView / 2)) / (kAway - 0.5f);
+    for (const glm::vec3 scale : {glm::vec3(1, 1, 1), glm::vec3(1, 1, 4), glm::vec3(1, 2, 1)}) {
+        SCOPED_TRACE(testing::Message() << scale.y << " m high, " << scale.z << " m long");
+        GameObject& box = t.Object("Box");
+        box.Transform().SetLocalScale(scale);
+        MeshRenderer& r = box.AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Primitive("Box");
+        r.materials = {checks};
+        t.Step();
+        for (const bool plain : {false, true}) {
+            SCOPED_TRACE(plain ? "drawn alone" : "merged");
+            Renderer renderer(kSize, plain);
+            renderer.Draw(t.Scene());
+            const std::vector<unsigned char> frame = renderer.ReadPixels();
+            // Half-metre squares from the face's lower corner: columns along z, rows up.
+            for (int row = 0; row < static_cast<int>(2 * scale.y); ++row)
+                for (int column = 0; column < static_cast<int>(2 * scale.z); ++column) {
+                    const glm::vec2 at(-scale.z / 2 + 0.25f + 0.5f * column,
+                                       -scale.y / 2 + 0.25f + 0.5f * row);
+                    const glm::ivec2 pixel(glm::round(glm::vec2(kSize.x / 2.0f + at.x * pixels_per_metre,
+                                                                kSize.y / 2.0f - at.y * pixels_per_metre)));
+                    EXPECT_EQ(Texel(frame, pixel), (row % 2 == 0 ? 2 : 0) + column % 2)
+                        << "the square " << column << " along, " << row << " up";
+                }
+        }
+        t.engine.Destroy(box);
+        t.Step();
+    }
+}
+
+// A glowing material (a lamp) shows its own colour on the faces towards the sun
+// and away from it, in every look; an ordinary one of that colour is shaded.
+TEST(Renderer, AGlowingMaterialShowsItsOwnColourLitOrNot)
+{
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    auto lamp = std::make_shared<Material>("lamp");
+    lamp->color = {0.2f, 0.5f, 0.8f, 1};
+    lamp->glow = true;
+    auto paint = std::make_shared<Material>("paint");
+    paint->color = lamp->color;
+    GameObject& box = t.Object("Box");
+    MeshRenderer& r = box.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Primitive("Box");
+    const glm::ivec2 middle = kSize / 2;
+    for (const Renderer::Look look : {Renderer::Look::First, Renderer::Look::Low, Renderer::Look::Medium})
+        for (const float side : {1.0f, -1.0f}) { // the face towards the sun (+x), then away
+            SCOPED_TRACE(testing::Message() << "look " << static_cast<int>(look) << ", side " << side);
+            eye.Transform().SetPosition({3 * side, 0, 0});
+            eye.Transform().SetEulerAngles({0, side > 0 ? 270.0f : 90.0f, 0});
+            Renderer renderer(kSize, false, look);
+            r.materials = {lamp};
+            t.Step();
+            renderer.Draw(t.Scene());
+            std::vector<unsigned char> frame = renderer.ReadPixels();
+            const size_t i = static_cast<size_t>(middle.y * kSize.x + middle.x) * 4;
+            EXPECT_NEAR(frame[i], 51, 3);
+            EXPECT_NEAR(frame[i + 1], 128, 3);
+            EXPECT_NEAR(frame[i + 2], 204, 3);
+            r.materials = {paint};
+            t.Step();
+            renderer.Draw(t.Scene());
+            frame = renderer.ReadPixels();
+            EXPECT_GT(std::abs(frame[i + 2] - 204), 12) << "an ordinary face is lit or shaded";
+        }
 }
