@@ -525,15 +525,15 @@ Picture Bark()
 {
     Picture p(128, 128, {104, 82, 62});
     p.Each([&](Rgb c, int x, int y) {
-        const int n = Noise(x, y, 128, 128, 8, 64, 151) + Swing(Noise(x, y, 128, 128, 4, 8, 152), 6000);
+        const int n = Noise(x, y, 128, 128, 4, 32, 151) + Swing(Noise(x, y, 128, 128, 4, 8, 152), 6000);
         const int ridge = std::abs(n - 32768);
-        if (ridge < 3000)
-            c = Mix(c, {38, 30, 24}, 200 - ridge / 20);
+        if (ridge < 4500)
+            c = Mix(c, {40, 31, 25}, 220 - ridge / 25);
         else
-            c = Add(c, std::min(20, ridge / 800) - 8);
+            c = Add(c, std::min(24, ridge / 700) - 10);
         const int moss = Fractal(x, y, 128, 128, 32, 2, 153);
-        if (moss > 46000)
-            c = Mix(c, {76, 92, 48}, (moss - 46000) / 40);
+        if (moss > 48000)
+            c = Mix(c, {84, 92, 56}, (moss - 48000) / 80);
         return Add(c, Random(x, y, 154, 13) - 6);
     });
     return p;
@@ -545,12 +545,16 @@ Picture Leaves()
 {
     Picture p(128, 128, {0, 0, 0});
     p.Each([&](Rgb, int x, int y) {
-        const Cells v = Voronoi(x, y, 128, 128, 8, 161);
-        Rgb c = Mix({58, 104, 40}, {104, 146, 58}, static_cast<int>(v.id % 256));
-        c = Shade(c, 280 - static_cast<int>(v.nearest * 10));
-        if (v.second - v.nearest < 0.8)
-            c = Mix(c, {30, 52, 24}, 170);
-        return Add(c, Swing(Fractal(x, y, 128, 128, 32, 2, 162), 24));
+        // The leaves' outlines wander: the cells are looked up a few pixels off.
+        const int wx = x + Swing(Noise(x, y, 128, 128, 8, 8, 163), 3);
+        const int wy = y + Swing(Noise(x, y, 128, 128, 8, 8, 164), 3);
+        const Cells v = Voronoi((wx % 128 + 128) % 128, (wy % 128 + 128) % 128, 128, 128, 8, 161);
+        Rgb c = Mix({50, 92, 36}, {110, 150, 60}, static_cast<int>(v.id % 256));
+        c = Shade(c, 290 - static_cast<int>(v.nearest * 9));
+        if (v.second - v.nearest < 0.7)
+            c = Mix(c, {34, 58, 26}, 140);
+        const int cluster = Fractal(x, y, 128, 128, 32, 3, 162); // clumps in the sun and in shade
+        return Add(c, Swing(cluster, 30) + Random(x, y, 165, 9) - 4);
     });
     return p;
 }
