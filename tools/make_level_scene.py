@@ -12,6 +12,7 @@ Run `make level-scene` after changing this file or the records and commit what i
 import json
 import math
 import os
+import random
 import re
 import sys
 
@@ -93,7 +94,13 @@ SPAWN_POINTS = [(2.5, 0.9, -115), (102.5, 0.9, -115), (-97.5, 0.9, -115)]
 
 def obj(name, position=(0, 0, 0), rotation=(0, 0, 0), scale=None, components=None, children=None,
         tag=None, active=True, layer=None):
-    o = {"name": name, "position": list(position), "rotation": list(rotation)}
+    # Left out at the origin and unturned: the level scene has thousands of objects, and its first
+    # load is mostly reading the file.
+    o = {"name": name}
+    if any(position):
+        o["position"] = list(position)
+    if any(rotation):
+        o["rotation"] = list(rotation)
     if scale is not None:
         o["scale"] = list(scale)
     if tag:
@@ -125,6 +132,12 @@ def box(name, position, size, material, rotation=(0, 0, 0), solid=False):
     if solid:
         comps.append(comp("BoxCollider", size=[1, 1, 1]))
     return obj(name, position, rotation, size, comps)
+
+
+def paint(name, position, width, length, material):
+    """A flat face looking up, `width` along x and `length` along z: a road marking, a lawn. Four
+    corners where a box has 24."""
+    return obj(name, position, scale=(width / 10, 1, length / 10), components=[mesh("Plane", material)])
 
 
 def cylinder(name, position, radius, height, material):
@@ -176,84 +189,466 @@ def road_paths():
     return [f"/Roads/Street{i}" for i in range(len(STREETS_Z))] + [f"/Roads/Avenue{i}" for i in range(len(AVENUES_X))]
 
 
-def near_crossing(value, crossings):
-    return any(abs(value - c) < ROAD_HALF + 2 for c in crossings)
+def near_crossing(value, crossings, reach):
+    return any(abs(value - c) < reach for c in crossings)
+
+
+# A crossing's arms, from its middle: the zebra's stripes, then the stop line of the lane coming in.
+ZEBRA_NEAR, ZEBRA_FAR = ROAD_HALF + 0.8, ROAD_HALF + 3.3
+ZEBRA_STRIPES = [-3.75 + 1.5 * k for k in range(6)]  # across the road, each 0.7 m wide
+STOP_LINE = ROAD_HALF + 4.0
+DASHES_CLEAR = STOP_LINE + 2.0  # the centre line's dashes (3 m long) start beyond the stop line
+MARK = 0.01  # a marking lies this far above its road
+
+
+def crossing_arms():
+    """Each arm of each crossing: (name, its road's top, the crossing's middle (x, z), the way out
+    along the arm (x, z), the way across to the right of traffic coming in (x, z))."""
+    arms = []
+    for i, x in enumerate(AVENUES_X):
+        for j, z in enumerate(STREETS_Z):
+            # Avenues' tops lie 1 cm above the streets'.
+            for k, (out, top) in enumerate((((0, -1), 0.01), ((0, 1), 0.01), ((-1, 0), 0.0), ((1, 0), 0.0))):
+                # Coming in along -out; traffic keeps right, so its right-hand side is out turned a quarter.
+                right = (-out[1], out[0])
+                arms.append((f"{i}{j}{k}", top, (x, z), out, right))
+    return arms
 
 
 def markings():
-    """Dashed centre lines, every 8 m, broken off at the crossings."""
+    """Dashed centre lines every 8 m, and at each crossing a zebra over every arm and a stop line
+    across the lane coming in."""
     half = ROAD_LENGTH / 2
     along = [t for t in (-half + 4 + 8 * k for k in range(int(ROAD_LENGTH // 8))) if t < half - 4]
     dashes = []
-    for prefix, centres, crossings, height, place, size in (
-            ("S", STREETS_Z, AVENUES_X, 0.0, lambda c, t: (t, c), (3, 0.02, 0.18)),
-            ("A", AVENUES_X, STREETS_Z, 0.01, lambda c, t: (c, t), (0.18, 0.02, 3))):
+    for prefix, centres, crossings, top, place, size in (
+            ("S", STREETS_Z, AVENUES_X, 0.0, lambda c, t: (t, c), (3, 0.18)),
+            ("A", AVENUES_X, STREETS_Z, 0.01, lambda c, t: (c, t), (0.18, 3))):
         for i, centre in enumerate(centres):
-            spots = [t for t in along if not near_crossing(t, crossings)]
+            spots = [t for t in along if not near_crossing(t, crossings, DASHES_CLEAR)]
             for n, t in enumerate(spots):
                 x, z = place(centre, t)
-                dashes.append(box(f"{prefix}{i}Dash{n}", (x, height, z), size, "marking"))
-    return obj("Markings", children=dashes)
+                dashes.append(paint(f"{prefix}{i}Dash{n}", (x, top + MARK, z), *size, "marking"))
+    crossings = []
+    for name, top, (cx, cz), (ox, oz), (rx, rz) in crossing_arms():
+        middle = (ZEBRA_NEAR + ZEBRA_FAR) / 2
+        length = ZEBRA_FAR - ZEBRA_NEAR
+        for n, across in enumerate(ZEBRA_STRIPES):
+            x, z = cx + ox * middle + rx * across, cz + oz * middle + rz * across
+            size = (length, 0.7) if ox else (0.7, length)
+            crossings.append(paint(f"Zebra{name}{n}", (x, top + MARK, z), *size, "marking"))
+        x, z = cx + ox * STOP_LINE + rx * ROAD_HALF / 2, cz + oz * STOP_LINE + rz * ROAD_HALF / 2
+        size = (0.4, ROAD_HALF - 0.5) if ox else (ROAD_HALF - 0.5, 0.4)
+        crossings.append(paint(f"StopLine{name}", (x, top + MARK, z), *size, "marking"))
+    return obj("Markings", children=dashes + crossings)
+
+
+# --- the blocks -------------------------------------------------------------
+
+def block_spans(centres):
+    """The stretches between the roads across the town, from edge to edge: [(from, to), ...]."""
+    edges = [-ROAD_LENGTH / 2] + [v for c in centres for v in (c - ROAD_HALF, c + ROAD_HALF)] + [ROAD_LENGTH / 2]
+    return [(edges[k], edges[k + 1]) for k in range(0, len(edges), 2)]
+
+
+BLOCK_XS, BLOCK_ZS = block_spans(AVENUES_X), block_spans(STREETS_Z)
+SETBACK = 3.0      # the pavement between the road's edge and the buildings' fronts
+DEEPEST = 15.0     # a building's depth at most, from its front
+BAY = 3.0          # a facade's window bay: 3 m wide and a floor high, from the building's foot
+SHOP_FLOOR, SHOP_WIDTH = 3.5, 4.0  # a shopfront's ground floor: display window, door and sign
+SHOP_PROUD = 0.12  # a shopfront stands out of its facade this far
+KERB = (0.7, 0.14)  # a kerb's width from the road's edge over the pavement's rim, and its top
+PAVEMENT_TOP = 0.12
+
+# Facades by style, each in a few colours; offices of concrete and glass rise highest.
+FACADES = {"brick": "facade_brick", "render": "facade_render", "peach": "facade_render_peach",
+           "concrete": "facade_concrete", "glass": "facade_glass"}
+# The renderer merges the still scenery by material in squares of this size, a draw each: so each
+# square of town keeps to three of the styles, and neighbouring squares to different ones.
+STRETCH = 80
+
+
+def stretch_of(x, z):
+    return math.floor(x / STRETCH), math.floor(z / STRETCH)
+
+
+STRETCH_STYLES = {(i, j): [["brick", "render", "glass"], ["peach", "brick", "concrete"], ["render", "peach", "brick"],
+                           ["concrete", "render", "peach"]][(i + 2 * j) % 4]
+                  for i in range(-2, 2) for j in range(-2, 2)}
+
+
+def block_character(bi, bj):
+    """What a block is built of: the styles it mixes (a style twice is twice as likely), its range of
+    floors, how often its street fronts have shops, and what its courtyard holds. The middle four
+    blocks are the town's centre."""
+    central = bi in (1, 2) and bj in (1, 2)
+    if central:
+        yard = {(1, 1): "car park", (2, 2): "car park"}.get((bi, bj), "garden")
+        return {"styles": ["brick", "brick", "render", "render", "peach", "concrete", "glass"], "floors": (2, 6),
+                "shops": 0.9, "yard": yard}
+    return {"styles": ["brick", "render", "peach", "brick", "concrete"], "floors": (2, 4), "shops": 0.4,
+            "yard": "garden"}
+
+
+def faces_street(front, into):
+    """Whether a row's fronts look over a street (the outer rows look at the town's wall)."""
+    edge = front - into * SETBACK
+    return any(abs(abs(edge - s) - ROAD_HALF) < 0.01 for s in STREETS_Z)
+
+
+def row_bays(rng, bays, fewest, most):
+    """Frontages in whole window bays that fill a row of `bays` exactly, each of `fewest` to `most`
+    bays where the row allows."""
+    frontages = []
+    while bays > 0:
+        take = rng.randint(fewest, most)
+        if bays - take < fewest:
+            take = bays if bays <= most else bays - fewest
+        frontages.append(take)
+        bays -= take
+    return frontages
+
+
+def building(n, x_span, front, depth, floors, facade, shop):
+    """A building from the ground up in whole floors, `front` its street face and `depth` signed into
+    its block; a concrete coping round its roof's edge and the roof just above it, so no faces meet in
+    one plane; a shopfront standing out of the ground floor. Only the walls are solid."""
+    x0, x1 = x_span
+    width, height = x1 - x0, floors * BAY
+    cx, cz = (x0 + x1) / 2, front + depth / 2
+    into = 1 if depth > 0 else -1
+    parts = [box(f"Building{n}", (cx, height / 2, cz), (width, height, abs(depth)), facade, solid=True),
+             box(f"Building{n}Coping", (cx, height + 0.125, cz), (width + 0.3, 0.45, abs(depth) + 0.3), "concrete"),
+             box(f"Building{n}Roof", (cx, height + 0.35, cz), (width - 0.5, 0.1, abs(depth) - 0.5), "asphalt")]
+    # Whole shopfronts in the middle of the ground floor; the facade's bays show either side.
+    shop_width = SHOP_WIDTH * math.floor((width - 0.4) / SHOP_WIDTH)
+    if shop and shop_width > 0:
+        parts.append(box(f"Building{n}Shop", (cx, SHOP_FLOOR / 2, front + into * (0.3 - SHOP_PROUD)),
+                         (shop_width, SHOP_FLOOR, 0.6), "shopfront"))
+    return parts
+
+
+def building_row(rng, character, x_span, front, into):
+    """A terrace along a block's side, its fronts in line: a plan for each building. Neighbours
+    differ by a floor or more, so their copings never meet."""
+    street = faces_street(front, into)
+    fewest, most = (3, 5) if street else (5, 8)
+    parts, floors_before = [], None
+    x = x_span[0]
+    low, high = character["floors"]
+    for bays in row_bays(rng, round((x_span[1] - x_span[0]) / BAY), fewest, most):
+        width = bays * BAY
+        # The styles of the stretch of town it stands in, drawn as often as the block has them.
+        here = STRETCH_STYLES[stretch_of(x + width / 2, front)]
+        style = rng.choice([s for s in character["styles"] if s in here] or here)
+        floors = rng.randint(low + (style == "glass") * 2, high + (style == "glass"))
+        if floors == floors_before:
+            floors += 1 if floors < high else -1
+        shop = street and style in ("brick", "render", "peach") and rng.random() < character["shops"]
+        depth = rng.choice((3, 4, 4, 5)) * BAY
+        parts.append(((x, x + width), front, into * depth, floors, FACADES[style], shop))
+        floors_before = floors
+        x += width
+    return parts
+
+
+def kerbs(name, x0, x1, z0, z1):
+    """Kerbstones round a block, from the road's edge over the pavement's rim (the pavement is set
+    in from the block's edge); the ones along x run the whole length, the others between them."""
+    width, top = KERB
+    return [box(f"{name}KerbS", ((x0 + x1) / 2, top / 2, z0 + width / 2), (x1 - x0, top, width), "concrete"),
+            box(f"{name}KerbN", ((x0 + x1) / 2, top / 2, z1 - width / 2), (x1 - x0, top, width), "concrete"),
+            box(f"{name}KerbW", (x0 + width / 2, top / 2, (z0 + z1) / 2), (width, top, z1 - z0 - 2 * width), "concrete"),
+            box(f"{name}KerbE", (x1 - width / 2, top / 2, (z0 + z1) / 2), (width, top, z1 - z0 - 2 * width), "concrete")]
 
 
 def blocks():
-    """Buildings in the blocks between the roads, set back behind a pavement."""
-    edges = [-150.0] + [v for a in AVENUES_X for v in (a - ROAD_HALF, a + ROAD_HALF)] + [150.0]
-    xs = [(edges[k], edges[k + 1]) for k in range(0, len(edges), 2)]
-    edges = [-150.0] + [v for s in STREETS_Z for v in (s - ROAD_HALF, s + ROAD_HALF)] + [150.0]
-    zs = [(edges[k], edges[k + 1]) for k in range(0, len(edges), 2)]
-    materials = ["brick", "concrete", "brick", "concrete", "truck_yellow"]
-    buildings, pavements = [], []
-    n = 0
-    for bi, (x0, x1) in enumerate(xs):
-        for bj, (z0, z1) in enumerate(zs):
+    """Pavements with kerbs, and terraces of buildings along each block's two long sides, set back
+    behind the pavement; the courtyards between them open onto the avenues."""
+    rng = random.Random(33)
+    buildings, pavements, count = [], [], 0
+    for bi, (x0, x1) in enumerate(BLOCK_XS):
+        for bj, (z0, z1) in enumerate(BLOCK_ZS):
             # Solid, so a vehicle off the road rides up its kerb instead of sinking into it.
-            pavements.append(box(f"Pavement{bi}{bj}", ((x0 + x1) / 2, 0.06, (z0 + z1) / 2),
-                                 (x1 - x0 - 1, 0.12, z1 - z0 - 1), "concrete", solid=True))
-            # Two rows of buildings along the block's long sides.
-            width = x1 - x0
-            count = max(1, int(width // 22))
-            for k in range(count):
-                cx = x0 + (k + 0.5) * width / count
-                for side, z in (("S", z0 + 9), ("N", z1 - 9)):
-                    if z1 - z0 < 30 and side == "N":
-                        continue
-                    seed = (bi * 7 + bj * 13 + k * 5 + (side == "N")) % 5
-                    height = 6 + seed * 3
-                    size = (min(16, width / count - 4), height, 12)
-                    buildings.append(box(f"Building{n}", (cx, height / 2, z), size,
-                                         materials[seed % len(materials) if seed != 4 else 1], solid=True))
-                    n += 1
+            pavements.append(box(f"Pavement{bi}{bj}", ((x0 + x1) / 2, PAVEMENT_TOP / 2, (z0 + z1) / 2),
+                                 (x1 - x0 - 1, PAVEMENT_TOP, z1 - z0 - 1), "pavement", solid=True))
+            pavements += kerbs(f"Block{bi}{bj}", x0, x1, z0, z1)
+            character = block_character(bi, bj)
+            span = (x0 + SETBACK, x1 - SETBACK)
+            for front, into in ((z0 + SETBACK, 1), (z1 - SETBACK, -1)):
+                for plan in building_row(rng, character, span, front, into):
+                    buildings += building(count, *plan)
+                    count += 1
     return obj("Pavements", children=pavements), obj("Buildings", children=buildings)
 
 
-# Lamps stand on two opposite corners of each crossing, this far from both roads' centre lines.
+# --- street furniture, trees and parked cars --------------------------------
+
+# Lamps stand on two opposite corners of each crossing, this far from both roads' centre lines; the
+# roads' name plates hang on them.
 LAMP_CORNERS = ((1, 1), (-1, -1))
 LAMP_CORNER = ROAD_HALF + 1.2
+LAMP_KERB = ROAD_HALF + 0.9  # lamps along the roads, just behind the kerb
+LAMP_SPACING = 30
+LAMPS_CLEAR = 12  # lamps along a road keep this far from a crossing's middle, clear of its signals and plates
 
 
-def trees_and_lamps():
-    props = []
-    n = 0
-    for x in AVENUES_X:
-        for z in range(-135, 150, 30):
-            if near_crossing(z, STREETS_Z):
-                continue
-            for side in (-1, 1):
-                px = x + side * (ROAD_HALF + 2.5)
-                props.append(obj(f"Tree{n}", (px, 0, z), children=[
-                    cylinder("Trunk", (0, 1.2, 0), 0.18, 2.4, "brick"),
-                    obj("Crown", (0, 3.4, 0), scale=(2.6, 2.8, 2.6), components=[mesh("Sphere", "grass")]),
-                ], components=[comp("BoxCollider", size=[0.5, 2.4, 0.5], center=[0, 1.2, 0])]))
-                n += 1
+def along_road(road, t, across, street):
+    """A point `across` from a road's centre line, `t` along it."""
+    return (t, road + across) if street else (road + across, t)
+
+
+def placed(name, position, yaw, parts):
+    """Parts laid out round an origin, turned by `yaw` and set at `position` as objects of their own
+    (each named after the whole), without an object for the whole: the town has thousands of such
+    parts. The parts themselves are unturned."""
+    turn = math.radians(yaw)
+    c, s = math.cos(turn), math.sin(turn)
+    out = []
+    for part in parts:
+        x, y, z = part.get("position", (0, 0, 0))
+        part["name"] = name + part["name"]
+        part["position"] = [round(position[0] + x * c + z * s, 3), round(position[1] + y, 3),
+                            round(position[2] - x * s + z * c, 3)]
+        if yaw % 360:
+            part["rotation"] = [0, round(yaw, 2), 0]
+        out.append(part)
+    return out
+
+
+def lamp(name, position, yaw):
+    """A post with its light on an arm out over the road; local +z points to the road."""
+    return placed(name, position, yaw, [
+        box("Pole", (0, 3.0, 0), (0.14, 6.0, 0.14), "dark_metal"),
+        box("Arm", (0, 5.9, 0.6), (0.07, 0.07, 1.06), "dark_metal"),
+        box("Head", (0, 5.86, 1.2), (0.28, 0.16, 0.62), "dark_metal"),
+    ])
+
+
+def lamps():
+    """The crossings' corner lamps, their arms toward the crossing, and lamps along every road,
+    on alternate sides."""
+    posts = []
     for i, x in enumerate(AVENUES_X):
         for j, z in enumerate(STREETS_Z):
             for k, (dx, dz) in enumerate(LAMP_CORNERS):
-                props.append(obj(f"Lamp{i}{j}{k}", (x + dx * LAMP_CORNER, 0, z + dz * LAMP_CORNER), children=[
-                    cylinder("Pole", (0, 2.5, 0), 0.08, 5, "asphalt"),
-                    box("Head", (0, 5.05, 0), (0.7, 0.2, 0.4), "marking"),
-                ]))
-    return obj("Props", children=props)
+                yaw = math.degrees(math.atan2(-dx, -dz))
+                posts += lamp(f"Lamp{i}{j}{k}", (x + dx * LAMP_CORNER, 0, z + dz * LAMP_CORNER), yaw)
+    for street, roads, crossings in ((True, STREETS_Z, AVENUES_X), (False, AVENUES_X, STREETS_Z)):
+        for r, road in enumerate(roads):
+            ts = [t for t in range(-135, 150, LAMP_SPACING) if not near_crossing(t, crossings, LAMPS_CLEAR)]
+            for n, t in enumerate(ts):
+                side = 1 if n % 2 else -1
+                x, z = along_road(road, t, side * LAMP_KERB, street)
+                if not clear_of_works(x, z):
+                    continue
+                yaw = (180 if side > 0 else 0) if street else (270 if side > 0 else 90)
+                posts += lamp(f"Lamp{'S' if street else 'A'}{r}_{n}", (x, 0, z), yaw)
+    return posts
+
+
+def traffic_lights():
+    """A signal on the near right-hand corner of each crossing's arm, facing the traffic coming in:
+    its green lit, the rest of its face dark. Traffic and the crew's vehicles cross without stopping,
+    so no arm ever shows red."""
+    signals = []
+    for name, _, (cx, cz), (ox, oz), (rx, rz) in crossing_arms():
+        x, z = cx + ox * (STOP_LINE + 0.3) + rx * (ROAD_HALF + 1.0), cz + oz * (STOP_LINE + 0.3) + rz * (ROAD_HALF + 1.0)
+        # Its lenses (local -z) face out along the arm, toward the traffic coming in.
+        yaw = math.degrees(math.atan2(-ox, -oz))
+        signals += placed(f"Signal{name}", (x, 0, z), yaw, [
+            box("Post", (0, 1.45, 0), (0.12, 2.9, 0.12), "dark_metal"),
+            box("Housing", (0, 2.4, 0), (0.34, 0.95, 0.24), "dark_metal"),
+            box("Green", (0, 2.1, -0.13), (0.2, 0.2, 0.04), "signal_green"),
+        ])
+    return signals
+
+
+LEAVES = ["leaves", "leaves_autumn"]  # the autumn colour in the gardens alone, where it costs few draws
+
+
+def tree(name, position, rng, leaves):
+    """One of three kinds: a round crown, a tall narrow one, or a broad flat one, of a few sizes. The
+    trunk alone is solid, as it stands."""
+    kind = rng.choice(("round", "round", "tall", "broad"))
+    trunk = rng.uniform(2.0, 2.8)
+    if kind == "round":
+        r = rng.uniform(2.4, 3.4)
+        crown = [obj("Crown", (0, trunk + r * 0.35, 0), scale=(r, r * 1.05, r), components=[mesh("Sphere", leaves)])]
+    elif kind == "tall":
+        h = rng.uniform(5.0, 7.0)
+        crown = [obj("Crown", (0, trunk + h * 0.35, 0), scale=(1.7, h, 1.7), components=[mesh("Sphere", leaves)])]
+    else:
+        r = rng.uniform(3.6, 4.4)
+        crown = [obj("Crown", (0, trunk + r * 0.2, 0), scale=(r, r * 0.55, r * 0.9), components=[mesh("Sphere", leaves)])]
+    # A square trunk, turned anyhow: a tenth of a round one's triangles, and the crown hides its top.
+    thick = rng.uniform(0.26, 0.4)
+    trunk_part = box("Trunk", (0, trunk / 2 + 0.2, 0), (thick, trunk + 0.4, thick), "bark", solid=True)
+    parts = placed(name, position, 0, [trunk_part, *crown])
+    parts[0]["rotation"] = [0, rng.randrange(90), 0]
+    return parts
+
+
+def open_stretches(z0, z1):
+    """Along an avenue, the stretch of a block's side between its two terraces, a little clear of them."""
+    return z0 + SETBACK + DEEPEST + 2, z1 - SETBACK - DEEPEST - 2
+
+
+def avenue_trees(rng):
+    """Trees along the avenues where the courtyards open onto them, clear of the lamps."""
+    trees = []
+    for x in AVENUES_X:
+        for side in (-1, 1):
+            px = x + side * (ROAD_HALF + 2.2)
+            for z0, z1 in BLOCK_ZS:
+                lo, hi = open_stretches(z0, z1)
+                for z in (lo + 4, hi - 4):
+                    trees += tree(f"Tree{len(trees)}", (round(px, 2), 0, round(z, 2)), rng, LEAVES[0])
+    return trees
+
+
+PAINTS = ["car_red", "car_white", "bus_blue"]
+PARKED_BASE = PAVEMENT_TOP + 0.02  # on a car park's surface
+CAR_PITCH = 2.6
+PARK_BAYS = 5  # a row, at each end of a car park
+
+
+def parked_car(name, x, z, facing, paint):
+    """A car standing still, its nose toward +z (`facing` 1) or -z: body, cabin glass, roof and a
+    pair of wheels at each end, all boxes: under the body only the wheels' lower halves show."""
+    base = PARKED_BASE
+    cabin = z - facing * 0.25
+    return [box(f"{name}Body", (x, base + 0.62, z), (1.76, 0.62, 4.1), paint),
+            box(f"{name}Cabin", (x, base + 1.17, cabin), (1.56, 0.48, 2.1), "dark_metal"),
+            box(f"{name}Roof", (x, base + 1.44, cabin), (1.6, 0.06, 1.9), paint),
+            *[box(f"{name}Wheels{end}", (x, base + 0.31, z + dz), (1.86, 0.62, 0.56), "dark_metal")
+              for end, dz in (("F", 1.3), ("B", -1.3))]]
+
+
+def car_park(name, rng, x0, x1, z0, z1):
+    """An open car park filling a courtyard out to the avenues' pavements: two rows of bays facing
+    each other over an aisle, most of them taken. Each row of cars is one solid block, so a vehicle
+    that finds its way in stops at them."""
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    parts = [paint(f"{name}Surface", (cx, PARKED_BASE, cz), x1 - x0 + 2 * SETBACK - 2 * KERB[0], z1 - z0, "asphalt")]
+    bays = PARK_BAYS
+    for end, middle in (("W", x0 + 6 + bays * CAR_PITCH / 2), ("E", x1 - 6 - bays * CAR_PITCH / 2)):
+        first = middle - (bays - 1) / 2 * CAR_PITCH
+        for r, (row_z, facing) in enumerate(((cz - 3.7, 1), (cz + 3.7, -1))):
+            row = f"{name}{end}{r}"
+            for b in range(bays + 1):
+                parts.append(paint(f"{row}Line{b}", (first + (b - 0.5) * CAR_PITCH, PARKED_BASE + MARK, row_z),
+                                   0.1, 4.6, "marking"))
+            for b in range(bays):
+                if rng.random() < 0.75:
+                    parts += parked_car(f"{row}Car{b}", first + b * CAR_PITCH, row_z, facing, rng.choice(PAINTS))
+            parts.append(obj(f"{row}Cars", (middle, PARKED_BASE + 0.75, row_z), components=[
+                comp("BoxCollider", size=[bays * CAR_PITCH, 1.5, 4.3])]))
+    for end, x in (("W", x0 - SETBACK + 1.2), ("E", x1 + SETBACK - 1.2)):
+        parts.append(parking_sign(f"{name}Sign{end}", (x, 0, cz - 8), 90 if end == "W" else 270))
+    return parts
+
+
+def parking_sign(name, position, yaw):
+    """A blue plate with a white P on a post, facing the avenue."""
+    glyph = [((-0.13, 0), (0.09, 0.5)), ((0.0, 0.2), (0.26, 0.09)), ((0.0, 0.0), (0.26, 0.09)),
+             ((0.12, 0.1), (0.09, 0.28))]
+    return obj(name, position, (0, yaw, 0), children=[
+        box("Post", (0, 1.2, 0), (0.08, 2.4, 0.08), "dark_metal"),
+        box("Plate", (0, 2.3, -0.06), (0.6, 0.6, 0.03), "bus_blue"),
+        *[box(f"P{k}", (gx, 2.3 + gy, -0.08), (w, h, 0.02), "marking") for k, ((gx, gy), (w, h)) in enumerate(glyph)],
+    ])
+
+
+def bench(name, position, yaw):
+    """Slatted seat and back on two legs; local -z faces where its sitter looks."""
+    return placed(name, position, yaw, [
+        box("Seat", (0, 0.55, 0), (1.6, 0.06, 0.45), "bark"),
+        box("Back", (0, 0.82, 0.21), (1.6, 0.36, 0.05), "bark"),
+        box("LegL", (-0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "dark_metal"),
+        box("LegR", (0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "dark_metal"),
+    ])
+
+
+def litter_bin(name, position):
+    x, _, z = position
+    return [box(name, (x, PAVEMENT_TOP + 0.42, z), (0.45, 0.84, 0.45), "dark_metal")]
+
+
+def garden(name, rng, x0, x1, z0, z1, central=False):
+    """A lawn with trees; in the town's centre, benches by it and perhaps the trees in autumn."""
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    parts = [paint(f"{name}Lawn", (cx, PAVEMENT_TOP + 0.015, cz), x1 - x0 - 6, z1 - z0 - 6, "grass")]
+    count = max(1, int((x1 - x0) // 30))
+    leaves = rng.choice(LEAVES) if central else LEAVES[0]
+    for k in range(count):
+        x = x0 + (k + 0.5) * (x1 - x0) / count + rng.uniform(-2, 2)
+        z = cz + rng.uniform(-0.25, 0.25) * (z1 - z0)
+        parts += tree(f"{name}Tree{k}", (round(x, 2), PAVEMENT_TOP, round(z, 2)), rng, leaves)
+    for k, side in enumerate((-1, 1) if central else ()):
+        parts += bench(f"{name}Bench{k}", (cx + side * 6, PAVEMENT_TOP, z0 + 2), 180)
+    return parts
+
+
+def courtyards():
+    """What lies between each block's terraces: car parks in two of the middle blocks, gardens in
+    the rest."""
+    rng = random.Random(34)
+    parts = []
+    for bi, (x0, x1) in enumerate(BLOCK_XS):
+        for bj, (z0, z1) in enumerate(BLOCK_ZS):
+            inner = (x0 + SETBACK, x1 - SETBACK, z0 + SETBACK + DEEPEST, z1 - SETBACK - DEEPEST)
+            yard = block_character(bi, bj)["yard"]
+            if yard == "car park":
+                parts += car_park(f"Yard{bi}{bj}", rng, *inner)
+            else:
+                parts += garden(f"Yard{bi}{bj}", rng, *inner, central=bi in (1, 2) and bj in (1, 2))
+    return parts
+
+
+def pavement_works():
+    """Where a level's works stand on a pavement, (x, z, reach): the saw, the old blocks and the
+    signs of the excavator's and the printing machine's sites."""
+    spots = []
+    for level in range(LEVEL_COUNT):
+        (x, _, z), _ = SITES[level]
+        if LEVELS[level].get("road_saw"):
+            street = min(STREETS_Z, key=lambda s: abs(s - z))
+            spots.append((x + SAW_AHEAD, street + (1 if z > street else -1) * (ROAD_HALF + 1.6), 6))
+        if level in EXCAVATOR_LEVELS:
+            g = excavator_site_geometry(level)
+            across = ROAD_HALF / 2 - (ROAD_HALF + 1.8)  # from the bay's lane to the pavement, as old_blocks lays them
+            spots.append((g["bay"][0] + g["left"][0] * across, g["bay"][1] + g["left"][1] * across, 10))
+        if level in EXCAVATOR_LEVELS or level in PRINTING_LEVELS:
+            spots += [(sx, sz, 3) for _, (sx, _, sz), _ in site_signs(level)]
+    return spots
+
+
+def clear_of_works(x, z):
+    return all(math.hypot(x - sx, z - sz) > reach for sx, sz, reach in pavement_works())
+
+
+def street_benches():
+    """Benches with a bin beside each on the shopping streets' pavements, backs to the shops."""
+    parts = []
+    across = ROAD_HALF + 2.3
+    for s, street in enumerate(STREETS_Z):
+        for n, x in enumerate((-88, -62, -36, -16, 16, 36, 62, 88)):
+            side = 1 if (n + s) % 2 else -1
+            z = street + side * across
+            if not clear_of_works(x, z):
+                continue
+            parts += bench(f"Bench{s}_{n}", (x, PAVEMENT_TOP, z), 0 if side > 0 else 180)
+            parts += litter_bin(f"Bin{s}_{n}", (x + 1.4, 0, z))
+    return parts
+
+
+def street_furniture():
+    """Lamps, signals, trees, benches and bins, and the courtyards' car parks and gardens. Only the
+    trees' trunks and the rows of parked cars are solid: the rest stands where no vehicle goes."""
+    rng = random.Random(35)
+    return obj("Props", children=[*lamps(), *traffic_lights(), *avenue_trees(rng), *courtyards(),
+                                  *street_benches()])
 
 
 def sign_material(name):
@@ -301,6 +696,43 @@ def street_names():
     ])
 
 
+# --- the work sites' dressing ------------------------------------------------------------------
+
+def cone(name, position):
+    """A traffic cone that a vehicle knocks over: its body a box 0.36 m across and 0.7 m high, its look
+    a wide skirt, a narrow top and a white band, in the cone's own (scaled) space."""
+    return obj(name, position, scale=(0.36, 0.35, 0.36), components=[
+        comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5),
+    ], children=[
+        obj("Skirt", (0, -0.5, 0), scale=(1.0, 0.46, 1.0), components=[mesh("Cylinder", "cone")]),
+        obj("Top", (0, 0.45, 0), scale=(0.62, 0.5, 0.62), components=[mesh("Cylinder", "cone")]),
+        obj("Band", (0, 0.5, 0), scale=(0.66, 0.15, 0.66), components=[mesh("Cylinder", "marking")]),
+    ])
+
+
+def road_works_sign(name, position, yaw):
+    """The road-works warning: an orange diamond edged in black on a post, read from both ways."""
+    return obj(name, position, (0, yaw, 0), children=[
+        box("Post", (0, 1.0, 0), (0.08, 2.0, 0.08), "dark_metal"),
+        box("Edge", (0, 1.9, 0), (0.92, 0.92, 0.04), "dark_metal", rotation=(0, 0, 45)),
+        box("Plate", (0, 1.9, 0), (0.8, 0.8, 0.05), "cone", rotation=(0, 0, 45)),
+    ])
+
+
+def site_signs(level):
+    """Warning signs on the pavement on the right of the traffic coming up to either end of an
+    excavator's or a printing machine's works: (name, position, yaw)."""
+    direction, road, lo, hi = work_span(level)
+    across = ROAD_HALF + 1.4
+    if direction == "ew":
+        return [("SignWest", (lo + 2, 0, road - across), 90), ("SignEast", (hi - 2, 0, road + across), 90)]
+    return [("SignSouth", (road + across, 0, lo + 2), 0), ("SignNorth", (road - across, 0, hi - 2), 0)]
+
+
+def site_dressing(level):
+    return [road_works_sign(name, position, yaw) for name, position, yaw in site_signs(level)]
+
+
 # --- the ten levels' work sites --------------------------------------------
 
 def site_layout(level):
@@ -320,23 +752,22 @@ def site_layout(level):
     for k, t in enumerate((-6, -3, 0, 3, 6)):
         px = x + along[0] * t + across[0] * 2.6
         pz = z + along[1] * t + across[1] * 2.6
-        cone = cylinder(f"Cone{k}", (px, 0.35, pz), 0.18, 0.7, "cone")
-        cone["components"] += [comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5)]
-        children.append(cone)
+        children.append(cone(f"Cone{k}", (px, 0.35, pz)))
     rotation = (0, 90 if direction == "ns" else 0, 0)
     bx, bz = x - along[0] * 9, z - along[1] * 9
     children.append(obj("Barrier", (bx, 0, bz), rotation, components=[
         comp("BoxCollider", size=[2.6, 1.1, 0.2], center=[0, 0.55, 0]), comp("RigidBody", mass=30),
     ], children=[
-        box("Board", (0, 0.9, 0), (2.6, 0.35, 0.08), "cone"),
-        box("LegL", (-1.1, 0.45, 0), (0.08, 0.9, 0.08), "concrete"),
-        box("LegR", (1.1, 0.45, 0), (0.08, 0.9, 0.08), "concrete"),
+        # Red and white in bands, on two legs with rubber feet.
+        box("Board", (0, 0.9, 0), (2.6, 0.35, 0.08), "marking"),
+        *[box(f"Red{k}", (dx, 0.9, 0), (0.65, 0.33, 0.09), "car_red") for k, dx in enumerate((-0.65, 0.65))],
+        box("LegL", (-1.1, 0.45, 0), (0.08, 0.9, 0.08), "dark_metal"),
+        box("LegR", (1.1, 0.45, 0), (0.08, 0.9, 0.08), "dark_metal"),
+        box("FootL", (-1.1, 0.03, 0), (0.12, 0.06, 0.6), "tyre"),
+        box("FootR", (1.1, 0.03, 0), (0.12, 0.06, 0.6), "tyre"),
     ]))
     sx, sz = x + along[0] * 10 + across[0] * 3.5, z + along[1] * 10 + across[1] * 3.5
-    children.append(obj("RoadWorksSign", (sx, 0, sz), rotation, children=[
-        cylinder("Post", (0, 0.9, 0), 0.05, 1.8, "concrete"),
-        box("Plate", (0, 1.9, 0), (0.9, 0.9, 0.05), "truck_yellow"),
-    ]))
+    children.append(road_works_sign("RoadWorksSign", (sx, 0, sz), rotation[1]))
     children += repair_station(level)
     if LEVELS[level].get("road_saw"):
         children.append(road_saw(level))
@@ -504,9 +935,7 @@ def kerb_cones(level, offsets, start, count, step=6):
         for k in range(count):
             t = start + k * step
             px, pz = (x + t, z + side) if direction == "ew" else (x + side, z + t)
-            cone = cylinder(f"Cone{len(cones)}", (px, 0.35, pz), 0.18, 0.7, "cone")
-            cone["components"] += [comp("BoxCollider", size=[1, 2, 1]), comp("RigidBody", mass=4, friction=2.5)]
-            cones.append(cone)
+            cones.append(cone(f"Cone{len(cones)}", (px, 0.35, pz)))
     return cones
 
 
@@ -602,14 +1031,15 @@ def excavator_site(level):
              next_parking=None)])
     return [excavation, construction, parking_zone("Parking0", g["bay"], g["yaw"], EXCAVATOR_BAY),
             brick_pile(level), finish_marker(level, active=False),
-            *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0]), *old_blocks(level)]
+            *kerb_cones(level, (-4.6, 4.6), -10 * g["ahead"][0], 8, 6 * g["ahead"][0]), *old_blocks(level),
+            *site_dressing(level)]
 
 
 def printing_site(level):
     """Task0, the machine's own: start it and print up to the finish gate."""
     return [obj("Task0", components=[comp("Task", task_type=TASK_TYPES["ConstructRoad"],
                                           repair_type=NO_REPAIR, repair_shape=NO_REPAIR, next_parking=None)]),
-            finish_marker(level, active=True), *kerb_cones(level, (4.6,), -24, 7)]
+            finish_marker(level, active=True), *kerb_cones(level, (4.6,), -24, 7), *site_dressing(level)]
 
 
 # --- traffic --------------------------------------------------------------------------------
@@ -788,7 +1218,7 @@ RIDE_HEIGHT = 0.75
 def model(parts, ride):
     """Visual parts drawn from the road up, hung from an origin `ride` above it."""
     for p in parts:
-        p["position"][1] -= ride
+        p.setdefault("position", [0, 0, 0])[1] -= ride
     return parts
 
 
@@ -2067,7 +2497,8 @@ def scene():
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90, marker="minimap_player",
                                             marker_size=16, street_names="/StreetNames", label_size=6)]),
-            ground(), roads(), markings(), pavements, buildings, trees_and_lamps(), street_signs(), street_names(),
+            ground(), roads(), markings(), pavements, buildings, street_furniture(), street_signs(),
+            street_names(),
             town_wall(),
             obj("Levels", children=[site_layout(k) for k in range(LEVEL_COUNT)]),
             site_patches(),

@@ -180,7 +180,7 @@ TEST(CameraControl, OnceTheTaskStartsTheTaskViewTakesOverFromTheParkingView)
 TEST(CameraControl, BackedUpToABuildingTheCameraSwingsUpOverItAtItsDistance)
 {
     Views v(0);
-    // The 18 m building on Main Street's south side: the truck's back a metre from its north face.
+    // The 12 m building on Main Street's south side: the truck's back a metre from its north face.
     const Transform& building = v.At("/Buildings/Building7").Transform();
     const float face = building.Position().z + building.LocalScale().z / 2;
     v.Truck().SetPosition({building.Position().x, 0.8f, face + 1 + 2.6f});
