@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/device/Device.h"
@@ -29,6 +30,7 @@ void RegisterEngine()
         UiFocus::Register();
         Mixer::Register();
         AudioSource::Register();
+        AudioListener::Register();
         Device::Register();
         AdService::Register();
         HostActivity::Register();

@@ -1,10 +1,9 @@
 #include "app/window/SdlMixer.h"
 
-#include "engine/audio/AudioClip.h"
+#include "engine/core/EngineError.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -12,22 +11,30 @@ SdlMixer::~SdlMixer()
 {
     if (!open)
         return;
-    Mix_HaltChannel(-1);
-    for (auto& [file, chunk] : chunks)
-        Mix_FreeChunk(chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// The device's thread asks for the next stretch of sound here.
+void SdlMixer::Fill(void* self, unsigned char* stream, int bytes)
+{
+    static_cast<SdlMixer*>(self)->samples.Render(reinterpret_cast<int16_t*>(stream),
+                                                 static_cast<size_t>(bytes) / (2 * sizeof(int16_t)));
+}
+
 bool SdlMixer::Open()
 {
-    auto attempt = [] {
+    auto attempt = [this] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        // Exactly this format, whatever the device's: SDL converts, and the mixer
+        // writes 16-bit stereo frames as it is.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        Mix_HookMusic(&SdlMixer::Fill, this);
         return true;
     };
     open = attempt();
@@ -36,57 +43,31 @@ bool SdlMixer::Open()
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         open = attempt();
     }
-    if (open)
-        Mix_AllocateChannels(kChannels);
     return open;
 }
 
-int SdlMixer::ChannelOf(int voice) const
-{
-    auto it = voice_channel.find(voice);
-    if (it == voice_channel.end() || channel_voice[it->second] != voice || !Mix_Playing(it->second))
-        return -1;
-    return it->second;
-}
-
-void SdlMixer::Play(int voice, const AudioClip& clip, float volume, bool loop)
+void SdlMixer::Play(int voice, const AudioClip& clip, const VoiceSettings& settings, bool loop)
 {
     if (!open)
         return;
-    Mix_Chunk*& chunk = chunks[clip.File().string()];
-    if (!chunk)
-        chunk = Mix_LoadWAV(clip.File().c_str());
-    if (!chunk)
-        return;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels)
-        return; // every channel busy: this one is not heard
-    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-    voice_channel[voice] = channel;
-    channel_voice[channel] = voice;
-    std::erase_if(voice_channel,
-                  [this](const auto& entry) { return channel_voice[entry.second] != entry.first; });
+    try {
+        samples.Play(voice, clip, settings, loop);
+    } catch (const EngineError& e) {
+        std::cerr << "roadcrew: " << e.what() << "\n"; // that sound is not heard; the game goes on
+    }
 }
 
-void SdlMixer::SetVolume(int voice, float volume)
+void SdlMixer::Set(int voice, const VoiceSettings& settings)
 {
-    if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    samples.Set(voice, settings);
 }
 
 void SdlMixer::Stop(int voice)
 {
-    if (const int channel = ChannelOf(voice); channel >= 0)
-        Mix_HaltChannel(channel);
-    voice_channel.erase(voice);
+    samples.Stop(voice);
 }
 
 void SdlMixer::PauseAll(bool paused)
 {
-    if (!open)
-        return;
-    if (paused)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    samples.PauseAll(paused);
 }

@@ -1,32 +1,26 @@
 #pragma once
-#include "engine/audio/Mixer.h"
+#include "engine/audio/SampleMixer.h"
 
-#include <map>
-#include <string>
-
-struct Mix_Chunk;
-
-// The engine's mixer on SDL2_mixer: one channel a voice, chunks loaded once. With
-// no sound card it falls back to SDL's dummy driver; Open() is false only when
-// even that fails, and the game then plays on silent.
+// The engine's mixer on the sound device SDL2_mixer opens: the engine's own
+// SampleMixer fills the device's buffer (pitch, pan and the limiter are its), in
+// 16-bit stereo at kRate. With no sound card it falls back to SDL's dummy driver;
+// Open() is false only when even that fails, and the game then plays on silent.
 class SdlMixer final : public Mixer
 {
 public:
-    static constexpr int kChannels = 32;
+    static constexpr int kRate = 44100;
 
     ~SdlMixer() override;
     bool Open();
 
-    void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
-    void SetVolume(int voice, float volume) override;
+    void Play(int voice, const AudioClip& clip, const VoiceSettings& settings, bool loop) override;
+    void Set(int voice, const VoiceSettings& settings) override;
     void Stop(int voice) override;
     void PauseAll(bool paused) override;
 
 private:
-    int ChannelOf(int voice) const; // -1 once the voice has ended or lost its channel
+    static void Fill(void* self, unsigned char* stream, int bytes);
 
     bool open = false;
-    std::map<std::string, Mix_Chunk*> chunks;
-    std::map<int, int> voice_channel;
-    int channel_voice[kChannels] = {};
+    SampleMixer samples{kRate};
 };

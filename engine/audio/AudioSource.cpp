@@ -1,14 +1,28 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/RunTime.h"
 #include "engine/core/StaticState.h"
 #include "engine/reflect/Binder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 
 namespace {
+
+// Changes smaller than these are not heard, and are not sent on.
+constexpr float kVolumeStep = 0.004f, kPitchStep = 0.005f, kPanStep = 0.02f;
+constexpr float kMinPitch = 0.25f, kMaxPitch = 4;
+constexpr float kPanFullFrom = 2; // m from the listener: nearer, a source pans less
+
+bool Differs(const VoiceSettings& a, const VoiceSettings& b)
+{
+    return std::abs(a.volume - b.volume) > kVolumeStep || ((a.volume == 0) != (b.volume == 0)) ||
+           std::abs(a.pitch - b.pitch) > kPitchStep || std::abs(a.pan - b.pan) > kPanStep;
+}
 
 int& VoiceCounter()
 {
@@ -27,7 +41,11 @@ void AudioSource::Register()
 void AudioSource::Bind(Binder<AudioSource>& b)
 {
     b.Field("clip", &AudioSource::clip).Field("volume", &AudioSource::volume);
+    b.Field("pitch", &AudioSource::pitch);
     b.Field("loop", &AudioSource::loop).Field("play_on_awake", &AudioSource::play_on_awake);
+    b.Field("spatial", &AudioSource::spatial)
+        .Field("near_distance", &AudioSource::near_distance)
+        .Field("far_distance", &AudioSource::far_distance);
     b.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
 }
 
@@ -41,9 +59,32 @@ double AudioSource::Now() const
     return RunTime();
 }
 
+VoiceSettings AudioSource::Heard() const
+{
+    VoiceSettings heard{std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, kMinPitch, kMaxPitch), 0};
+    const AudioListener* listener = spatial ? AudioListener::Current() : nullptr;
+    if (!listener)
+        return heard;
+    const Transform& ears = listener->Owner().Transform();
+    const glm::vec3 away = Owner().Transform().Position() - ears.Position();
+    const float distance = glm::length(away);
+    if (distance >= far_distance) {
+        heard.volume = 0;
+        return heard;
+    }
+    // Inverse distance past `near_distance`, eased to nothing toward `far_distance`.
+    const float fall = distance > near_distance ? near_distance / distance : 1.0f;
+    const float edge = std::clamp((far_distance - distance) / (0.25f * far_distance), 0.0f, 1.0f);
+    heard.volume *= fall * edge;
+    if (distance > 1e-3f)
+        heard.pan = std::clamp(glm::dot(away / distance, ears.Right()), -1.0f, 1.0f) *
+                    std::min(1.0f, distance / kPanFullFrom);
+    return heard;
+}
+
 void AudioSource::Awake()
 {
-    applied_volume = volume;
+    applied = Heard();
     if (play_on_awake)
         Play();
 }
@@ -56,9 +97,9 @@ void AudioSource::Play()
     if (!clip)
         return; // a source with no clip plays nothing, as the game expects
     voice = NextVoice();
-    clip_ends = loop ? std::numeric_limits<double>::infinity() : Now() + clip->Length();
-    applied_volume = std::clamp(volume, 0.0f, 1.0f);
-    Mixer::Current().Play(voice, *clip, applied_volume, loop);
+    applied = Heard();
+    clip_ends = loop ? std::numeric_limits<double>::infinity() : Now() + clip->Length() / applied.pitch;
+    Mixer::Current().Play(voice, *clip, applied, loop);
 }
 
 void AudioSource::Stop()
@@ -73,8 +114,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& one_shot, float 
     if (!one_shot)
         return;
     const int v = NextVoice();
-    one_shots.push_back({v, Now() + one_shot->Length()});
-    Mixer::Current().Play(v, *one_shot, std::clamp(volume * volume_scale, 0.0f, 1.0f), false);
+    VoiceSettings heard = Heard();
+    heard.volume = std::clamp(heard.volume * volume_scale, 0.0f, 1.0f);
+    one_shots.push_back({v, Now() + one_shot->Length() / heard.pitch});
+    Mixer::Current().Play(v, *one_shot, heard, false);
 }
 
 bool AudioSource::IsPlaying() const
@@ -85,20 +128,27 @@ bool AudioSource::IsPlaying() const
     return std::any_of(one_shots.begin(), one_shots.end(), [&](const OneShot& s) { return now < s.ends; });
 }
 
+// At once, where a write to the field waits for the frame's end: a sound played
+// right after starts over the new level.
 void AudioSource::SetVolume(float value)
 {
     volume = value;
+    Apply();
 }
 
-// A volume written straight into the field (as the game does) reaches what plays.
-void AudioSource::Update()
+void AudioSource::Apply()
 {
-    const float wanted = std::clamp(volume, 0.0f, 1.0f);
-    if (wanted != applied_volume) {
-        applied_volume = wanted;
+    if (const VoiceSettings wanted = Heard(); Differs(wanted, applied)) {
+        applied = wanted;
         if (voice && Now() < clip_ends)
-            Mixer::Current().SetVolume(voice, wanted);
+            Mixer::Current().Set(voice, wanted);
     }
+}
+
+// After every Update: what the game wrote this frame, and where the camera went.
+void AudioSource::LateUpdate()
+{
+    Apply();
     const double now = Now();
     std::erase_if(one_shots, [&](const OneShot& s) { return now >= s.ends; });
     if (voice && now >= clip_ends)

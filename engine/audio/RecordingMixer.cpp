@@ -3,30 +3,35 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/RunTime.h"
 
-#include <algorithm>
-
-void RecordingMixer::Play(int voice, const AudioClip& clip, float volume, bool loop)
+void RecordingMixer::Play(int voice, const AudioClip& clip, const VoiceSettings& settings, bool loop)
 {
-    Record({RunTime(), loop ? "loop" : "play", voice, clip.Name(), volume});
+    // Voices are numbered upwards: once too many are remembered, the oldest go.
+    if (clip_of.size() >= kKept)
+        clip_of.erase(clip_of.begin());
+    clip_of[voice] = clip.Name();
+    Record({RunTime(), loop ? "loop" : "play", voice, clip.Name(), settings});
 }
 
-void RecordingMixer::SetVolume(int voice, float volume)
+void RecordingMixer::Set(int voice, const VoiceSettings& settings)
 {
-    const auto playing =
-        std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
-    Record({RunTime(), "volume", voice, playing == events.rend() ? "" : playing->clip, volume});
+    Record({RunTime(), "set", voice, ClipOf(voice), settings});
 }
 
 void RecordingMixer::Stop(int voice)
 {
-    const auto playing =
-        std::find_if(events.rbegin(), events.rend(), [&](const Event& e) { return e.voice == voice; });
-    Record({RunTime(), "stop", voice, playing == events.rend() ? "" : playing->clip, 0});
+    Record({RunTime(), "stop", voice, ClipOf(voice), {0, 1, 0}});
+    clip_of.erase(voice);
 }
 
 void RecordingMixer::PauseAll(bool paused)
 {
-    Record({RunTime(), paused ? "pause all" : "resume all", 0, "", 0});
+    Record({RunTime(), paused ? "pause all" : "resume all", 0, "", {0, 1, 0}});
+}
+
+std::string RecordingMixer::ClipOf(int voice) const
+{
+    const auto it = clip_of.find(voice);
+    return it == clip_of.end() ? "" : it->second;
 }
 
 void RecordingMixer::Record(Event e)
@@ -44,6 +49,8 @@ nlohmann::json RecordingMixer::Dump() const
                         {"event", e.what},
                         {"voice", e.voice},
                         {"clip", e.clip},
-                        {"volume", e.volume}});
+                        {"volume", e.settings.volume},
+                        {"pitch", e.settings.pitch},
+                        {"pan", e.settings.pan}});
     return list;
 }

@@ -2,6 +2,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <deque>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -15,14 +16,14 @@ public:
     struct Event
     {
         double time;      // unscaled seconds of the run
-        std::string what; // "play", "loop", "volume", "stop", "pause all", "resume all"
+        std::string what; // "play", "loop", "set", "stop", "pause all", "resume all"
         int voice;
         std::string clip;
-        float volume;
+        VoiceSettings settings; // as played or set; a stop's volume is 0
     };
 
-    void Play(int voice, const AudioClip& clip, float volume, bool loop) override;
-    void SetVolume(int voice, float volume) override;
+    void Play(int voice, const AudioClip& clip, const VoiceSettings& settings, bool loop) override;
+    void Set(int voice, const VoiceSettings& settings) override;
     void Stop(int voice) override;
     void PauseAll(bool paused) override;
 
@@ -31,6 +32,8 @@ public:
 
 private:
     void Record(Event e);
+    std::string ClipOf(int voice) const;
 
     std::deque<Event> events;
+    std::map<int, std::string> clip_of; // by voice, for the events that name no clip
 };

@@ -57,7 +57,7 @@ struct FrontEnd : LevelSession
         std::vector<float> volumes;
         for (const RecordingMixer::Event& e : dynamic_cast<RecordingMixer&>(Mixer::Current()).Events())
             if (e.what == "play" && e.clip == clip)
-                volumes.push_back(e.volume);
+                volumes.push_back(e.settings.volume);
         return volumes;
     }
 };
