@@ -1,4 +1,5 @@
-// Reads one input as a sound's WAV file for its length: a length, or an
+// Reads one input as a sound's WAV file, for its length and for the samples the
+// mixer plays: a length and no more samples than the file holds, or an
 // EngineError saying it is not a WAV the game plays; never a crash or a hang.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/EngineError.h"
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         const double seconds = AudioClip::WavLength(folder.path / "sound.wav");
         if (!(seconds >= 0) || !std::isfinite(seconds))
+            std::abort();
+        const AudioClip::Samples samples = AudioClip::ReadSamples(folder.path / "sound.wav");
+        if (samples.data.size() * 2 > size || samples.data.size() % static_cast<size_t>(samples.channels))
             std::abort();
     } catch (const EngineError&) {
     }

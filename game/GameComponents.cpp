@@ -30,14 +30,18 @@
 #include "game/tasks/TriggerDetection.h"
 #include "game/tasks/Worker.h"
 #include "game/tasks/WorkerHandling.h"
+#include "game/world/AmbienceSound.h"
 #include "game/world/CameraControl.h"
+#include "game/world/ClipSound.h"
 #include "game/world/CoasterTrigger.h"
 #include "game/world/CollisionDetection.h"
 #include "game/world/ConstructRoad.h"
+#include "game/world/ContactSound.h"
 #include "game/world/DivideCube.h"
 #include "game/world/EngineSound.h"
 #include "game/world/GoalMarker.h"
 #include "game/world/LoaderBarRotation.h"
+#include "game/world/MotionSound.h"
 #include "game/world/ParkingBay.h"
 #include "game/world/Speedometer.h"
 #include "game/world/ToolUser.h"
@@ -47,6 +51,7 @@
 #include "game/world/VehicleKind.h"
 #include "game/world/VehicleManager.h"
 #include "game/world/VehicleRecovery.h"
+#include "game/world/VehicleSounds.h"
 
 void RegisterGameComponents()
 {
@@ -61,6 +66,11 @@ void RegisterGameComponents()
     (void)ClassOf<VehicleRecovery>();
     (void)ClassOf<GoalMarker>();
     (void)ClassOf<EngineSound>();
+    (void)ClassOf<AmbienceSound>();
+    (void)ClassOf<ClipSound>();
+    (void)ClassOf<ContactSound>();
+    (void)ClassOf<MotionSound>();
+    (void)ClassOf<VehicleSounds>();
     (void)ClassOf<Speedometer>();
     (void)ClassOf<ConstructRoad>();
     (void)ClassOf<CoasterTrigger>();

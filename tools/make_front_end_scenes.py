@@ -72,7 +72,9 @@ def title(value, offset=(0, 70), tall=None):
 
 
 def music_and_effects():
-    return [obj("Music", components=[comp("AudioSource", clip="music_level", loop=True, play_on_awake=True)]),
+    # Silent until the screen gives it the stored music volume, as it starts.
+    return [obj("Music", components=[comp("AudioSource", clip="music_menu", loop=True, play_on_awake=True,
+                                          volume=0)]),
             obj("Effects", components=[comp("AudioSource")])]
 
 

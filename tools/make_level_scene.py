@@ -969,6 +969,7 @@ def road_saw(level):
         ], children=[
             box("Housing", (0, 0.25, 0), (0.3, 0.4, 0.6), "truck_yellow"),
             obj("Blade", (0, -0.2, 0), (0, 0, 90), (0.7, 0.01, 0.7), [mesh("Cylinder", "steel")]),
+            saw_sound(),
         ]), "ToolUser", (0, -0.6, 0)),
     ])
 
@@ -1005,8 +1006,9 @@ def old_blocks(level):
     for k, forward in enumerate(BLOCKS_ALONG):
         px, pz = at(forward, right)
         parts.append(obj(f"OldBlock{k}", (px, FOOTING_TOP + 0.5, pz), (0, 15 * k, 0), components=[
-            mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]), comp("DivideCube", reach=BLOCKS_REACH)]))
-    return parts
+            mesh("Box", "concrete"), comp("BoxCollider", size=[1, 1, 1]),
+            comp("DivideCube", reach=BLOCKS_REACH, sound="../Shards", shards="shards")]))
+    return parts + [shards_speaker(fx, fz)]
 
 
 def excavator_site(level):
@@ -1158,6 +1160,7 @@ def traffic_vehicle(name, route_path, route, start, length, width, height, shape
         # Ahead of it, in its lane: a body in here makes it wait.
         obj("StopZone", (0, 1.0, length / 2 + 3.5), components=[
             comp("BoxCollider", is_trigger=True, size=[width + 0.6, 2.0, 6.0]), comp("TrafficStop")]),
+        *traffic_sounds(name),
     ])
 
 
@@ -1344,8 +1347,93 @@ def camera_view(follow, viewpoints):
     return obj("CameraView", children=children)
 
 
+# --- sounds ----------------------------------------------------------------------
+# Sounds placed in the town are heard from the camera (its AudioListener): full up to
+# `near_distance`, fading to nothing at `far_distance`, panned to the side they are on.
+# The vehicle in play is never far from the camera, so its sounds carry far.
+NEAR_VEHICLE = dict(spatial=True, near_distance=18, far_distance=150)
+NEAR_TOWN = dict(spatial=True, near_distance=8, far_distance=90)
+
+
+def speaker(name, clip=None, loop=False, position=(0, 0, 0), placed=NEAR_VEHICLE, **fields):
+    source = comp("AudioSource", clip=clip, loop=loop, **placed)
+    return obj(name, position, components=[source, *[comp(kind, **f) for kind, f in fields.items()]])
+
+
 def engine_audio(clip):
-    return obj("Audio", (0, 0.5, 0), components=[comp("AudioSource", clip=clip, loop=True, play_on_awake=True)])
+    # Silent until its VehicleSounds gives it the note of the vehicle's speed and throttle.
+    return obj("Audio", (0, 0.5, 0), components=[comp("AudioSource", clip=clip, loop=True, play_on_awake=True,
+                                                      volume=0, **NEAR_VEHICLE)])
+
+
+# Per vehicle: the speed its engine's pitch tops out at (its controller's top speed, the
+# machine's creep), that pitch, its loudness pulling hard (under the music's, with the
+# sound setting at its default), and what else it sounds.
+VEHICLE_SOUNDS = {
+    "RepairTruck": {"top_speed": 60, "top_pitch": 1.8, "level": 0.25, "hiss": "brake_hiss", "beeper": True,
+                    "work": lambda: [speaker("Roller", "roller", True, ClipSound={
+                        "animation": "../..", "clip": "Roll", "source": ".", "level": 0.8})]},
+    "Excavator": {"top_speed": 35, "top_pitch": 1.6, "level": 0.25, "beeper": True, "work": lambda: [
+        # The hydraulics while the boom and the turret follow their sliders.
+        speaker(part, "hydraulics", True, MotionSound={"watched": f"../../Turret/SwingPivot/{path}",
+                                                      "source": ".", "full_turn": 25, "level": 0.6})
+        for part, path in (("Boom", "Swing/Upper/BoomBase/Boom"), ("Swing", "Swing"))]},
+    "RoadPrintingMachine": {"top_speed": 8, "top_pitch": 1.3, "level": 0.2, "work": lambda: [
+        speaker("Belt", "printer_belt", True, MotionSound={"watched": "../..", "source": ".", "full_move": 1.8,
+                                                           "level": 0.35})]},
+}
+
+
+def vehicle_sounds(name):
+    """The vehicle's "Sounds": its engine following speed and throttle, the beeper, the hiss and the
+    knock's thud, and its work's sounds."""
+    tuning = VEHICLE_SOUNDS[name]
+    children = [speaker("Knocks")]
+    fields = dict(engine="../Audio", effects="Knocks", thud="knock_thud", top_speed=tuning["top_speed"],
+                  top_pitch=tuning["top_pitch"], engine_level=tuning["level"])
+    if tuning.get("beeper"):
+        children.append(speaker("Beeper", "reverse_beeper", True))
+        fields["beeper"] = "Beeper"
+    if tuning.get("hiss"):
+        fields["hiss"] = tuning["hiss"]
+    return obj("Sounds", components=[comp("VehicleSounds", **fields)], children=children + tuning["work"]())
+
+
+def traffic_sounds(name):
+    """A traffic vehicle's engine: its own loop, in its place in the town, following the sound setting."""
+    bus = name.startswith("Bus")
+    return [obj("Audio", (0, 0.6, 0), components=[
+        comp("AudioSource", clip="engine_bus" if bus else "engine_car", loop=True, play_on_awake=True,
+             volume=0, **NEAR_TOWN)]),
+            obj("Sounds", components=[comp("VehicleSounds", engine="../Audio", top_speed=45, top_pitch=1.5,
+                                           engine_level=0.5 if bus else 0.35, follows_setting=True)])]
+
+
+def saw_sound():
+    return speaker("SawSound", "road_saw", True, placed=NEAR_TOWN,
+                   ClipSound={"animation": "..", "clip": "SawSteps", "source": ".", "level": 0.7})
+
+
+def shards_speaker(x, z):
+    # Beside the blocks and outlasting them: the crack and their shards landing.
+    return speaker("Shards", position=(x, 0.5, z), placed=NEAR_TOWN)
+
+
+def bucket_sound():
+    return [comp("AudioSource", **NEAR_VEHICLE),
+            comp("ContactSound", tag="Bricks", source=".", sound="bucket_scrape")]
+
+
+def hopper_sound():
+    return [comp("AudioSource", **NEAR_VEHICLE),
+            comp("ContactSound", tag="Bricks", source=".", sound="bricks_hopper")]
+
+
+def ambience():
+    # The town under the level's music: distant traffic and birds.
+    return obj("Ambience", components=[comp("AudioSource", clip="ambience_town", loop=True, play_on_awake=True,
+                                            volume=0),
+                                       comp("AmbienceSound", source=".", level=0.7)])
 
 
 def vehicle_kind(record):
@@ -1359,7 +1447,8 @@ def vehicle_fittings(name):
     """What the vehicle's record gives its prefab: the camera's follow point and views (the task view
     first), and its engine's sound."""
     record = next(v for v in VEHICLES if v["name"] == name)
-    return [camera_view(record["camera_follow"], record["camera_views"]), engine_audio(record["engine_sound"])]
+    return [camera_view(record["camera_follow"], record["camera_views"]), engine_audio(record["engine_sound"]),
+            vehicle_sounds(name)]
 
 
 def body(size, ride):
@@ -1705,7 +1794,7 @@ def excavator_arm():
             children=[box(f"Brick{k}", (dx, dy, 0), (0.36, 0.18, 0.5), "brick") for k, (dx, dy) in
                       enumerate(((-0.2, -0.1), (0.2, -0.1), (0, 0.1)))]),
         dusty(obj("BucketTrigger", (0, -0.35, 0.1), components=[
-            comp("BoxCollider", is_trigger=True, size=[1.6, 1.2, 1.8]), comp("BricksHandling")]),
+            comp("BoxCollider", is_trigger=True, size=[1.6, 1.2, 1.8]), comp("BricksHandling"), *bucket_sound()]),
               "BricksHandling", (0, -0.2, 0.2), (0.66, 0.52, 0.44, 1), burst_only=True),
         compound("Scoop", "excavator_bucket", excavator_bucket()),
     ])
@@ -1874,7 +1963,7 @@ def road_printing_machine():
             # wherever along the machine the swing brings it.
             obj("Coaster", (0, COASTER[1], COASTER[2]), components=[
                 comp("BoxCollider", is_trigger=True, size=list(COASTER_SIZE)),
-                comp("CoasterTrigger", load=f"{machine}/Hopper/Load")]),
+                comp("CoasterTrigger", load=f"{machine}/Hopper/Load"), *hopper_sound()]),
         ]),
         box("Belt", (0, 1.28, -0.6), (1.2, 0.06, 2.4), "belt"),
         # The screed (its object moves down onto the road) draws, first, the mix it lays: level 4's is its own.
@@ -2445,9 +2534,11 @@ def event_handling():
         comp("VehicleRecovery", roads=road_paths()),
         comp("SteeringWheel", max_angle=180, dial="/Canvas/VehicleControls/SteeringWheel"),
     ], children=[
-        obj("Music", components=[comp("AudioSource", clip="music_level", loop=True, play_on_awake=True)]),
+        # Silent until the sound manager gives it the stored music volume, as the level starts.
+        obj("Music", components=[comp("AudioSource", clip="music_level", loop=True, play_on_awake=True, volume=0)]),
         obj("Effects", components=[comp("AudioSource")]),
         obj("TaskSound", components=[comp("AudioSource")]),
+        ambience(),
     ])
 
 
@@ -2494,6 +2585,7 @@ def scene():
             obj("Camera", (2.5, 8, -130), (20, 0, 0), components=[
                 comp("Camera", field_of_view=60, far_clip=300),
                 comp("CameraRig", height=7, distance=12),
+                comp("AudioListener"),
             ]),
             obj("MiniMap", components=[comp("Minimap", height=80, view_size=90, marker="minimap_player",
                                             marker_size=16, street_names="/StreetNames", label_size=6)]),

@@ -7,6 +7,7 @@
 #include "game/Names.h"
 #include "game/SceneChecks.h"
 #include "game/state/DataStorage.h"
+#include "game/state/LevelStatus.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,6 +61,11 @@ void SoundManager::CheckStepSounds(const SoundManager& self, const GameObject& t
             f.Fail("clips", fmt::format("entry {} is {}, but step {} plays {}: it needs {}", step, name, step,
                                         StepClip(task_box.Child(step)), wanted));
     }
+}
+
+float SoundManager::EffectsVolume()
+{
+    return LevelStatus::Halted() ? 0.0f : DataStorage::SoundVolume();
 }
 
 AudioSource* SoundManager::Source(int index) const
@@ -145,8 +151,9 @@ void SoundManager::LevelFail()
 
 void SoundManager::MusicHandling(bool value)
 {
+    // At once: the end's jingle, played right after, starts over no music.
     if (AudioSource* music = Source(kMusicSource))
-        music->volume = value ? DataStorage::MusicVolume() : 0.0f;
+        music->SetVolume(value ? DataStorage::MusicVolume() : 0.0f);
 }
 
 void SoundManager::SoundHandling(bool value)

@@ -34,6 +34,11 @@ public:
 
     // An engine's loop plays only from this sound setting up.
     static constexpr float kEngineSoundFrom = 0.2f;
+    // The volume of the sounds beside these (the vehicles' beeper, hiss and knock,
+    // the work machines', traffic, the town's ambience): the sound setting, and
+    // silence where the level silences its vehicles (a video offer open, the
+    // level over).
+    static float EffectsVolume();
 
 protected:
     void Start() override;

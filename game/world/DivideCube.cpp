@@ -2,13 +2,16 @@
 
 #include "engine/reflect/Binder.h"
 #include "game/Names.h"
+#include "game/state/SoundManager.h"
 #include "game/world/TriangleExplosion.h"
 
 #include <glm/geometric.hpp>
 
 void DivideCube::Bind(Binder<DivideCube>& b)
 {
-    b.Field("reach", &DivideCube::reach);
+    b.Field("reach", &DivideCube::reach)
+        .Field("sound", &DivideCube::sound)
+        .Field("shards", &DivideCube::shards);
     b.State("shattered", &DivideCube::shattered);
 }
 
@@ -31,4 +34,8 @@ void DivideCube::Shatter()
 {
     shattered = true;
     Owner().AddComponent<TriangleExplosion>();
+    if (AudioSource* out = sound.Get(); out && SoundManager::EffectsVolume() > 0) {
+        out->volume = SoundManager::EffectsVolume();
+        out->PlayOneShot(shards);
+    }
 }

@@ -1,9 +1,13 @@
 #pragma once
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+
+#include <memory>
 
 // Marks an object to shatter: it puts a TriangleExplosion on its own object at
 // start-up, or, with a reach, once the player's vehicle comes that near (drives
-// into it, or works beside it).
+// into it, or works beside it). The crack and the shards landing sound from
+// `sound`, a source that outlasts the object.
 class DivideCube final : public Component
 {
 public:
@@ -16,7 +20,10 @@ protected:
 private:
     void Shatter();
 
-    float reach = 0; // m; scene data, 0 shatters at start-up
+    // Scene data.
+    float reach = 0; // m; 0 shatters at start-up
+    Handle<AudioSource> sound;
+    std::shared_ptr<AudioClip> shards;
 
     Handle<GameObject> player;
     bool shattered = false;

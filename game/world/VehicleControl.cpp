@@ -48,8 +48,10 @@ void VehicleControl::Update()
     controller->throttle = velocity;
     controller->reverse_gear = gear_value < 0;
     // A hit shakes the phone (and a gamepad that can rumble), harder for a harder hit.
-    if (const float knock = controller->TakeKnock(); knock > kKnockToShake)
+    if (const float knock = controller->TakeKnock(); knock > kKnockToShake) {
         Device::Vibrate(std::min(1.0f, knock / kHardestKnock), 0.25f);
+        knocked.Raise(knock);
+    }
     switch (input_choice) {
     case 2:
         if (SteeringWheel* wheel = steer_wheel.Get())

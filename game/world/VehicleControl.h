@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
 class Slider;
@@ -8,7 +9,7 @@ class VehicleController;
 // Turns the on-screen driving controls into the vehicle's throttle, brake and
 // steer, with three steering schemes: 0 the left and right buttons, 1 tilting
 // the device, 2 the on-screen wheel. Lives on "EventHandling", next to the wheel.
-// A hard knock to the vehicle shakes the device.
+// A hard knock to the vehicle shakes the device, and is told to whoever listens.
 class VehicleControl final : public Component
 {
 public:
@@ -21,6 +22,12 @@ public:
     void StopInput(int value);
 
     int input_choice = 0; // written by the level controller
+
+    // The vehicle these controls drive, and whether their lever is in R.
+    GameObject* Driven() const { return player.Get(); }
+    bool Reversing() const { return gear_value < 0; }
+    // A hard knock to the driven vehicle: the speed it changed by in one step, m/s.
+    Event<float> knocked{"vehicle knocked"};
 
 protected:
     void Start() override;
