@@ -197,3 +197,20 @@ TEST(Sounds, TheExcavatorsHydraulicsRunWhileItsArmMoves)
     s.Run(6);
     EXPECT_FALSE(boom.IsPlaying()) << "and rests";
 }
+
+TEST(Sounds, TheRoadSawSoundsWhileItRunsAndNotAfter)
+{
+    Sounds s;
+    AudioSource& saw = s.Get<AudioSource>("/Levels/Level0/RoadSaw/Saw/SawSound");
+    s.Run(2);
+    EXPECT_FALSE(saw.IsPlaying()) << "the saw waits for the truck";
+    // Parked at the site, 28 m down the street from it.
+    s.At("/Vehicles/RepairTruck")
+        .Transform()
+        .SetPosition(s.At("/Levels/Level0/Parking0").Transform().Position() + glm::vec3(0, 0.9f, 0));
+    s.Run(1.5f);
+    EXPECT_TRUE(saw.IsPlaying()) << "it runs along its slab";
+    EXPECT_GT(saw.Heard().volume, 0.05f) << "heard from the truck's camera";
+    s.Run(6);
+    EXPECT_FALSE(saw.IsPlaying()) << "its run is over";
+}
