@@ -27,6 +27,8 @@ constexpr int kCompoundMask = kBodyMask;
 // What a trigger meets: at least one side must belong to a body.
 constexpr int kSensorQuery = kBody | kDetector | kBodySensor;
 constexpr int kBodySensorQuery = kStatic | kBody | kDetector | kSensor | kBodySensor;
+// What the triggers' own broadphase holds a copy of: all but compound bodies.
+constexpr int kMetByTriggers = kStatic | kBody | kDetector | kSensor | kBodySensor;
 constexpr int kRayMask = kStatic | kBody | kDetector;
 constexpr int kWheelMask = kStatic | kBody | kCompound;
 } // namespace physics_group
@@ -42,7 +44,8 @@ struct ColliderState
     bool arranged = false;
     glm::vec3 scale{1};
     uint64_t placed_version = 0; // of its object's transform, when its own Bullet object was last placed
-    std::vector<Handle<Collider>> inside; // a trigger's overlaps, by enlist order
+    btBroadphaseProxy* trigger_proxy = nullptr; // its own object's copy in the triggers' broadphase
+    std::vector<Handle<Collider>> inside;       // a trigger's overlaps, by enlist order
 };
 
 struct BodyState
@@ -53,6 +56,8 @@ struct BodyState
     std::vector<Collider*>
         colliders;      // its solid colliders, as last arranged; a collider's dismissal re-arranges them
     glm::vec3 shift{0}; // where the body's middle is from its object, in the object's turned frame
+    btBroadphaseProxy* trigger_proxy =
+        nullptr;                   // a body of one collider: its copy in the triggers' broadphase
     glm::vec3 written_position{0}; // what the last step wrote to the transform
     glm::quat written_rotation{1, 0, 0, 0};
     // The body's placement when it was last written back, and whether its object

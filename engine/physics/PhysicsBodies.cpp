@@ -57,8 +57,40 @@ void ApplyScale(btCollisionShape& shape, const Collider& c, glm::vec3 scale)
 
 } // namespace
 
+void PhysicsWorld::Impl::CopyForTriggers(btCollisionObject& object, btBroadphaseProxy*& copy)
+{
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    if (!(proxy.m_collisionFilterGroup & physics_group::kMetByTriggers))
+        return;
+    copy = trigger_broadphase.createProxy(proxy.m_aabbMin, proxy.m_aabbMax,
+                                          object.getCollisionShape()->getShapeType(), &object,
+                                          proxy.m_collisionFilterGroup, 0, &dispatcher);
+}
+
+void PhysicsWorld::Impl::DropTriggerCopy(btBroadphaseProxy*& copy)
+{
+    if (copy)
+        trigger_broadphase.destroyProxy(copy, &dispatcher);
+    copy = nullptr;
+}
+
+void PhysicsWorld::Impl::MoveTriggerCopy(btCollisionObject& object, btBroadphaseProxy* copy)
+{
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    trigger_broadphase.setAabb(copy, proxy.m_aabbMin, proxy.m_aabbMax, &dispatcher);
+}
+
+// Bullet refreshes the bounds of what is awake: their copies follow.
+void PhysicsWorld::Impl::MoveBodiesTriggerCopies()
+{
+    for (RigidBody* b : bodies)
+        if (BodyState& s = *b->state; s.trigger_proxy && s.body->isActive())
+            MoveTriggerCopy(*s.body, s.trigger_proxy);
+}
+
 void PhysicsWorld::Impl::RemoveObject(ColliderState& s)
 {
+    DropTriggerCopy(s.trigger_proxy);
     if (s.object)
         world.removeCollisionObject(s.object.get());
     s.object.reset();
@@ -68,6 +100,7 @@ void PhysicsWorld::Impl::RemoveObject(ColliderState& s)
 
 void PhysicsWorld::Impl::RemoveBody(BodyState& s)
 {
+    DropTriggerCopy(s.trigger_proxy);
     if (s.body)
         world.removeRigidBody(s.body.get());
     s.body.reset();
@@ -124,6 +157,7 @@ void PhysicsWorld::Impl::ArrangeCollider(Collider& c, RigidBody* body, bool alon
     s.object->setWorldTransform(ColliderPlacement(c));
     s.placed_version = c.Owner().Transform().Version();
     world.addCollisionObject(s.object.get(), group, mask);
+    CopyForTriggers(*s.object, s.trigger_proxy);
 }
 
 void PhysicsWorld::Impl::ArrangeBody(RigidBody& b, const std::vector<Collider*>& members)
@@ -180,6 +214,7 @@ void PhysicsWorld::Impl::ArrangeBody(RigidBody& b, const std::vector<Collider*>&
         world.addRigidBody(s.body.get(), physics_group::kBody, physics_group::kBodyMask);
     else
         world.addRigidBody(s.body.get(), physics_group::kCompound, physics_group::kCompoundMask);
+    CopyForTriggers(*s.body, s.trigger_proxy);
     s.body->setGravity(b.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
     if (!b.is_kinematic) {
         s.body->setLinearVelocity(velocity);
@@ -235,6 +270,8 @@ void PhysicsWorld::Impl::Place(Collider& c)
     }
     s.object->setWorldTransform(ColliderPlacement(c));
     world.updateSingleAabb(s.object.get());
+    if (s.trigger_proxy)
+        MoveTriggerCopy(*s.object, s.trigger_proxy);
 }
 
 void PhysicsWorld::Impl::PlaceScenery()
@@ -297,6 +334,7 @@ void PhysicsWorld::Impl::FollowBodies()
         if (c->state->body && c->state->object)
             Place(*c);
     world.updateAabbs(); // the bodies awake; the rest is asleep and placed as it moves
+    MoveBodiesTriggerCopies();
 }
 
 void PhysicsWorld::Enlist(Collider& c)

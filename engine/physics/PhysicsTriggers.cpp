@@ -1,5 +1,6 @@
 // Trigger pairing: each trigger's overlaps now against the last step's, as
-// enter and exit events in enlist order.
+// enter and exit events in enlist order. The triggers' broadphase keeps the
+// pairs that overlap, so only a trigger with a pair or something inside is looked at.
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -76,65 +77,103 @@ bool Touch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b)
     return touching.touching;
 }
 
+bool IsTrigger(int group)
+{
+    return group & (physics_group::kSensor | physics_group::kBodySensor);
+}
+
+// What a trigger of that group meets: at least one side belongs to a body.
+int QueryOf(int trigger_group)
+{
+    return trigger_group == physics_group::kBodySensor ? physics_group::kBodySensorQuery
+                                                       : physics_group::kSensorQuery;
+}
+
+bool Meets(const btBroadphaseProxy& trigger, const btBroadphaseProxy& other)
+{
+    return IsTrigger(trigger.m_collisionFilterGroup) &&
+           (other.m_collisionFilterGroup & QueryOf(trigger.m_collisionFilterGroup));
+}
+
+Collider& ColliderOf(const btBroadphaseProxy& proxy)
+{
+    return *static_cast<Collider*>(
+        static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserPointer());
+}
+
+// The true bounds, as Bullet's own broadphase has them now (the triggers' copy is padded).
+bool BoundsOverlap(const btCollisionObject& a, const btCollisionObject& b)
+{
+    const btBroadphaseProxy& pa = *a.getBroadphaseHandle();
+    const btBroadphaseProxy& pb = *b.getBroadphaseHandle();
+    return TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax);
+}
+
 } // namespace
 
-int PhysicsWorld::Impl::GroupOf(const Collider& trigger)
+// Whether `trigger` tells of meeting `other`: two triggers that see each other
+// meet once, and the one enlisted first reports it.
+bool PhysicsWorld::Impl::Reports(const btBroadphaseProxy& trigger, const btBroadphaseProxy& other)
 {
-    return trigger.state->body ? physics_group::kBodySensor : physics_group::kSensor;
+    if (!Meets(trigger, other))
+        return false;
+    return !(Meets(other, trigger) && ColliderOf(other).state->order < ColliderOf(trigger).state->order);
 }
 
-int PhysicsWorld::Impl::QueryOf(const Collider& trigger)
+bool TriggerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const
 {
-    return trigger.state->body ? physics_group::kBodySensorQuery : physics_group::kSensorQuery;
-}
-
-// The colliders touching `trigger` now, by enlist order.
-std::vector<Collider*> PhysicsWorld::Impl::Touching(Collider& trigger)
-{
-    btCollisionObject* object = trigger.state->object.get();
-    const int query = QueryOf(trigger);
-    struct Candidates final : btBroadphaseAabbCallback
-    {
-        std::vector<btCollisionObject*> found;
-        const btCollisionObject* self;
-        int query;
-        bool process(const btBroadphaseProxy* proxy) override
-        {
-            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (other != self && (proxy->m_collisionFilterGroup & query) && other->getUserPointer())
-                found.push_back(other);
-            return true;
-        }
-    } candidates;
-    candidates.self = object;
-    candidates.query = query;
-    btVector3 low, high;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
-    broadphase.aabbTest(low, high, candidates);
-
-    std::vector<Collider*> now;
-    for (btCollisionObject* other : candidates.found) {
-        auto* found = static_cast<Collider*>(other->getUserPointer());
-        // Two triggers that see each other meet once: the one enlisted first reports it.
-        if (found->is_trigger && found->state->order < trigger.state->order &&
-            (QueryOf(*found) & GroupOf(trigger)))
-            continue;
-        if (Touch(world, *object, *other))
-            now.push_back(found);
-    }
-    std::sort(now.begin(), now.end(),
-              [](const Collider* a, const Collider* b) { return a->state->order < b->state->order; });
-    return now;
+    return Meets(*a, *b) || Meets(*b, *a);
 }
 
 std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::CompareOverlaps()
 {
+    trigger_broadphase.calculateOverlappingPairs(&dispatcher);
+
+    // What each trigger may touch: the pairs it reports whose bounds overlap.
+    std::vector<TriggerCandidate>& candidates = trigger_scratch.candidates;
+    std::vector<Collider*>& visited = trigger_scratch.visited;
+    candidates.clear();
+    visited.clear();
+    btBroadphasePairArray& pairs = trigger_broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+        for (auto [self, other] : {std::pair(pairs[i].m_pProxy0, pairs[i].m_pProxy1),
+                                   std::pair(pairs[i].m_pProxy1, pairs[i].m_pProxy0)}) {
+            auto* self_object = static_cast<btCollisionObject*>(self->m_clientObject);
+            auto* other_object = static_cast<btCollisionObject*>(other->m_clientObject);
+            if (Reports(*self, *other) && BoundsOverlap(*self_object, *other_object)) {
+                candidates.push_back({&ColliderOf(*self), other_object});
+                visited.push_back(candidates.back().trigger);
+            }
+        }
+    // Triggers with something inside may see it leave.
+    for (const Handle<Collider>& h : occupied_triggers)
+        if (Collider* c = h.Get(); c && c->is_trigger && c->state->object && !c->state->inside.empty())
+            visited.push_back(c);
+    const auto by_order = [](const Collider* a, const Collider* b) {
+        return a->state->order < b->state->order;
+    };
+    std::sort(visited.begin(), visited.end(), by_order);
+    visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
+
     std::vector<Event> events;
-    for (Collider* c : colliders) {
-        if (!c->is_trigger)
-            continue;
+    occupied_triggers.clear();
+    std::vector<Collider*>& now = trigger_scratch.now;
+    for (Collider* c : visited) {
         ColliderState& s = *c->state;
-        const std::vector<Collider*> now = Touching(*c);
+        now.clear();
+        for (const TriggerCandidate& candidate : candidates)
+            if (candidate.trigger == c && Touch(world, *s.object, *candidate.other))
+                now.push_back(static_cast<Collider*>(candidate.other->getUserPointer()));
+        std::sort(now.begin(), now.end(), by_order);
+        const bool same =
+            now.size() == s.inside.size() &&
+            std::equal(now.begin(), now.end(), s.inside.begin(),
+                       [](const Collider* a, const Handle<Collider>& b) { return a == b.Get(); });
+        if (same) { // what stays inside sends nothing
+            if (!s.inside.empty())
+                occupied_triggers.emplace_back(c);
+            continue;
+        }
         std::vector<Handle<Collider>> next(now.begin(), now.end());
         for (const Handle<Collider>& h : next)
             if (std::find(s.inside.begin(), s.inside.end(), h) == s.inside.end())
@@ -143,6 +182,8 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::CompareOverlaps()
             if (h && std::find(next.begin(), next.end(), h) == next.end())
                 events.push_back({c, h, false});
         s.inside = std::move(next);
+        if (!s.inside.empty())
+            occupied_triggers.emplace_back(c);
     }
     return events;
 }

@@ -18,11 +18,14 @@
 //   4. dynamic bodies that moved write their placement back to their objects
 //   5. the colliders that ride on bodies follow, and the bounds of what is awake
 //      are refreshed
-//   6. each trigger asks the broadphase what its box overlaps, confirms each
-//      with a contact test, compares with the last step, and the enters and
-//      exits go to both objects' components
+//   6. the triggers' broadphase, which holds a copy of the bounds of what
+//      moved, gives each trigger the pairs it overlaps; each is confirmed with
+//      a contact test and compared with the last step, and the enters and exits
+//      go to both objects' components. A trigger that overlaps nothing and had
+//      nothing inside costs nothing.
 // Triggers and detectors stay out of Bullet's own pairing (no mask): they push
-// nothing, and querying 50 triggers costs far less than pairing everything twice.
+// nothing, and the pairs Bullet steps, and so the bodies' motion, are the same
+// with or without them.
 //
 // Bullet's own objects never outlive the world; the components only hold our
 // state, which the world clears when it goes first.
@@ -36,6 +39,10 @@ PhysicsWorld* current = nullptr;
 PhysicsWorld::Impl::Impl()
 {
     world.getPairCache()->setOverlapFilterCallback(&piece_filter);
+    trigger_broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&trigger_pair_filter);
+    // A box that moves is padded ahead by half its size, so a car going its way
+    // looks for new pairs every few steps, not every step.
+    trigger_broadphase.setVelocityPrediction(0.5f);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Only what is awake has its bounds refreshed in a step: colliders' own
     // objects sleep and are refreshed when they move.

@@ -47,6 +47,13 @@ struct PieceFilter final : btOverlapFilterCallback
     }
 };
 
+// The pairs the triggers' broadphase keeps: a trigger and what its query
+// groups take in (PhysicsTriggers.cpp).
+struct TriggerPairFilter final : btOverlapFilterCallback
+{
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 // What a ray or a sweep may hit: something in the `filter` groups, not on the
 // ignore layer, and not `skip_body`.
 inline bool Sees(const btBroadphaseProxy* proxy, int filter, const btCollisionObject* skip_body)
@@ -81,6 +88,12 @@ struct PhysicsWorld::Impl
     btDbvtBroadphase broadphase;
     PieceFilter piece_filter;
     btSequentialImpulseConstraintSolver solver;
+    // Triggers meet what they overlap through a broadphase of their own, which
+    // holds a copy of the bounds of everything they can meet and keeps their
+    // overlapping pairs as things begin and end to overlap. Bullet's own stays
+    // as it was: the pairs it steps never include a trigger.
+    btDbvtBroadphase trigger_broadphase;
+    TriggerPairFilter trigger_pair_filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Collider*> colliders; // in enlist order
@@ -115,6 +128,12 @@ struct PhysicsWorld::Impl
     // After a step: how hard each vehicle's body was struck (its wheels touch nothing).
     void MeasureKnocks();
 
+    // Triggers' copies of the bounds: made with the Bullet object, moved with it.
+    void CopyForTriggers(btCollisionObject& object, btBroadphaseProxy*& copy);
+    void DropTriggerCopy(btBroadphaseProxy*& copy);
+    void MoveTriggerCopy(btCollisionObject& object, btBroadphaseProxy* copy);
+    void MoveBodiesTriggerCopies();
+
     // Triggers.
     struct Event
     {
@@ -123,8 +142,18 @@ struct PhysicsWorld::Impl
         bool enter;
     };
 
-    static int GroupOf(const Collider& trigger);
-    static int QueryOf(const Collider& trigger);
-    std::vector<Collider*> Touching(Collider& trigger);
+    static bool Reports(const btBroadphaseProxy& trigger, const btBroadphaseProxy& other);
+    // Triggers with something inside them after the last comparison.
+    std::vector<Handle<Collider>> occupied_triggers;
+    struct TriggerCandidate
+    {
+        Collider* trigger;
+        btCollisionObject* other;
+    };
+    struct TriggerScratch // kept from step to step, so a step allocates nothing when nothing changes
+    {
+        std::vector<TriggerCandidate> candidates;
+        std::vector<Collider*> visited, now;
+    } trigger_scratch;
     std::vector<Event> CompareOverlaps();
 };
