@@ -25,7 +25,11 @@ public:
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value);
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value)
+    {
+        layer = value;
+        transform.NoteWatchedChange(); // physics keeps the layer beside the placement
+    }
 
     bool ActiveSelf() const { return active_self; }
     bool ActiveInHierarchy() const;

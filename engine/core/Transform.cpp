@@ -75,6 +75,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees)
 void Transform::Changed()
 {
     ++version;
+    NoteWatchedChange();
     if (!world.valid)
         return; // nothing below was worked out since it last changed
     world.valid = false;

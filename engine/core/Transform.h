@@ -85,6 +85,16 @@ public:
     uint64_t Version() const { return version; }
     // The object has moved to another parent: the subtree's world placement is new.
     void ParentChanged() { Changed(); }
+    // Physics watches the transforms of its scenery, which seldom moves: a change
+    // of any watched one (or of its object's layer) moves WatchedChanges() on,
+    // so a step in which none changed need not look at each.
+    void Watch() { watched = true; }
+    void NoteWatchedChange()
+    {
+        if (watched)
+            ++watched_changes;
+    }
+    static uint64_t WatchedChanges() { return watched_changes; }
 
     // Euler conversions with this engine's conventions.
     static glm::quat FromEuler(glm::vec3 degrees);
@@ -109,4 +119,6 @@ private:
     glm::vec3 local_scale{1};
     mutable WorldCache world;
     uint64_t version = 0;
+    bool watched = false;
+    inline static uint64_t watched_changes = 0;
 };

@@ -135,6 +135,8 @@ void PhysicsWorld::Impl::ArrangeCollider(Collider& c, RigidBody* body, bool alon
     ApplyScale(*s.shape, c, s.scale);
     if (!own_object)
         return;
+    if (!body)
+        c.Owner().Transform().Watch(); // scenery is placed again only when something watched changed
 
     int group, mask = 0;
     s.object = std::make_unique<btCollisionObject>();
@@ -276,6 +278,9 @@ void PhysicsWorld::Impl::Place(Collider& c)
 
 void PhysicsWorld::Impl::PlaceScenery()
 {
+    if (Transform::WatchedChanges() == scenery_placed_at)
+        return; // no scenery moved (nor changed layer) since it was last placed
+    scenery_placed_at = Transform::WatchedChanges();
     for (Collider* c : colliders)
         if (!c->state->body)
             Place(*c);

@@ -100,6 +100,7 @@ struct PhysicsWorld::Impl
     std::vector<RigidBody*> bodies;
     std::vector<VehicleController*> vehicles;
     uint64_t next_order = 1;
+    uint64_t scenery_placed_at = ~uint64_t{0}; // Transform::WatchedChanges() when scenery was last placed
     bool dirty = false;
     static constexpr long kManyArriving = 64; // bodies new in one arrangement
     // Shapes replaced since the last arrangement: a body may hold one until it is made again.
