@@ -6,9 +6,11 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <simdjson.h>
 
 using nlohmann::json;
 
@@ -198,8 +200,73 @@ FieldValue FieldFromJson(const json& j, const FieldType& type, const FieldResolv
     return {std::move(list)};
 }
 
+namespace {
+
+// nlohmann's value for what simdjson read, with the kinds of number nlohmann
+// gives: a whole number of zero or more is unsigned, below zero signed.
+json FromSimd(simdjson::dom::element value)
+{
+    simdjson::dom::array entries;
+    simdjson::dom::object members;
+    int64_t whole = 0;
+    uint64_t large = 0;
+    double number = 0;
+    std::string_view text;
+    bool truth = false;
+    if (value.get(entries) == simdjson::SUCCESS) {
+        json list = json::array();
+        for (simdjson::dom::element entry : entries)
+            list.push_back(FromSimd(entry));
+        return list;
+    }
+    if (value.get(members) == simdjson::SUCCESS) {
+        json object = json::object();
+        for (simdjson::dom::key_value_pair member : members)
+            object[std::string(member.key)] =
+                FromSimd(member.value); // the last of a repeated key, as nlohmann keeps
+        return object;
+    }
+    if (value.is_int64() && value.get(whole) == simdjson::SUCCESS)
+        return whole >= 0 ? json(static_cast<uint64_t>(whole)) : json(whole);
+    if (value.is_uint64() && value.get(large) == simdjson::SUCCESS)
+        return json(large);
+    if (value.is_double() && value.get(number) == simdjson::SUCCESS)
+        return json(number);
+    if (value.get(text) == simdjson::SUCCESS)
+        return json(std::string(text));
+    if (value.get(truth) == simdjson::SUCCESS)
+        return json(truth);
+    return json(nullptr);
+}
+
+// The text read by simdjson, several times faster than nlohmann's own reader
+// (a scene file is most of a megabyte); nothing when it does not read, or nests
+// deeper than `max_depth`, which the slow path then says why.
+std::optional<json> FastParse(const std::string& text, int max_depth)
+{
+    // A whole "-0" is a signed zero to nlohmann and simdjson reads it as plain 0:
+    // text with one (or with "-0" in a string) goes the slow way.
+    for (size_t at = text.find("-0"); at != std::string::npos; at = text.find("-0", at + 2))
+        if (at + 2 == text.size() ||
+            std::string_view(".eE0123456789").find(text[at + 2]) == std::string_view::npos)
+            return std::nullopt;
+    thread_local simdjson::dom::parser parser; // its buffers kept from one file to the next
+    const auto depth = static_cast<size_t>(max_depth);
+    if (parser.max_depth() != depth &&
+        parser.allocate(std::max(parser.capacity(), text.size()), depth) != simdjson::SUCCESS)
+        return std::nullopt;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return FromSimd(root);
+}
+
+} // namespace
+
 json ParseJsonText(const std::string& text, int max_depth)
 {
+    if (std::optional<json> read = FastParse(text, max_depth))
+        return std::move(*read);
     const std::optional<std::string> compact = JsonText::Compact(text, max_depth);
     if (!compact)
         throw EngineError("nested deeper than " + std::to_string(max_depth) + " levels");
