@@ -1235,9 +1235,14 @@ def model(parts, ride):
 MESHES = {}
 
 
-def part(shape, position, scale, material, rotation=(0, 0, 0)):
-    return {"shape": shape, "position": list(position), "rotation": list(rotation), "scale": list(scale),
-            "material": material}
+def part(shape, position, scale, material, rotation=(0, 0, 0), sides=None):
+    """One primitive of a mesh; `sides`: the faces round a cylinder or sphere (fewer for small ones, each
+    triangle costs a software renderer its setup)."""
+    p = {"shape": shape, "position": list(position), "rotation": list(rotation), "scale": list(scale),
+         "material": material}
+    if sides:
+        p["sides"] = sides
+    return p
 
 
 def slab(position, size, material, rotation=(0, 0, 0)):
@@ -1253,10 +1258,10 @@ def along(p, q):
     return (pitch, yaw, 0), length, [(p[k] + q[k]) / 2 for k in range(3)]
 
 
-def rod(p, q, radius, material):
+def rod(p, q, radius, material, sides=6):
     """A cylinder from p to q: a ram, a pipe, a post."""
     rotation, length, middle = along(p, q)
-    return part("Cylinder", middle, (radius * 2, length / 2, radius * 2), material, rotation)
+    return part("Cylinder", middle, (radius * 2, length / 2, radius * 2), material, rotation, sides)
 
 
 def bar(p, q, width, depth, material):
@@ -1265,14 +1270,16 @@ def bar(p, q, width, depth, material):
     return part("Box", middle, (width, length, depth), material, rotation)
 
 
-def drum(position, radius, width, material, axis="x"):
-    """A cylinder lying along x (a wheel's axle) or z (a tank), or standing (y)."""
+def drum(position, radius, width, material, axis="x", sides=None):
+    """A cylinder lying along x (a wheel's axle) or z (a tank), or standing (y); 12 sides unless told, fewer
+    for a small one."""
     rotation = {"x": (0, 0, 90), "z": (90, 0, 0), "y": (0, 0, 0)}[axis]
-    return part("Cylinder", position, (radius * 2, width / 2, radius * 2), material, rotation)
+    sides = sides or (12 if radius > 0.12 else 8)
+    return part("Cylinder", position, (radius * 2, width / 2, radius * 2), material, rotation, sides)
 
 
-def ball(position, size, material):
-    return part("Sphere", position, size, material)
+def ball(position, size, material, sides=8):
+    return part("Sphere", position, size, material, sides=sides)
 
 
 def shifted(parts, dx=0, dy=0, dz=0):
@@ -1301,6 +1308,8 @@ def compound(name, mesh_name, parts, position=(0, 0, 0), rotation=(0, 0, 0), com
         if any(p["rotation"]):
             entry["rotation"] = [round(v, 3) for v in p["rotation"]]
         entry["scale"] = [round(v, 4) for v in p["scale"]]
+        if "sides" in p:
+            entry["sides"] = p["sides"]
         entry["slot"] = materials.index(p["material"])
         written.append(entry)
     data = {"parts": written}
@@ -1313,10 +1322,11 @@ def compound(name, mesh_name, parts, position=(0, 0, 0), rotation=(0, 0, 0), com
 def wheel_parts(radius, width, rim):
     """A tyre on a rim with spokes and a hub on both faces, so a turning wheel reads as turning."""
     face = width / 2 + 0.012
-    parts = [drum((0, 0, 0), radius, width, "tyre"),
-             drum((0, 0, 0), radius * 0.66, width + 0.016, rim),
-             drum((0, 0, 0), radius * 0.2, width + 0.06, rim)]
-    for turn in (0, 60, 120):
+    small = radius < 0.4  # a car's: fewer faces round it
+    parts = [drum((0, 0, 0), radius, width, "tyre", sides=12 if small else 16),
+             drum((0, 0, 0), radius * 0.66, width + 0.016, rim, sides=10 if small else 12),
+             drum((0, 0, 0), radius * 0.2, width + 0.06, rim, sides=6)]
+    for turn in ((0, 90) if small else (0, 60, 120)):
         parts.append(slab((0, 0, 0), (width + 0.03, radius * 1.22, radius * 0.13), "tyre", (turn, 0, 0)))
     # A valve and a bolt ring mark on one face: the spokes' star is symmetric, these are not.
     parts.append(slab((face, radius * 0.45, 0), (0.02, radius * 0.1, radius * 0.1), rim))
@@ -1607,7 +1617,7 @@ def truck_bed():
         slab((0, 1.0, -0.9), (2.2, 0.12, 3.4), paint),                 # bed floor
         slab((0, 1.5, 0.8), (2.2, 0.9, 0.1), paint),                   # the bed's front wall
         slab((0, 1.98, 0.8), (2.24, 0.06, 0.14), trim),
-        drum((0, 1.45, -0.25), 0.52, 1.5, "chrome", "z"),               # the asphalt tank
+        drum((0, 1.45, -0.25), 0.52, 1.5, "chrome", "z", sides=16),     # the asphalt tank
         drum((0, 1.45, -0.25), 0.54, 0.08, "trim_black", "z"),
         *[drum((0, 1.45, z), 0.545, 0.06, "chrome", "z") for z in (-0.9, 0.4)],
         drum((0, 2.02, -0.25), 0.12, 0.12, "chrome", "y"),             # its filler
@@ -1675,9 +1685,9 @@ def worker():
         ]),
         arm("ArmL", -0.3), arm("ArmR", 0.3),
         compound("Head", "worker_head", [
-            ball((0, 0, 0), (0.24, 0.27, 0.25), "skin"),
+            ball((0, 0, 0), (0.24, 0.27, 0.25), "skin", sides=12),
             *mirrored([ball((0.05, 0.02, 0.115), (0.035, 0.035, 0.02), "trim_black")]),  # eyes
-            ball((0, 0.09, 0), (0.29, 0.16, 0.3), "paint_white"),      # helmet
+            ball((0, 0.09, 0), (0.29, 0.16, 0.3), "paint_white", sides=12),  # helmet
             slab((0, 0.06, 0.15), (0.24, 0.02, 0.08), "paint_white"),  # its peak
         ], (0, 1.62, 0)),
     ])
@@ -1740,8 +1750,8 @@ def excavator_upper_parts():
         slab((0, 0.6, -0.7), (2.3, 1.2, 2.4), paint),                  # engine house
         slab((0, 1.22, -0.9), (2.1, 0.06, 1.8), paint),                # its hood
         *[slab((0.5, 1.26, -1.4 + 0.16 * k), (0.8, 0.03, 0.06), trim) for k in range(5)],  # its louvres
-        part("Cylinder", (0, 0.6, -1.85), (2.3, 0.5, 0.9), paint),     # counterweight, rounded at the back
-        part("Cylinder", (0, 0.12, -1.85), (2.32, 0.06, 0.92), trim),
+        part("Cylinder", (0, 0.6, -1.85), (2.3, 0.5, 0.9), paint, sides=16),  # counterweight, rounded at the back
+        part("Cylinder", (0, 0.12, -1.85), (2.32, 0.06, 0.92), trim, sides=16),
         slab((0, 0.14, 0.35), (2.1, 0.28, 0.9), trim),                 # the front of the deck
         slab((0, 0.0, 0), (2.2, 0.16, 3.0), "chrome"),                  # turntable plate
         drum((0.7, 1.55, -1.5), 0.07, 0.7, "chrome", "y"),             # exhaust stack

@@ -15,6 +15,7 @@ namespace {
 
 // Enough slots for any body; a larger number is a mistake in the file.
 constexpr int kMaxSlots = 16;
+constexpr int kMaxSides = 64;
 
 glm::vec3 Vector(const nlohmann::json& part, const char* key, glm::vec3 otherwise, const std::string& where)
 {
@@ -78,7 +79,15 @@ std::shared_ptr<Mesh> ReadCompoundMesh(const std::string& name, const std::strin
         if (!part.is_object())
             throw EngineError(where + " expects an object");
         const std::string shape_name = part.value("shape", std::string());
-        std::shared_ptr<Mesh> shape = shape_name == "Plane" ? nullptr : Mesh::Primitive(shape_name);
+        int sides = 0;
+        if (part.contains("sides")) {
+            if (!part["sides"].is_number_integer() || part["sides"].get<int>() < 3 ||
+                part["sides"].get<int>() > kMaxSides)
+                throw EngineError(where + ": sides expects a whole number, 3 to " +
+                                  std::to_string(kMaxSides));
+            sides = part["sides"].get<int>();
+        }
+        std::shared_ptr<Mesh> shape = shape_name == "Plane" ? nullptr : Mesh::Primitive(shape_name, sides);
         if (!shape)
             throw EngineError(where + ": no shape \"" + shape_name + "\" (Box, Quad, Cylinder or Sphere)");
         if (!part.contains("slot") || !part["slot"].is_number_integer() || part["slot"].get<int>() < 0 ||

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -53,7 +54,7 @@ glm::vec3 Mesh::BoundsMax() const
     return high;
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name)
+std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name, int sides)
 {
     auto m = std::make_shared<Mesh>(name);
     m->sub_meshes.emplace_back();
@@ -72,7 +73,8 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name)
     } else if (name == "Cylinder" || name == "Sphere") {
         const bool sphere = name == "Sphere";
         // Low enough in detail for a software renderer to draw a street of trees.
-        const int rings = sphere ? 10 : 1, segments = sphere ? 16 : 24;
+        const int segments = sides >= 3 ? sides : sphere ? 16 : 24;
+        const int rings = sphere ? std::max(4, segments * 5 / 8) : 1;
         auto& tris = m->sub_meshes.back().indices;
         for (int r = 0; r <= rings; ++r) {
             const float v = static_cast<float>(r) / rings;

@@ -33,6 +33,7 @@ public:
 
     // Unit primitives centred on the origin, y up: "Box" (1 m cube), "Plane" (10 m
     // square, facing up), "Quad" (1 m square, facing -z), "Cylinder" (1 m across,
-    // 2 m high), "Sphere" (1 m across).
-    static std::shared_ptr<Mesh> Primitive(const std::string& name);
+    // 2 m high), "Sphere" (1 m across). `sides` (3 or more) sets how many faces a
+    // cylinder or sphere has round it, for shapes small enough to need fewer.
+    static std::shared_ptr<Mesh> Primitive(const std::string& name, int sides = 0);
 };

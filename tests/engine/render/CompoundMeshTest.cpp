@@ -31,11 +31,12 @@ TEST(CompoundMesh, PartsArePlacedScaledAndTurnedIntoOneSubMeshASlot)
     const auto mesh = ReadCompoundMesh("cart", R"({"parts": [
         {"shape": "Box", "position": [0, 1, 0], "scale": [2, 1, 1], "slot": 0},
         {"shape": "Cylinder", "position": [1.5, 0, 0], "rotation": [0, 0, 90], "scale": [1, 0.25, 1], "slot": 1},
-        {"shape": "Box", "position": [-1.5, 0, 0], "scale": [-0.5, 0.5, 0.5], "slot": 0}]})",
+        {"shape": "Box", "position": [-1.5, 0, 0], "scale": [-0.5, 0.5, 0.5], "slot": 0},
+        {"shape": "Cylinder", "sides": 6, "position": [0, 0, 0], "scale": [0.2, 0.25, 0.2], "slot": 1}]})",
                                        "meshes/cart.json");
     ASSERT_EQ(mesh->sub_meshes.size(), 2u);
     EXPECT_EQ(mesh->sub_meshes[0].indices.size() / 3, 24u) << "both boxes";
-    EXPECT_EQ(mesh->sub_meshes[1].indices.size() / 3, 96u) << "the cylinder";
+    EXPECT_EQ(mesh->sub_meshes[1].indices.size() / 3, 96u + 24u) << "the wheel, and a six-sided rod";
     const glm::vec3 low = mesh->BoundsMin(), high = mesh->BoundsMax();
     const glm::vec3 want_low(-1.75f, -0.5f, -0.5f), want_high(1.75f, 1.5f, 0.5f);
     for (int i = 0; i < 3; ++i) {
@@ -64,6 +65,8 @@ TEST(CompoundMesh, BadMeshFilesAreRefusedNamingThePart)
              {R"({"parts": [{"shape": "Box"}]})", "part 0: slot expects a material index"},
              {R"({"parts": [{"shape": "Box", "slot": 0}, {"shape": "Box", "slot": 0, "scale": [1, 2]}]})",
               "part 1: scale expects three numbers"},
+             {R"({"parts": [{"shape": "Cylinder", "slot": 0, "sides": 2}]})",
+              "part 0: sides expects a whole number"},
              {R"({"parts": [{"shape": "Box", "slot": 1}]})", "no part uses slot 0"}}) {
         SCOPED_TRACE(text);
         try {
