@@ -31,7 +31,10 @@ struct Sound
     int rate = kRate;
     std::vector<double> s;
 
-    Sound(double seconds, int rate = kRate) : rate(rate), s(static_cast<size_t>(seconds * rate), 0.0) {}
+    Sound(double seconds, int rate = kRate)
+        : rate(rate), s(static_cast<size_t>(std::lround(seconds * rate)), 0.0)
+    {
+    }
     size_t Size() const { return s.size(); }
     double Seconds() const { return static_cast<double>(s.size()) / rate; }
     double T(size_t i) const { return static_cast<double>(i) / rate; }
@@ -144,6 +147,25 @@ void Fade(Sound& sound, double in, double out)
     }
 }
 
+// A loop from a sound rendered `overlap` seconds longer than the loop: the extra
+// tail is faded into the start, so noise in it meets itself without a tick.
+Sound Looped(const Sound& rendered, double overlap)
+{
+    const auto fold = static_cast<size_t>(std::lround(overlap * rendered.rate));
+    Sound loop(0, rendered.rate);
+    loop.s.resize(rendered.Size() - fold);
+    for (size_t i = 0; i < loop.Size(); ++i) {
+        loop.s[i] = rendered.s[i];
+        if (i < fold) {
+            const double w = static_cast<double>(i) / static_cast<double>(fold);
+            loop.s[i] = rendered.s[i] * w + rendered.s[loop.Size() + i] * (1 - w);
+        }
+    }
+    return loop;
+}
+
+constexpr double kFold = 0.04; // s of a noisy loop's tail faded into its start
+
 double Note(double semitones_from_a4)
 {
     return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
@@ -195,7 +217,7 @@ void AddThump(Sound& out, double start, double from_hz, double to_hz, double len
 Sound Engine(double firing, double hum, double rough, double brightness, uint32_t seed)
 {
     const double cycles = std::round(firing * 1.5);
-    Sound out(cycles / firing);
+    Sound out(cycles / firing + kFold);
     Noise noise(seed);
     Filter rasp(Filter::kBand, 900 * brightness, 0.8, kRate);
     double lowpass = 0;
@@ -210,7 +232,7 @@ Sound Engine(double firing, double hum, double rough, double brightness, uint32_
                    0.12 * std::sin(2 * kPi * hum * 2 * t) + 0.1 * brightness * pulse * rasp(noise.White());
     }
     Normalise(out, 0.7);
-    return out;
+    return Looped(out, kFold);
 }
 
 // The work vehicles' reversing beeper: a 1.1 kHz beep, half a second on, half off.
@@ -260,7 +282,7 @@ Sound KnockThud()
 // whole number of the pump's cycles, to loop; the game sounds it while the arm moves.
 Sound Hydraulics()
 {
-    Sound out(90.0 / 180);
+    Sound out(90.0 / 180 + kFold);
     Noise noise(31);
     Filter rush(Filter::kBand, 1500, 0.7, kRate);
     for (size_t i = 0; i < out.Size(); ++i) {
@@ -270,7 +292,7 @@ Sound Hydraulics()
         out.s[i] = 0.5 * whine + 0.8 * rush(noise.White());
     }
     Normalise(out, 0.6);
-    return out;
+    return Looped(out, kFold);
 }
 
 // The bucket's teeth dragging over the ground into the bricks.
@@ -314,7 +336,7 @@ Sound BricksIntoHopper()
 // vibrator humming. Two seconds, a whole number of both, to loop.
 Sound PrinterBelt()
 {
-    Sound out(2.0);
+    Sound out(2.0 + kFold);
     Noise noise(34);
     Filter clack(Filter::kBand, 2600, 3, kRate);
     Filter rumble(Filter::kLow, 250, 0.7, kRate);
@@ -326,14 +348,14 @@ Sound PrinterBelt()
                    0.5 * rumble(noise.White());
     }
     Normalise(out, 0.6);
-    return out;
+    return Looped(out, kFold);
 }
 
 // The road saw's blade in concrete: a high whine with a gritty edge, wavering as
 // it bites. A second, a whole number of the blade's turns, to loop.
 Sound RoadSaw()
 {
-    Sound out(1.0);
+    Sound out(1.0 + kFold);
     Noise noise(35);
     Filter grit(Filter::kBand, 4200, 1.5, kRate);
     for (size_t i = 0; i < out.Size(); ++i) {
@@ -345,7 +367,7 @@ Sound RoadSaw()
         out.s[i] = bite * (0.45 * whine + 0.9 * grit(noise.White()));
     }
     Normalise(out, 0.6);
-    return out;
+    return Looped(out, kFold);
 }
 
 // A block breaking up: a crack, then its shards landing on the pavement.
@@ -374,7 +396,7 @@ Sound Shards()
 // worker rolls it back and forth. A second, to loop.
 Sound Roller()
 {
-    Sound out(1.0);
+    Sound out(1.0 + kFold);
     Noise noise(37);
     Filter crunch(Filter::kBand, 900, 0.9, kRate);
     Filter body(Filter::kLow, 160, 0.8, kRate);
@@ -385,7 +407,7 @@ Sound Roller()
                            0.3 * std::sin(2 * kPi * 38 * t));
     }
     Normalise(out, 0.6);
-    return out;
+    return Looped(out, kFold);
 }
 
 // --- the town: ambience -----------------------------------------------------------
