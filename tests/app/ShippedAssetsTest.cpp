@@ -5,6 +5,7 @@
 #include "engine/io/AssetRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiComponents.h"
@@ -19,6 +20,38 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+
+// Every texture loads, all of them within the 8 MB the game allows them; one a
+// material repeats in metres has sides of powers of two, for its mip levels.
+TEST(ShippedAssets, TexturesLoadWithinTheirBudget)
+{
+    TestScene t;
+    RegisterRenderComponents();
+    const std::filesystem::path root = ROADCREW_ASSETS_DIR;
+    AssetRegistry registry(root);
+    uintmax_t bytes = 0;
+    int textures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "textures")) {
+        SCOPED_TRACE(entry.path().string());
+        const glm::ivec2 size = registry.Get<Texture>(entry.path().stem().string())->Size();
+        EXPECT_GT(size.x * size.y, 0);
+        bytes += entry.file_size();
+        ++textures;
+    }
+    EXPECT_GE(textures, 18);
+    EXPECT_LE(bytes, 8u << 20);
+    int repeated = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "materials")) {
+        SCOPED_TRACE(entry.path().string());
+        const auto material = registry.Get<Material>(entry.path().stem().string());
+        if (material->tile_metres.x <= 0 || !material->texture)
+            continue;
+        for (const int side : {material->texture->Size().x, material->texture->Size().y})
+            EXPECT_EQ(side & (side - 1), 0) << side << " is not a power of two";
+        ++repeated;
+    }
+    EXPECT_GE(repeated, 18);
+}
 
 // Every sprite, sound and named clip the game ships loads, and is what its name promises.
 TEST(ShippedAssets, SpritesAndSoundsLoad)
