@@ -280,13 +280,14 @@ STRETCH_STYLES = {(i, j): [["brick", "render", "glass"], ["peach", "brick", "con
 def block_character(bi, bj):
     """What a block is built of: the styles it mixes (a style twice is twice as likely), its range of
     floors, how often its street fronts have shops, and what its courtyard holds. The middle four
-    blocks are the town's centre."""
+    blocks are the town's centre, its shops among them: a shopfront seen in a stretch of town is a
+    draw there."""
     central = bi in (1, 2) and bj in (1, 2)
     if central:
         yard = {(1, 1): "car park", (2, 2): "car park"}.get((bi, bj), "garden")
         return {"styles": ["brick", "brick", "render", "render", "peach", "concrete", "glass"], "floors": (2, 6),
                 "shops": 0.9, "yard": yard}
-    return {"styles": ["brick", "render", "peach", "brick", "concrete"], "floors": (2, 4), "shops": 0.4,
+    return {"styles": ["brick", "render", "peach", "brick", "concrete"], "floors": (2, 4), "shops": 0.0,
             "yard": "garden"}
 
 
@@ -417,11 +418,13 @@ def placed(name, position, yaw, parts):
 
 
 def lamp(name, position, yaw):
-    """A post with its light on an arm out over the road; local +z points to the road."""
+    """A post with its light on an arm out over the road; local +z points to the road. The street's
+    ironwork (lamps, signals, benches' legs, bins, posts) is of the road's dark asphalt: a material
+    of its own would be a draw more in every stretch of town."""
     return placed(name, position, yaw, [
-        box("Pole", (0, 3.0, 0), (0.14, 6.0, 0.14), "dark_metal"),
-        box("Arm", (0, 5.9, 0.6), (0.07, 0.07, 1.06), "dark_metal"),
-        box("Head", (0, 5.86, 1.2), (0.28, 0.16, 0.62), "dark_metal"),
+        box("Pole", (0, 3.0, 0), (0.14, 6.0, 0.14), "asphalt"),
+        box("Arm", (0, 5.9, 0.6), (0.07, 0.07, 1.06), "asphalt"),
+        box("Head", (0, 5.86, 1.2), (0.28, 0.16, 0.62), "asphalt"),
     ])
 
 
@@ -457,8 +460,8 @@ def traffic_lights():
         # Its lenses (local -z) face out along the arm, toward the traffic coming in.
         yaw = math.degrees(math.atan2(-ox, -oz))
         signals += placed(f"Signal{name}", (x, 0, z), yaw, [
-            box("Post", (0, 1.45, 0), (0.12, 2.9, 0.12), "dark_metal"),
-            box("Housing", (0, 2.4, 0), (0.34, 0.95, 0.24), "dark_metal"),
+            box("Post", (0, 1.45, 0), (0.12, 2.9, 0.12), "asphalt"),
+            box("Housing", (0, 2.4, 0), (0.34, 0.95, 0.24), "asphalt"),
             box("Green", (0, 2.1, -0.13), (0.2, 0.2, 0.04), "signal_green"),
         ])
     return signals
@@ -519,9 +522,9 @@ def parked_car(name, x, z, facing, paint):
     base = PARKED_BASE
     cabin = z - facing * 0.25
     return [box(f"{name}Body", (x, base + 0.62, z), (1.76, 0.62, 4.1), paint),
-            box(f"{name}Cabin", (x, base + 1.17, cabin), (1.56, 0.48, 2.1), "dark_metal"),
+            box(f"{name}Cabin", (x, base + 1.17, cabin), (1.56, 0.48, 2.1), "asphalt"),
             box(f"{name}Roof", (x, base + 1.44, cabin), (1.6, 0.06, 1.9), paint),
-            *[box(f"{name}Wheels{end}", (x, base + 0.31, z + dz), (1.86, 0.62, 0.56), "dark_metal")
+            *[box(f"{name}Wheels{end}", (x, base + 0.31, z + dz), (1.86, 0.62, 0.56), "asphalt")
               for end, dz in (("F", 1.3), ("B", -1.3))]]
 
 
@@ -554,7 +557,7 @@ def parking_sign(name, position, yaw):
     glyph = [((-0.13, 0), (0.09, 0.5)), ((0.0, 0.2), (0.26, 0.09)), ((0.0, 0.0), (0.26, 0.09)),
              ((0.12, 0.1), (0.09, 0.28))]
     return obj(name, position, (0, yaw, 0), children=[
-        box("Post", (0, 1.2, 0), (0.08, 2.4, 0.08), "dark_metal"),
+        box("Post", (0, 1.2, 0), (0.08, 2.4, 0.08), "asphalt"),
         box("Plate", (0, 2.3, -0.06), (0.6, 0.6, 0.03), "bus_blue"),
         *[box(f"P{k}", (gx, 2.3 + gy, -0.08), (w, h, 0.02), "marking") for k, ((gx, gy), (w, h)) in enumerate(glyph)],
     ])
@@ -565,14 +568,14 @@ def bench(name, position, yaw):
     return placed(name, position, yaw, [
         box("Seat", (0, 0.55, 0), (1.6, 0.06, 0.45), "bark"),
         box("Back", (0, 0.82, 0.21), (1.6, 0.36, 0.05), "bark"),
-        box("LegL", (-0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "dark_metal"),
-        box("LegR", (0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "dark_metal"),
+        box("LegL", (-0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "asphalt"),
+        box("LegR", (0.7, 0.33, 0.02), (0.06, 0.42, 0.5), "asphalt"),
     ])
 
 
 def litter_bin(name, position):
     x, _, z = position
-    return [box(name, (x, PAVEMENT_TOP + 0.42, z), (0.45, 0.84, 0.45), "dark_metal")]
+    return [box(name, (x, PAVEMENT_TOP + 0.42, z), (0.45, 0.84, 0.45), "asphalt")]
 
 
 def garden(name, rng, x0, x1, z0, z1, central=False):
@@ -713,8 +716,8 @@ def cone(name, position):
 def road_works_sign(name, position, yaw):
     """The road-works warning: an orange diamond edged in black on a post, read from both ways."""
     return obj(name, position, (0, yaw, 0), children=[
-        box("Post", (0, 1.0, 0), (0.08, 2.0, 0.08), "dark_metal"),
-        box("Edge", (0, 1.9, 0), (0.92, 0.92, 0.04), "dark_metal", rotation=(0, 0, 45)),
+        box("Post", (0, 1.0, 0), (0.08, 2.0, 0.08), "asphalt"),
+        box("Edge", (0, 1.9, 0), (0.92, 0.92, 0.04), "asphalt", rotation=(0, 0, 45)),
         box("Plate", (0, 1.9, 0), (0.8, 0.8, 0.05), "cone", rotation=(0, 0, 45)),
     ])
 
@@ -761,8 +764,8 @@ def site_layout(level):
         # Red and white in bands, on two legs with rubber feet.
         box("Board", (0, 0.9, 0), (2.6, 0.35, 0.08), "marking"),
         *[box(f"Red{k}", (dx, 0.9, 0), (0.65, 0.33, 0.09), "car_red") for k, dx in enumerate((-0.65, 0.65))],
-        box("LegL", (-1.1, 0.45, 0), (0.08, 0.9, 0.08), "dark_metal"),
-        box("LegR", (1.1, 0.45, 0), (0.08, 0.9, 0.08), "dark_metal"),
+        box("LegL", (-1.1, 0.45, 0), (0.08, 0.9, 0.08), "asphalt"),
+        box("LegR", (1.1, 0.45, 0), (0.08, 0.9, 0.08), "asphalt"),
         box("FootL", (-1.1, 0.03, 0), (0.12, 0.06, 0.6), "tyre"),
         box("FootR", (1.1, 0.03, 0), (0.12, 0.06, 0.6), "tyre"),
     ]))
