@@ -33,45 +33,51 @@ std::vector<std::pair<Handle<Component>, PointerControl*>> ControlsOn(GameObject
     return controls;
 }
 
-bool CatchesPointer(GameObject& object)
+// An object that may catch the pointer: its graphics and controls, in component order.
+struct Catcher
 {
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& c = object.ComponentAt(i);
-        if (!c.Enabled())
-            continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(&c); graphic && graphic->raycast_target)
+    struct Part
+    {
+        const Component* component;
+        const Graphic* graphic; // null for a control that draws nothing
+        bool control;
+    };
+    GameObject* object;
+    std::vector<Part> parts;
+};
+
+// Whether it catches the pointer now: an enabled graphic that is a raycast target, or an enabled control.
+bool CatchesPointer(const Catcher& catcher)
+{
+    for (const Catcher::Part& part : catcher.parts)
+        if (part.component->Enabled() && ((part.graphic && part.graphic->raycast_target) || part.control))
             return true;
-        if (dynamic_cast<PointerControl*>(&c))
-            return true;
-    }
     return false;
 }
 
-// Whether one of its components, enabled or not, is a graphic or a control.
-bool MayCatchPointer(const GameObject& object)
-{
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        const Component& c = object.ComponentAt(i);
-        if (dynamic_cast<const Graphic*>(&c) || dynamic_cast<const PointerControl*>(&c))
-            return true;
-    }
-    return false;
-}
-
-// The objects of the live scene below a canvas that may catch the pointer, in
-// look-up order. Kept until the scene's objects or their components change, so
-// a press or a "can I press this" looks at the UI alone, not the whole town.
-const std::vector<GameObject*>& PointerCatchers()
+// The objects of the live scene below a canvas with a graphic or a control
+// (enabled or not), in look-up order. Kept until the scene's objects or their
+// components change, so a press or a "can I press this" looks at the UI alone,
+// not the whole town, and casts no component.
+const std::vector<Catcher>& PointerCatchers()
 {
     static uint64_t kept_version = 0;
-    static std::vector<GameObject*> catchers;
+    static std::vector<Catcher> catchers;
     const Scene& scene = Engine::Current().Scene();
     if (kept_version != scene.ShapeVersion()) {
         kept_version = scene.ShapeVersion();
         catchers.clear();
         scene.ForEachObject([&](GameObject& o) {
-            if (MayCatchPointer(o) && o.GetComponentInParent<Canvas>())
-                catchers.push_back(&o);
+            Catcher catcher{&o, {}};
+            for (size_t i = 0; i < o.ComponentCount(); ++i) {
+                const Component& c = o.ComponentAt(i);
+                const auto* graphic = dynamic_cast<const Graphic*>(&c);
+                const bool control = dynamic_cast<const PointerControl*>(&c) != nullptr;
+                if (graphic || control)
+                    catcher.parts.push_back({&c, graphic, control});
+            }
+            if (!catcher.parts.empty() && o.GetComponentInParent<Canvas>())
+                catchers.push_back(std::move(catcher));
         });
     }
     return catchers;
@@ -92,8 +98,9 @@ GameObject* UiPointer::FrontAt(glm::vec2 position)
     // highest order is the one in front.
     GameObject* front = nullptr;
     int front_order = 0;
-    for (GameObject* o : PointerCatchers()) {
-        if (!o->ActiveInHierarchy() || !CatchesPointer(*o))
+    for (const Catcher& catcher : PointerCatchers()) {
+        GameObject* o = catcher.object;
+        if (!o->ActiveInHierarchy() || !CatchesPointer(catcher))
             continue;
         // Something shrunk to nothing (a box scaled away while closed) cannot be touched.
         if (const Rect r = UiRect::Of(*o); r.size.x <= 0 || r.size.y <= 0 || !r.Contains(position))
@@ -172,8 +179,8 @@ GameObject* UiPointer::PressableNamed(std::string_view name)
     if (ScreenOverlay::Covers())
         return nullptr;
     // What a finger can press is a control, so it is among the pointer's catchers.
-    for (GameObject* o : PointerCatchers())
-        if (o->Name() == name && o->ActiveInHierarchy() && CanPress(*o))
+    for (const Catcher& catcher : PointerCatchers())
+        if (GameObject* o = catcher.object; o->Name() == name && o->ActiveInHierarchy() && CanPress(*o))
             return o;
     return nullptr;
 }
