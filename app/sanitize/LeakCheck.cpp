@@ -10,6 +10,12 @@
 //   any unloaded library keeps its module name.
 // - What is left is suppressed by the checked-in list in tools/lsan.supp, built
 //   in here. It names system libraries only: a leak of ours is still reported.
+// - The sanitizer runtime of GCC 12 takes a dynamic TLS block (Mesa's threads
+//   have them) that happens to start at a certain offset in its page for a
+//   header of an old glibc, and reads a bogus range from before it; the check's
+//   tracer then crashes at exit, after a passing run. Its __tls_get_addr
+//   interception is turned off: those blocks are then not searched for
+//   pointers, and none of ours live there.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -27,6 +33,11 @@ int dlclose(void* handle)
     if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && map->l_name[0])
         dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     return next(handle);
+}
+
+const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
 }
 
 const char* __lsan_default_suppressions()
