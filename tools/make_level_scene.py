@@ -1151,15 +1151,15 @@ def traffic_vehicle(name, route_path, route, start, length, width, height, shape
     waypoints = [f"{route_path}/P{(start + 1 + k) % n}" for k in range(n)]
     s = CAR_SHAPES[shape]
     track, r = s["width"] - 0.3, s["wheel"]
-    axle = lambda sz: s.get("rear", 0) * (sz < 0) + sz * s["base"] / 2
     return obj(name, (here[0], 0, here[1]), (0, round(yaw, 2), 0), tag="Traffic", components=[
         comp("RigidBody", mass=1500, is_kinematic=True),
         comp("BoxCollider", size=[width, height, length], center=[0, height / 2 + 0.2, 0]),
         comp("NavigationAgent", waypoints=waypoints, speed=speed, loop=True),
     ], children=[
         compound("Body", f"traffic_{shape}", car_body_parts(shape, paint)),
-        *[wheel(f"Wheel{k}", (sx * track / 2, r, axle(sz)), r, 0.22 if shape != "bus" else 0.3, sz > 0)
-          for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))],
+        # Traffic turns as its route says, not by steering: its wheels only roll, an axle at a time.
+        *wheels(s["base"], track, r, 0.22 if shape != "bus" else 0.3, steers=False,
+                rear=s.get("rear", 0) - s["base"] / 2),
         # Ahead of it, in its lane: a body in here makes it wait.
         obj("StopZone", (0, 1.0, length / 2 + 3.5), components=[
             comp("BoxCollider", is_trigger=True, size=[width + 0.6, 2.0, 6.0]), comp("TrafficStop")]),
@@ -1343,9 +1343,22 @@ def wheel(name, position, radius, width, steers, rim="wheel_rim"):
                     components=[comp("VehicleWheel", radius=radius, steers=steers)])
 
 
-def wheels(base, track, radius, width=0.3, rim="wheel_rim", steers=True):
-    return [wheel(f"Wheel{k}", (sx * track / 2, radius, sz * base / 2), radius, width, steers and sz > 0, rim)
-            for k, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))]
+def axle(name, position, radius, width, track, rim="wheel_rim"):
+    """Two wheels that only roll, on one object turning about the line through both hubs: half the draws
+    of two wheels."""
+    mesh_name = f"axle_{int(round(radius * 100))}_{int(round(width * 100))}_{int(round(track * 100))}"
+    parts = [p for side in (-1, 1) for p in shifted(wheel_parts(radius, width, rim), dx=side * track / 2)]
+    return compound(name, mesh_name, parts, position, components=[comp("VehicleWheel", radius=radius)])
+
+
+def wheels(base, track, radius, width=0.3, rim="wheel_rim", steers=True, rear=None):
+    """Front wheels that steer, each on its own, or an axle; the rear axle; `rear` puts it elsewhere than
+    half the base behind."""
+    z = -base / 2 if rear is None else rear
+    front = ([wheel(f"Wheel{k}", (sx * track / 2, radius, base / 2), radius, width, True, rim)
+              for k, sx in enumerate((-1, 1))] if steers else
+             [axle("FrontWheels", (0, radius, base / 2), radius, width, track, rim)])
+    return front + [axle("RearWheels", (0, radius, z), radius, width, track, rim)]
 
 
 def beacon_lamp(position):
@@ -1708,7 +1721,7 @@ DELIVERY_BEARING = SWING_DELIVERED - SWING_REST  # degrees to the left of ahead
 def excavator_bucket():
     """The bucket's shell, open on top so its load shows: back, floor and sides, teeth on its lip, and
     the link it hangs from (in the bucket's space, the stick's end at its origin)."""
-    steel, paint = "steel", "paint_yellow"
+    steel, paint = "trim_black", "paint_yellow"
     return [
         slab((0, -0.3, -0.22), (0.92, 0.56, 0.06), paint),            # back
         slab((0, -0.56, 0.1), (0.92, 0.06, 0.7), steel),              # floor
@@ -1781,18 +1794,18 @@ def excavator_undercarriage():
     paint, trim = "paint_yellow", "trim_black"
     return [
         slab((0, 0.75, 0), (1.5, 0.42, 4.4), trim),                    # frame
-        slab((0, 0.96, 0), (2.0, 0.06, 2.0), "steel"),                 # deck under the turret
-        drum((0, 0.98, 0), 0.8, 0.1, "steel", "y"),                    # slewing ring
+        slab((0, 0.96, 0), (2.0, 0.06, 2.0), "chrome"),                 # deck under the turret
+        drum((0, 0.98, 0), 0.8, 0.1, "chrome", "y"),                    # slewing ring
         *mirrored([slab((1.0, 1.06, 1.7), (0.42, 0.07, 1.25), paint),  # fenders
                    slab((1.0, 1.06, -1.7), (0.42, 0.07, 1.25), paint),
-                   slab((0.85, 0.8, 0.0), (0.22, 0.2, 0.8), "steel"),  # step
+                   slab((0.85, 0.8, 0.0), (0.22, 0.2, 0.8), "chrome"),  # step
                    bar((0.6, 0.6, 2.05), (0.9, 0.5, 2.3), 0.16, 0.16, trim),  # blade arms
                    bar((0.8, 0.7, -2.1), (1.05, 0.25, -2.2), 0.18, 0.2, paint),  # outriggers
-                   slab((1.05, 0.2, -2.2), (0.4, 0.06, 0.4), "steel"),
+                   slab((1.05, 0.2, -2.2), (0.4, 0.06, 0.4), "chrome"),
                    slab((0.8, 0.88, -2.28), (0.24, 0.12, 0.03), trim),
                    slab((0.8, 0.88, 2.25), (0.24, 0.12, 0.03), "chrome")]),
         slab((0, 0.55, 2.36), (2.3, 0.5, 0.12), paint),                # dozer blade
-        slab((0, 0.3, 2.44), (2.3, 0.06, 0.08), "steel"),              # its cutting edge
+        slab((0, 0.3, 2.44), (2.3, 0.06, 0.08), "chrome"),              # its cutting edge
     ]
 
 
@@ -1910,7 +1923,7 @@ def printing_machine_body():
         *mirrored([slab((1.35, 1.35, -0.6), (0.3, 0.3, 2.4), paint),   # the tunnel's side walls
                    slab((1.45, 1.0, 0.2), (0.12, 0.46, 3.0), paint),   # side panels
                    slab((1.5, 1.05, 0.2), (0.02, 0.08, 2.9), "chrome"),
-                   slab((1.1, 0.75, 1.98), (0.4, 0.14, 0.04), "headlamp"),
+                   slab((1.1, 0.75, 1.98), (0.4, 0.14, 0.04), "chrome"),
                    slab((1.1, 0.75, -1.98), (0.4, 0.14, 0.04), "lamp_red"),
                    slab((1.62, 0.55, -1.3), (0.3, 0.05, 0.4), "chrome"),  # step
                    rod((1.3, 1.25, -1.4), (1.3, 2.9, -1.4), 0.05, trim),  # canopy posts
@@ -1935,7 +1948,7 @@ def printing_machine_hopper():
     return [
         slab((0, -0.45, 0), (1.4, 0.1, 1.4), "hopper_dark"),           # floor over the belt's start
         *mirrored([slab((1.05, 0.0, 0), (0.9, 0.08, 1.4), paint, (0, 0, 55)),  # wings
-                   slab((1.33, 0.4, 0), (0.1, 0.1, 1.4), "trim_black"),  # their rims
+                   slab((1.33, 0.4, 0), (0.1, 0.1, 1.4), "hopper_dark"),  # their rims
                    slab((0.85, -0.25, 0.7), (0.9, 0.5, 0.06), paint)]),   # front corners
         slab((0, -0.2, 0.7), (0.9, 0.5, 0.06), paint),                 # front plate
         slab((0, -0.2, -0.7), (1.4, 0.5, 0.06), "hopper_dark"),        # back wall, towards the belt
@@ -1947,8 +1960,8 @@ def printing_machine_screed():
     return [
         slab((0, 0.06, 0.02), (3.5, 0.24, 0.5), "paint_yellow"),
         *mirrored([slab((1.82, 0, 0), (0.04, 0.36, 0.7), "paint_yellow"),  # end plates
-                   slab((1.5, 0.22, -0.36), (0.4, 0.12, 0.04), "lamp_amber")]),
-        slab((0, 0.18, -0.45), (3.4, 0.04, 0.3), "steel"),             # walkway
+                   slab((1.5, 0.22, -0.36), (0.4, 0.12, 0.04), "paint_yellow")]),
+        slab((0, 0.18, -0.45), (3.4, 0.04, 0.3), "trim_black"),             # walkway
         rod((-1.6, 0.2, -0.58), (1.6, 0.2, -0.58), 0.025, "trim_black"),  # its handrail
         drum((0, 0.3, 0.3), 0.1, 3.2, "trim_black", "x"),              # auger over the plate's front
     ]
@@ -1966,7 +1979,10 @@ def road_printing_machine():
              warm_up="/Canvas/ConstructRoadControls/WarmUp", warm_up_bar="/Canvas/ConstructRoadControls/WarmUp/Track/Bar"),
     ], children=[
         body((3.2, 2.0, 4.0), 0.35),
-        compound("Frame", "road_printing_machine_body", printing_machine_body()),
+        compound("Frame", "road_printing_machine_body", [*printing_machine_body(), *shifted([  # the seat
+            slab((0, 0, 0), (0.55, 0.14, 0.5), "trim_black"),
+            slab((0, 0.3, -0.22), (0.55, 0.5, 0.1), "trim_black"),
+            drum((0, -0.25, 0), 0.06, 0.4, "chrome", "y")], 0.8, 1.7, -0.8)]),
         obj("Hopper", HOPPER, children=[
             obj("Load", (0, 0.45, 0), children=[
                 box(f"Brick{k}", (dx, 0, dz), (0.55, 0.3, 0.6), "brick")
@@ -1982,15 +1998,11 @@ def road_printing_machine():
         # The screed (its object moves down onto the road) draws, first, the mix it lays: level 4's is its own.
         compound("Screed", "road_printing_machine_screed_plate", [slab((0, -0.1, 0), (3.6, 0.1, 0.62), "asphalt")],
                  (0, 0.7, -2.2), children=[compound("Works", "road_printing_machine_screed", printing_machine_screed())]),
-        compound("Seat", "road_printing_machine_seat", [
-            slab((0, 0, 0), (0.55, 0.14, 0.5), "trim_black"),
-            slab((0, 0.3, -0.22), (0.55, 0.5, 0.1), "trim_black"),
-            drum((0, -0.25, 0), 0.06, 0.4, "steel", "y")], (0.8, 1.7, -0.8)),
         compound("Canopy", "road_printing_machine_canopy", [
             slab((0, 0, 0), (2.8, 0.08, 2.2), "paint_yellow"),
-            slab((0, -0.07, 0), (2.7, 0.06, 2.1), "trim_black"),
-            *mirrored([rod((1.3, -0.6, -0.8), (1.3, 0, -0.8), 0.035, "trim_black"),  # telescoping posts
-                       rod((1.3, -0.6, 0.8), (1.3, 0, 0.8), 0.035, "trim_black")])], (0, 2.9, -0.6),
+            slab((0, -0.07, 0), (2.7, 0.06, 2.1), "paint_yellow"),
+            *mirrored([rod((1.3, -0.6, -0.8), (1.3, 0, -0.8), 0.035, "paint_yellow"),  # telescoping posts
+                       rod((1.3, -0.6, 0.8), (1.3, 0, 0.8), 0.035, "paint_yellow")])], (0, 2.9, -0.6),
             children=[beacon_lamp((0.9, 0.14, 0.6))]),
         obj("target", TARGET),
         *wheels(2.6, 2.8, 0.45, 0.42, steers=False),
