@@ -192,7 +192,7 @@ void LevelTrailInTurn(benchmark::State& state)
 BENCHMARK(LevelTrailInTurn)->Iterations(4000)->Unit(benchmark::kMillisecond);
 
 // The level drawn in each look in turn, only the drawing timed; each look's
-// mean, median and 99th percentile, and medium's over the first look's.
+// mean, median and 99th percentile and draw calls, and medium's over the first look's.
 void LooksInTurn(benchmark::State& state)
 {
     LogCapture quiet;
@@ -212,6 +212,7 @@ void LooksInTurn(benchmark::State& state)
         window.Draw(session.GetEngine());
     }
     std::vector<double> ms[kLooks];
+    int draw_calls[kLooks] = {};
     int turn = 0;
     for (auto _ : state) {
         const int look = turn++ % kLooks;
@@ -220,6 +221,7 @@ void LooksInTurn(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         window.Draw(session.GetEngine());
         glFinish();
+        draw_calls[look] = window.DrawCalls();
         ms[look].push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -233,6 +235,7 @@ void LooksInTurn(benchmark::State& state)
         state.counters[std::string(names[l]) + "_mean_ms"] = mean;
         state.counters[std::string(names[l]) + "_median_ms"] = at(ms[l], 0.5);
         state.counters[std::string(names[l]) + "_p99_ms"] = at(ms[l], 0.99);
+        state.counters[std::string(names[l]) + "_draw_calls"] = draw_calls[l];
     }
     state.counters["medium_over_first"] = at(ms[2], 0.5) / at(ms[0], 0.5);
     state.counters["medium_p99_over_first"] = at(ms[2], 0.99) / at(ms[0], 0.99);

@@ -19,6 +19,9 @@ GLuint Program(const char* vertex, const char* fragment); // throws std::runtime
 std::vector<glm::vec3> Normals(const Mesh& mesh);
 // Position, normal, uv: eight floats a vertex, for the bound vertex array and buffer.
 void MeshVertexLayout();
+// The attributes of a merged vertex's colours: its material's, and its plain one
+// (times its texture's average). A mesh drawn alone has none: both stay white.
+constexpr GLuint kColour = 3, kPlainColour = 4;
 
 // A material measured in metres (tile_metres) lies on a face by box projection:
 // the point's metres from the mesh's lowest corner `low`, on the object's surface

@@ -178,7 +178,7 @@ void Renderer::Draw(Scene& scene)
     orders.clear();
     for (size_t i = 0; i < scene.RootCount(); ++i)
         Gather(scene.Root(i), false);
-    scenery.Merge(still); // none when plain
+    scenery.Merge(still, cache); // none when plain
     moving.insert(moving.end(), still.begin(), still.end());
     glViewport(0, 0, size.x, size.y);
     const Color backdrop = camera ? camera->background : Camera::kBackground;

@@ -79,7 +79,12 @@ private:
     void DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_right, glm::vec3 camera_up,
                    glm::vec3 mask = glm::vec3(0));
     // Culls what lies in view of `clip_from_world` into `items`, nearest first.
-    void Cull(const glm::mat4& clip_from_world);
+    // Scenery batches of one square in view that lie one after another go in one
+    // item if each may: for `shadow_casters`, any that is not level; else any that
+    // is not level, does not glow and is drawn untextured.
+    void Cull(const glm::mat4& clip_from_world, bool shadow_casters, bool masked);
+    // Whether material `m` is drawn with its texture (the minimap's view if `masked`).
+    bool SamplesTexture(const Material* m, bool masked) const;
     // The sun's depth over the part of the view near the camera at `eye`.
     void DrawShadowMap(glm::vec3 eye, glm::vec3 forward);
     void DrawSky(const glm::mat4& clip_from_world);
@@ -168,6 +173,7 @@ private:
         const Scenery::Batch* batch;  // merged scenery
     };
     std::vector<Item> items;
+    std::vector<Scenery::Batch> runs; // batches merged in one item; none are glow or textured
     std::vector<float> particle_vertices;
     struct UiDraw
     {

@@ -10,12 +10,17 @@ namespace {
 // Unless `plain`, the light is reckoned here, a vertex at a time: the sun is far
 // and the ambient goes by the normal alone, so on a flat face it is the same at
 // every pixel, and a software renderer is spared doing it for each.
-std::string LitVertex(bool shadowed, bool plain)
+// The tint is the uniform's times the vertex's colour for the build: merged
+// scenery carries its materials' colours, a mesh drawn alone white.
+std::string LitVertex(bool shadowed, bool plain, bool textured)
 {
     return std::string(R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec4 material_colour;
+layout(location = 4) in vec4 plain_colour; // times the texture's average: for a draw that samples none
+uniform vec4 tint;
 uniform mat4 clip_from_model;
 uniform mat4 world_from_model;
 uniform mat3 normal_from_model; // the inverse transpose: right under any scale, mirrors too
@@ -28,6 +33,7 @@ uniform vec3 surface_low;
 out vec3 world_normal;
 out vec3 world_position;
 out vec2 texture_uv;
+flat out vec4 vertex_tint;
 )") + (plain ? "" : R"(uniform vec3 to_sun;
 uniform float glow; // 1: a lamp, its colour neither lit nor shaded
 )") +
@@ -58,7 +64,8 @@ out vec3 shadow_position;
             st = vec2(n.z > 0.0 ? -q.x : q.x, -q.y);
     }
     texture_uv = st * uv_transform.zw + uv_transform.xy;
-)" + (plain ? "" : R"(    // Sky above, the ground's bounce below, and the sun.
+)" + (textured ? "    vertex_tint = tint * material_colour;\n" : "    vertex_tint = tint * plain_colour;\n") +
+           (plain ? "" : R"(    // Sky above, the ground's bounce below, and the sun.
     vec3 ambient = mix(vec3(0.30, 0.29, 0.27), vec3(0.50, 0.54, 0.60), 0.5 + 0.5 * world_normal.y);
     vec3 sun = vec3(0.66, 0.62, 0.54) * (max(dot(world_normal, to_sun), 0.0) * (1.0 - glow));
 )") +
@@ -106,8 +113,8 @@ std::string LitFragment(bool masked, bool textured, shaders::Lighting lighting)
 in vec3 world_normal;
 in vec3 world_position;
 in vec2 texture_uv;
+flat in vec4 vertex_tint;
 uniform sampler2D surface;
-uniform vec4 tint;
 uniform vec3 mask; // centre and radius in window pixels
 uniform vec3 eye;
 uniform vec3 sky_horizon;   // what the far town fades into: the sky low down, where it lies
@@ -148,7 +155,8 @@ float Sunlit() {
     s += "void main() {\n";
     if (masked)
         s += "    if (distance(gl_FragCoord.xy, mask.xy) > mask.z)\n        discard;\n";
-    s += textured ? "    vec4 c = texture(surface, texture_uv) * tint;\n" : "    vec4 c = tint;\n";
+    s += textured ? "    vec4 c = texture(surface, texture_uv) * vertex_tint;\n"
+                  : "    vec4 c = vertex_tint;\n";
     if (lighting.plain) {
         s += R"(    float light = 0.45 + 0.6 * max(dot(normalize(world_normal), to_sun), 0.0);
     colour = vec4(mix(c.rgb * light, c.rgb, glow), c.a);
@@ -241,7 +249,7 @@ namespace shaders {
 GLuint LitProgram(bool masked, bool textured, Lighting lighting)
 {
     const bool shadowed = lighting.shadow_taps > 0 && !lighting.plain && !masked;
-    return gpu::Program(LitVertex(shadowed, lighting.plain).c_str(),
+    return gpu::Program(LitVertex(shadowed, lighting.plain, textured).c_str(),
                         LitFragment(masked, textured, lighting).c_str());
 }
 

@@ -161,7 +161,13 @@ void Renderer::DrawMeshes(Scene& scene)
     DrawMinimap(scene);
 }
 
-void Renderer::Cull(const glm::mat4& clip_from_world)
+bool Renderer::SamplesTexture(const Material* m, bool masked) const
+{
+    // The minimap is too small to show the town's surface textures.
+    return m && m->texture && !(m->tile_metres.x > 0 && (!surface_textures || masked));
+}
+
+void Renderer::Cull(const glm::mat4& clip_from_world, bool shadow_casters, bool masked)
 {
     const ViewPlanes view(clip_from_world);
     auto depth = [&](glm::vec3 centre) { return (clip_from_world * glm::vec4(centre, 1)).w; };
@@ -172,9 +178,42 @@ void Renderer::Cull(const glm::mat4& clip_from_world)
         if (view.Sees(centre, b.radius * Stretch(p.world)))
             items.push_back({depth(centre), kNotGround, &p, nullptr});
     }
-    for (const Scenery::Batch& b : scenery.Batches())
-        if (view.Sees(b.centre, b.radius))
+    auto joins = [&](const Scenery::Batch& b) {
+        return !b.flat &&
+               (shadow_casters || !((b.material && b.material->glow) || SamplesTexture(b.material, masked)));
+    };
+    // A run's sphere holds its batches' spheres.
+    glm::vec3 low(0), high(0);
+    auto close_run = [&] {
+        if (runs.empty() || runs.back().count == 0)
+            return;
+        Scenery::Batch& run = runs.back();
+        run.centre = (low + high) * 0.5f;
+        run.radius = glm::length(high - low) * 0.5f;
+        items.push_back({depth(run.centre), kNotGround, nullptr, &run});
+    };
+    runs.clear();
+    runs.reserve(scenery.Batches().size()); // the items keep pointers into it
+    for (const Scenery::Batch& b : scenery.Batches()) {
+        if (!view.Sees(b.centre, b.radius))
+            continue;
+        if (!joins(b)) {
             items.push_back({depth(b.centre), b.flat ? b.top : kNotGround, nullptr, &b});
+            continue;
+        }
+        if (!runs.empty() && runs.back().square == b.square &&
+            runs.back().first + runs.back().count == b.first) {
+            runs.back().count += b.count;
+        } else {
+            close_run();
+            runs.push_back(b);
+            low = glm::vec3(std::numeric_limits<float>::max());
+            high = glm::vec3(std::numeric_limits<float>::lowest());
+        }
+        low = glm::min(low, b.centre - b.radius);
+        high = glm::max(high, b.centre + b.radius);
+    }
+    close_run();
     // Nearest first: what lies behind is then mostly turned away by the depth test
     // before it is shaded, which is what a software renderer spends its time on.
     // The level layers of the ground (roads over the grass) hide nothing but the
@@ -214,7 +253,7 @@ void Renderer::DrawShadowMap(glm::vec3 eye, glm::vec3 forward)
                         glm::scale(glm::mat4(1), glm::vec3(0.5f)) * clip_from_world;
     shadow_offset = 1.5f * texel;
     shadow_reach = glm::vec4(eye + forward * middle, radius);
-    Cull(clip_from_world);
+    Cull(clip_from_world, true, false);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer);
     glViewport(0, 0, shadow_size, shadow_size);
     glEnable(GL_DEPTH_TEST);
@@ -319,15 +358,18 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
     world_program = programs[1].program;
     glActiveTexture(GL_TEXTURE0);
     // Most of a town lies behind the camera or off the minimap.
-    Cull(clip_from_world);
+    Cull(clip_from_world, false, masked);
+    // Meshes drawn alone carry no colours of their own: theirs is the tint alone.
+    glVertexAttrib4f(gpu::kColour, 1, 1, 1, 1);
+    glVertexAttrib4f(gpu::kPlainColour, 1, 1, 1, 1);
     const Lit* in_use = nullptr;
     // `box`: the mesh's lowest corner, for a material measured in metres on an
-    // object drawn alone; none for merged scenery, which carries its coordinates.
+    // object drawn alone; none for merged scenery, which carries its coordinates
+    // and colours.
     auto draw = [&](const Material* m, const glm::mat4& world, GLsizei first, GLsizei count, bool beyond,
                     const glm::vec3* box) {
         const bool metres = m && m->tile_metres.x > 0;
-        // The minimap is too small to show the town's surface textures.
-        const bool textured = m && m->texture && !(metres && (!surface_textures || masked));
+        const bool textured = SamplesTexture(m, masked);
         const Lit& l = (beyond ? lit[kBeyondShadows] : programs)[textured];
         if (&l != in_use) {
             glUseProgram(l.program);
@@ -336,8 +378,8 @@ void Renderer::DrawWorld(const glm::mat4& clip_from_world, glm::vec3 camera_righ
         glUniformMatrix4fv(l.clip, 1, GL_FALSE, glm::value_ptr(clip_from_world * world));
         glUniformMatrix4fv(l.world, 1, GL_FALSE, glm::value_ptr(world));
         glUniformMatrix3fv(l.normal, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(glm::mat3(world))));
-        Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-        if (m && m->texture && !textured) {
+        Color c = !box ? Color{1, 1, 1, 1} : m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
+        if (box && m && m->texture && !textured) {
             const glm::vec3 average = cache.AverageColour(m->texture.get());
             c = {c.r * average.r, c.g * average.g, c.b * average.b, c.a};
         }

@@ -28,6 +28,11 @@ class MeshRenderer;
 // (gpu::BoxProjection) as the lit shader lays it, and a mirrored object's triangles (a negative scale) are
 // wound back, so they are culled as the renderer culls the object drawn alone.
 // A mesh is taken to keep its vertices once made, as the GPU cache takes it.
+//
+// Each merged vertex carries its material's colour and its plain colour (times
+// its texture's average, for a draw that samples none), so batches of one
+// square drawn untextured may go in one call: a square's batches lie one after
+// another, the level ones last.
 class Scenery
 {
 public:
@@ -42,8 +47,9 @@ public:
         GLsizei first, count;     // indices
         glm::vec3 centre;         // a sphere round its vertices, for culling
         float radius;
-        bool flat; // lies level, a few centimetres high at most: it shades nothing
-        float top; // the highest of its vertices
+        bool flat;  // lies level, a few centimetres high at most: it shades nothing
+        float top;  // the highest of its vertices
+        int square; // which square of the town: the same for a square's batches
     };
 
     Scenery() = default;
@@ -52,8 +58,9 @@ public:
     Scenery& operator=(const Scenery&) = delete;
 
     // Merges this frame's still renderers, taking them out of `still`; what is
-    // left there moves, and is drawn alone. Needs a current GL context.
-    void Merge(std::vector<Placed>& still);
+    // left there moves, and is drawn alone. Needs a current GL context; `cache`
+    // gives the textures' average colours.
+    void Merge(std::vector<Placed>& still, gpu::Cache& cache);
     GLuint Vao() const { return vao; }
     const std::vector<Batch>& Batches() const { return batches; }
 
@@ -70,11 +77,14 @@ private:
 
     bool Moves(const MeshRenderer* renderer) const;
     void Offer(const std::vector<Placed>& still);
-    void Build();
+    // The pieces' order in the merged buffers: by square, the level last, then by material.
+    // The pieces' order in the merged buffers.
+    static std::vector<size_t> Order(const std::vector<Piece>& pieces);
+    void Build(gpu::Cache& cache);
 
     std::vector<Piece> offered, built;
     std::vector<std::shared_ptr<const void>> pinned; // the built pieces' meshes and materials
     std::vector<Handle<const MeshRenderer>> moving;
     std::vector<Batch> batches;
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint vao = 0, vbo = 0, colour_vbo = 0, ebo = 0;
 };

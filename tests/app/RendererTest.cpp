@@ -182,9 +182,10 @@ void ExpectAlike(Scene& scene, Renderer& plain, Renderer& quick)
 }
 
 // Each view drawn both ways, with nothing stepped between.
-void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots)
+void ExpectAlike(Scene& scene, Transform& eye, std::initializer_list<Shot> shots,
+                 Renderer::Look look = Renderer::Look::Medium)
 {
-    Renderer plain(kSize, true), quick(kSize);
+    Renderer plain(kSize, true, look), quick(kSize, false, look);
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
         eye.SetPosition(shot.position);
@@ -221,19 +222,43 @@ TEST(Renderer, TheLevelLooksAsAPlainRendererDrawsIt)
     Scene& scene = session.GetEngine().Scene();
     GameObject* camera = scene.Find("Camera");
     ASSERT_TRUE(camera && camera->GetComponent<Camera>());
-    ExpectAlike(scene, camera->Transform(),
-                {{"behind the truck", camera->Transform().Position(), camera->Transform().EulerAngles()},
-                 {"over the town", {0, 80, -170}, {30, 0, 0}},
-                 {"down Main Street, looking back", {60, 3, 0}, {5, 270, 0}},
-                 {"at a crossing, among the buildings", {-40, 12, -40}, {20, 45, 0}},
-                 {"straight down on a work site", {2.5f, 30, -100}, {90, 0, 0}}});
+    const glm::vec3 behind = camera->Transform().Position(),
+                    behind_degrees = camera->Transform().EulerAngles();
+    for (const Renderer::Look look : {Renderer::Look::First, Renderer::Look::Low, Renderer::Look::Medium}) {
+        SCOPED_TRACE(testing::Message() << "look " << static_cast<int>(look));
+        ExpectAlike(scene, camera->Transform(),
+                    {{"behind the truck", behind, behind_degrees},
+                     {"over the town", {0, 80, -170}, {30, 0, 0}},
+                     {"down Main Street, looking back", {60, 3, 0}, {5, 270, 0}},
+                     {"at a crossing, among the buildings", {-40, 12, -40}, {20, 45, 0}},
+                     {"straight down on a work site", {2.5f, 30, -100}, {90, 0, 0}}},
+                    look);
+    }
 
     camera->Transform().SetPosition({0, 80, -170});
     camera->Transform().SetEulerAngles({30, 0, 0});
-    Renderer plain(kSize, true), quick(kSize);
+    Renderer plain(kSize, true), quick(kSize), low(kSize, false, Renderer::Look::Low);
     plain.Draw(scene);
     quick.Draw(scene);
     EXPECT_LT(quick.DrawCalls() * 2, plain.DrawCalls()) << "the scenery merged";
+    // Glowing materials are drawn a batch at a time, as every one was before
+    // untextured batches of one square went together.
+    low.Draw(scene);
+    const int merged = low.DrawCalls();
+    std::vector<std::shared_ptr<Material>> materials;
+    scene.ForEachObject([&](GameObject& o) {
+        if (const MeshRenderer* r = o.GetComponent<MeshRenderer>())
+            for (const auto& m : r->materials)
+                if (m && !m->glow) {
+                    m->glow = true;
+                    materials.push_back(m);
+                }
+    });
+    low.Draw(scene);
+    const int apart = low.DrawCalls();
+    for (const auto& m : materials)
+        m->glow = false;
+    EXPECT_LT(merged * 3, apart * 2) << "a third fewer calls at least";
 }
 
 // Nothing of the engine moves these boxes, so they are merged; then a
@@ -275,6 +300,58 @@ TEST(Renderer, SceneryThatChangesIsDrawnAsItNowIs)
     boxes[3]->GetComponent<MeshRenderer>()->OwnMaterial().color = {1, 0, 0, 1};
     SCOPED_TRACE("one painted");
     ExpectAlike(t.Scene(), plain, quick);
+}
+
+// Boxes of one square of the town, each of its own material: those a draw
+// shows untextured go in one call, coloured as a plain renderer draws each
+// alone; a glowing one and one showing its texture are drawn by themselves.
+TEST(Renderer, BoxesOfManyMaterialsInOneSquareLookAsAPlainRendererDrawsThem)
+{
+    TempDir folder;
+    const unsigned char texels[] = {200, 40, 40, 40, 200, 40, 40, 40, 200, 250, 250, 250};
+    const std::filesystem::path file = folder.path / "checks.png";
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 2, 2, 3, texels, 6));
+    std::vector<std::shared_ptr<Material>> paints;
+    for (int i = 0; i < 6; ++i) {
+        paints.push_back(std::make_shared<Material>("paint"));
+        paints.back()->color = {0.2f + 0.15f * i, 0.9f - 0.1f * i, 0.3f + 0.1f * (i % 3), 1};
+    }
+    paints[2]->texture = std::make_shared<Texture>("checks", file, glm::ivec2(2, 2));
+    paints[2]->tile_metres = {1, 1}; // untextured at low, in the first look and on the minimap
+    paints[4]->glow = true;
+    TestScene t;
+    Window window{Window::Settings(kSize)};
+    GameObject& eye = t.Object("Camera");
+    eye.AddComponent<Camera>();
+    eye.Transform().SetPosition({6, 4, -12});
+    eye.Transform().SetEulerAngles({15, 0, 0});
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = t.Object("Box");
+        o.Transform().SetPosition({1 + 2 * i, 0.5f * (i % 2), 0});
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Primitive("Box");
+        boxes.push_back(&r);
+    }
+    t.Step();
+    struct Case
+    {
+        Renderer::Look look;
+        int calls_alone; // beyond the one of the boxes of one material
+    };
+    for (const Case c : {Case{Renderer::Look::First, 1}, Case{Renderer::Look::Low, 1},
+                         Case{Renderer::Look::Medium, 2}, Case{Renderer::Look::High, 2}}) {
+        SCOPED_TRACE(testing::Message() << "look " << static_cast<int>(c.look));
+        Renderer plain(kSize, true, c.look), quick(kSize, false, c.look);
+        for (MeshRenderer* r : boxes)
+            r->materials = {paints[0]};
+        quick.Draw(t.Scene());
+        const int one_material = quick.DrawCalls();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->materials = {paints[i]};
+        ExpectAlike(t.Scene(), plain, quick);
+        EXPECT_EQ(quick.DrawCalls(), one_material + c.calls_alone);
+    }
 }
 
 TEST(Renderer, MirroredObjectsLookAsAPlainRendererDrawsThem)
