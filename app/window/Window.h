@@ -44,10 +44,11 @@ public:
         bool fullscreen;
         bool vsync = true;     // frames wait for the display; kept in `remember`
         bool no_vsync = false; // this run never waits (--no-vsync), whatever is kept
-        // Kept in `remember`. Low by default: on a software renderer (llvmpipe) it
-        // holds 60 frames a second even on one raster thread; medium's shadows
-        // cost about twice its frame there.
-        Display::Quality quality = Display::Quality::Low;
+        // Kept in `remember`. Medium by default, the game's finished look (textures,
+        // shadows, haze): on a software renderer (llvmpipe) with its raster threads
+        // its 99th percentile frame is about 10 to 11 ms, inside 60 frames a second.
+        // Low is for a machine of one or two cores: it holds 60 on one raster thread.
+        Display::Quality quality = Display::Quality::Medium;
         // Frames a second the game draws at most, 0 for no limit, as kept in `remember`:
         // the steering eases once a frame, so a fixed rate feels the same on any display.
         int max_fps = 60;

@@ -427,21 +427,22 @@ TEST(WindowDisplay, TheQualityIsChosenWithTheMouseKeysAndPadAndKept)
     const std::string control = std::string(kWindow) + "Quality";
     const auto shown = [&] { return game.Level().FindPath(control + "/Value")->GetComponent<Text>()->text; };
     Window& window = *game.window;
-    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Low) << "the default";
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Medium) << "the default";
     game.Click("/Canvas/Setting");
     game.Click("/Canvas/Dialogues/SettingsPopup/Window/Display");
     ASSERT_TRUE(game.Shown(kPanel));
-    EXPECT_EQ(shown(), "Low");
+    EXPECT_EQ(shown(), "Medium");
 
     game.Click(control);
-    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Medium);
-    EXPECT_EQ(shown(), "Medium");
-    EXPECT_EQ(game.Kept().quality, Display::Quality::Medium) << "kept at once";
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::High);
+    EXPECT_EQ(shown(), "High");
+    EXPECT_EQ(game.Kept().quality, Display::Quality::High) << "kept at once";
 
     game.TabTo("Quality");
     game.Tap(SDLK_RETURN);
-    EXPECT_EQ(window.CurrentQuality(), Display::Quality::High);
-    EXPECT_EQ(game.Kept().quality, Display::Quality::High);
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Low) << "round to the first";
+    EXPECT_EQ(shown(), "Low");
+    EXPECT_EQ(game.Kept().quality, Display::Quality::Low);
 
     game.TabTo("Back");
     for (int i = 0; i < 30 && game.Focused() != "Quality"; ++i) {
@@ -455,13 +456,13 @@ TEST(WindowDisplay, TheQualityIsChosenWithTheMouseKeysAndPadAndKept)
     game.Run(2);
     pad.Button(SDL_CONTROLLER_BUTTON_A, false);
     game.Run(2);
-    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Low) << "round to the first";
-    EXPECT_EQ(shown(), "Low");
+    EXPECT_EQ(window.CurrentQuality(), Display::Quality::Medium);
+    EXPECT_EQ(shown(), "Medium");
     game.Click(control);
-    ASSERT_EQ(window.CurrentQuality(), Display::Quality::Medium);
+    ASSERT_EQ(window.CurrentQuality(), Display::Quality::High);
 
     game.OpenWindow();
-    EXPECT_EQ(game.window->CurrentQuality(), Display::Quality::Medium) << "a new window on the same folder";
+    EXPECT_EQ(game.window->CurrentQuality(), Display::Quality::High) << "a new window on the same folder";
 
     const auto kept = data.path / "window.json";
     for (const char* text : {R"({"width": 800, "height": 600, "fullscreen": false})",
@@ -469,6 +470,6 @@ TEST(WindowDisplay, TheQualityIsChosenWithTheMouseKeysAndPadAndKept)
                              R"({"width": 800, "height": 600, "fullscreen": false, "quality": 2})"}) {
         SCOPED_TRACE(text);
         data.Write("window.json", text);
-        EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).quality, Display::Quality::Low);
+        EXPECT_EQ(Window::Settings::Remembered(kept, Window::Settings()).quality, Display::Quality::Medium);
     }
 }
